@@ -1,0 +1,73 @@
+// The exporter's door to the Velmo archive: a Jet (.mdb) file opened
+// read-only, its tables loaded once into an SQLite work database where the
+// archive's Jet SQL queries run. Values keep their Jet type.
+//
+// Every failure (missing, locked, unreadable or corrupt file, a query that
+// names a missing column) throws ArchiveError with a number and a description.
+#pragma once
+
+#include "exporter/JetTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace archive {
+
+// One value read from the archive with its Jet type. Integer kinds (Byte,
+// Integer, Long) and Currency (ten-thousandths) are in `integer`, Boolean in
+// `integer` as 0 or 1, Single in `single`, Double and DateTime (Jet's day
+// number) in `real`, Text and Memo in `text` as UTF-8.
+struct Value {
+    bool isNull = true;
+    jet::JetType type = jet::JetType::Long;
+    int64_t integer = 0;
+    float single = 0.0f;
+    double real = 0.0;
+    std::string text;
+};
+
+class ArchiveError : public std::runtime_error {
+public:
+    ArchiveError(long number, const std::string &description)
+        : std::runtime_error(description), number_(number), description_(description) {}
+    long Number() const { return number_; }
+    const std::string &Description() const { return description_; }
+
+private:
+    long number_;
+    std::string description_;
+};
+
+enum class RecordsetKind { Snapshot = 4, Table = 1 };
+
+class Recordset {
+public:
+    virtual ~Recordset() = default;
+    virtual bool BOF() const = 0;
+    virtual bool EOF() const = 0;
+    virtual void MoveFirst() = 0;
+    virtual void MoveLast() = 0;
+    virtual void MoveNext() = 0;
+    // Rows of the result (a snapshot: exact after MoveLast; a table: its rows).
+    virtual long RecordCount() const = 0;
+    // The current row's value of a column, the name matched without regard to case.
+    virtual Value Field(const std::string &name) const = 0;
+    // Table recordsets only: looks the primary key up; true when no row has it.
+    virtual bool SeekPrimaryKeyNoMatch(const Value &key) = 0;
+    virtual void Close() = 0;
+};
+
+class Database {
+public:
+    // Opens the archive read-only; ArchiveError when it cannot be read.
+    static std::unique_ptr<Database> Open(const std::string &path);
+    virtual ~Database() = default;
+    // An SQL query (Snapshot) or a table name (Table).
+    virtual std::unique_ptr<Recordset> OpenRecordset(const std::string &sqlOrTable, RecordsetKind kind) = 0;
+    virtual void Close() = 0;
+};
+
+} // namespace archive
