@@ -1,11 +1,13 @@
 // The generation run and the helpers its parts share.
 #include "tools/velmo/VelmoGenerator.h"
 
+#include "tools/jet/SqliteToMdb.h"
 #include "tools/velmo/GenContext.h"
 #include "tools/velmo/ItalianData.h"
 #include "tools/velmo/VelmoMasters.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace velmo {
@@ -50,6 +52,20 @@ Plan GenerateSqlite(const Options &options, const std::string &sqlitePath) {
     WriteDocuments(ctx);
     WriteAccounting(ctx);
     out.Commit();
+    return plan;
+}
+
+Plan GenerateArchive(const Options &options, const std::string &mdbPath, const std::string &sqlitePath) {
+    const std::string work = sqlitePath.empty() ? mdbPath + ".work.sqlite" : sqlitePath;
+    struct RemoveWork {
+        const std::string &path;
+        bool remove;
+        ~RemoveWork() {
+            if (remove) std::remove(path.c_str());
+        }
+    } cleanup{work, sqlitePath.empty()};
+    const Plan plan = GenerateSqlite(options, work);
+    jet::ConvertSqliteToMdb(work, mdbPath);
     return plan;
 }
 
