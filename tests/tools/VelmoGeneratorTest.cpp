@@ -236,6 +236,16 @@ TEST(VelmoGenerator, DefaultArchivePassesTheChecksAndHoldsWhatTheExporterMustHan
                        "t.idDocumento WHERE p.CreatoDa = 'F_' AND t.idDocumento IS NULL"), 1);
     EXPECT_GE(db.Count("SELECT COUNT(*) FROM PrimanotaDocumenti p LEFT JOIN TestataFattAcc t ON p.idDocumento = "
                        "t.idDocumento WHERE p.CreatoDa = 'FA' AND t.idDocumento IS NULL"), 1);
+    // References from one document to another name documents that are carried over.
+    for (const char *sql :
+         {"SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattura IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFatture f "
+          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattura)",
+          "SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattAcc IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFattAcc f "
+          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattAcc)",
+          "SELECT COUNT(*) FROM TestataOrdCli o WHERE o.idFattura IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFatture f "
+          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = o.idFattura)"})
+        EXPECT_EQ(db.Count(sql), 0) << sql;
+    EXPECT_GT(db.Count("SELECT COUNT(*) FROM TestataBolle WHERE idFattura IS NOT NULL"), 0);
     // References to a payment condition that does not exist.
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE idCondPag NOT IN (SELECT idCondPag FROM CondPag)"), 0);
 
