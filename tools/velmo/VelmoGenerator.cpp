@@ -5,6 +5,7 @@
 #include "tools/velmo/GenContext.h"
 #include "tools/velmo/ItalianData.h"
 #include "tools/velmo/VelmoMasters.h"
+#include "tools/velmo/VelmoSchema.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,14 +45,22 @@ std::string ArticleCode(uint64_t seed, long index) { return MakeArticle(seed, in
 
 Plan GenerateSqlite(const Options &options, const std::string &sqlitePath) {
     const Plan plan = MakePlan(options);
-    SqliteOutput out(sqlitePath);
-    GenContext ctx(options, out);
-    WriteMasters(out);
-    WriteParties(ctx);
-    WriteWarehouse(ctx);
-    WriteDocuments(ctx);
-    WriteAccounting(ctx);
-    out.Commit();
+    try {
+        SqliteOutput out(sqlitePath);
+        GenContext ctx(options, out);
+        WriteMasters(out);
+        WriteParties(ctx);
+        WriteWarehouse(ctx);
+        WriteDocuments(ctx);
+        WriteAccounting(ctx);
+        for (const auto &table : VelmoTables())
+            if (out.CountRows(table.name) != plan.rows.at(table.name))
+                throw std::logic_error(std::string("generated rows of ") + table.name + " differ from the plan");
+        out.Commit();
+    } catch (...) {
+        std::remove(sqlitePath.c_str()); // no half-written database is left behind
+        throw;
+    }
     return plan;
 }
 
