@@ -4,6 +4,7 @@
 #include "tools/velmo/ItalianData.h"
 #include "tools/velmo/VelmoMasters.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmo {

@@ -7,6 +7,7 @@
 #include "tools/velmo/VelmoMasters.h"
 #include "tools/velmo/VelmoSchema.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
