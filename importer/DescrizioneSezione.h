@@ -7,7 +7,7 @@
 // Special rules (a line that fills two columns, a value computed from another,
 // an identifier made from the record's position) are named functions placed
 // in the table as entries of kind Regola (they consume a line) or Calcolato
-// (they do not).
+// (they do not); ZeroReale and Falso fill a column without a line as well.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,8 @@ enum class Conversione {
     Saltato,     // the line is read and not used
     Regola,      // the line goes to the entry's rule
     Calcolato,   // no line: the entry's rule fills the column
+    ZeroReale,   // no line: the column gets 0.0
+    Falso,       // no line: the column gets "F"
 };
 
 // The record being built: its recordset row, its position in the section

@@ -127,6 +127,14 @@ void Importatore::AssegnaValore(LettoreInterscambio& file, RecordInCorso& record
         valore.Regola(*this, record, valore, nessuna);
         return;
     }
+    if (valore.Tipo == Conversione::ZeroReale) {
+        record.Recordset.Field(valore.Colonna).SetDouble(0.0);
+        return;
+    }
+    if (valore.Tipo == Conversione::Falso) {
+        record.Recordset.Field(valore.Colonna).SetBool(false);
+        return;
+    }
     if (valore.Tipo == Conversione::Memo) {
         record.Recordset.Field(valore.Colonna).SetString(ReadMemoValue(file));
         return;
@@ -169,6 +177,8 @@ void Importatore::AssegnaValore(LettoreInterscambio& file, RecordInCorso& record
     case Conversione::Saltato:
     case Conversione::Memo:
     case Conversione::Calcolato:
+    case Conversione::ZeroReale:
+    case Conversione::Falso:
         break;
     }
 }

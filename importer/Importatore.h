@@ -94,6 +94,32 @@ public:
     void ImportaLinkMagazzinoFornitori(LettoreInterscambio& file);
     void ImportaDistinteMagazzino(LettoreInterscambio& file);
 
+    // Print layouts (after the warehouse) and document counters (last).
+    void ImportaStampaPersonalizzata(LettoreInterscambio& file);
+    void ImportaStampaPersonalizzata2(LettoreInterscambio& file);
+    void ImportaProgrDocumenti(LettoreInterscambio& file);
+
+    // Document headers, each followed by its rows.
+    void ImportaTestataFattAcc(LettoreInterscambio& file);
+    void ImportaTestataFatture(LettoreInterscambio& file);
+    void ImportaTestataBolle(LettoreInterscambio& file);
+    void ImportaTestataOrdCli(LettoreInterscambio& file);
+    void ImportaTestataPreventivi(LettoreInterscambio& file);
+    void ImportaTestataDocGen1(LettoreInterscambio& file);
+    void ImportaTestataOrdForn(LettoreInterscambio& file);
+    void ImportaRighe(LettoreInterscambio& file, const std::string& tabella, const std::string& sezione);
+
+    // Accounting entries and their movements.
+    void ImportaPrimanotaDocumenti(LettoreInterscambio& file);
+    void ImportaPrimanotaMovimenti(LettoreInterscambio& file);
+
+    // Velmo's document type code ("OC", "P_", "B_", "F_", "FA", "OF", "D1")
+    // as Tessiro's document type 1 to 7; any other code stops the import.
+    int ConvertiTipoDocumento(const std::string& codice);
+
+    // ACQ_VEND of the accounting entry `idPrimanota`.
+    std::string LeggiAcqVend(int idPrimanota);
+
     // --- Building blocks of the section imports ---
 
     // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
