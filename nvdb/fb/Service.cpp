@@ -1,0 +1,102 @@
+// Service manager: online backup.
+#include "nvdb/fb/Service.h"
+
+#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/Exceptions.h"
+
+#include <utility>
+
+namespace NVDB {
+namespace fb {
+
+Service::Service(std::string server, std::string user, std::string password)
+    : server_(std::move(server)), user_(std::move(user)), password_(std::move(password)) {}
+
+Service::~Service() {
+    if (handle_ == nullptr)
+        return;
+    engine::Status status;
+    handle_->detach(status.get());
+    if (status.Failed())
+        handle_->release();
+}
+
+void Service::Connect() {
+    const char* origin = "Service::Connect";
+    if (handle_ != nullptr)
+        throw LogicException(origin, "The service manager is already connected");
+    engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
+    if (!user_.empty())
+        spb.String(isc_spb_user_name, user_);
+    if (!password_.empty())
+        spb.String(isc_spb_password, password_);
+    const std::string target = server_.empty() ? "service_mgr" : server_ + ":service_mgr";
+    engine::Status status;
+    Firebird::IService* handle =
+        engine::Provider()->attachServiceManager(status.get(), target.c_str(), spb.Length(), spb.Buffer());
+    status.Check(origin);
+    handle_ = handle;
+}
+
+void Service::Disconnect() {
+    if (handle_ == nullptr)
+        return;
+    engine::Status status;
+    handle_->detach(status.get());
+    status.Check("Service::Disconnect");
+    handle_ = nullptr;  // a successful detach released the interface
+}
+
+void Service::StartBackup(const std::string& database, const std::string& backupFile) {
+    const char* origin = "Service::StartBackup";
+    Firebird::IService* handle = Handle(origin);
+    engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
+    spb.Tag(isc_action_svc_backup);
+    spb.String(isc_spb_dbname, database);
+    spb.String(isc_spb_bkp_file, backupFile);
+    engine::Status status;
+    handle->start(status.get(), spb.Length(), spb.Buffer());
+    status.Check(origin);
+}
+
+void Service::Wait() {
+    const char* origin = "Service::Wait";
+    Firebird::IService* handle = Handle(origin);
+    const unsigned char items[] = {isc_info_svc_line};
+    unsigned char answer[1024];
+    engine::Status status;
+    // The service hands out its output line by line; an empty line with no
+    // more data pending means the work is over.
+    for (;;) {
+        handle->query(status.get(), 0, nullptr, sizeof items, items, sizeof answer, answer);
+        status.Check(origin);
+        const unsigned char* p = answer;
+        const unsigned char* end = answer + sizeof answer;
+        bool gotText = false;
+        while (p < end && *p != isc_info_end) {
+            const unsigned char item = *p++;
+            if (item == isc_info_truncated || item == isc_info_data_not_ready) {
+                gotText = true;
+                continue;
+            }
+            if (end - p < 2)
+                break;
+            const std::size_t length = static_cast<std::size_t>(engine::InfoInteger(p, 2));
+            p += 2;
+            if (item == isc_info_svc_line && length > 0)
+                gotText = true;
+            p += length;
+        }
+        if (!gotText)
+            return;
+    }
+}
+
+Firebird::IService* Service::Handle(const char* origin) const {
+    if (handle_ == nullptr)
+        throw LogicException(origin, "The service manager is not connected");
+    return handle_;
+}
+
+}  // namespace fb
+}  // namespace NVDB

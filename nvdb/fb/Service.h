@@ -1,0 +1,44 @@
+// The engine's service manager, used for an online backup.
+//
+// An empty server name reaches the service manager of the embedded engine on
+// this machine; otherwise "server:service_mgr". `StartBackup` asks for a
+// backup of a database into a file written by the engine itself, `Wait`
+// blocks until the service has finished (an error of the backup is thrown
+// from there). The password is kept only to attach.
+#pragma once
+
+#include <string>
+
+namespace Firebird {
+class IService;
+}
+
+namespace NVDB {
+namespace fb {
+
+class Service {
+public:
+    Service(std::string server, std::string user, std::string password);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    void Connect();
+    void Disconnect();
+    bool Connected() const { return handle_ != nullptr; }
+
+    // database: the path as the engine sees it; backupFile: the file to write.
+    void StartBackup(const std::string& database, const std::string& backupFile);
+    void Wait();
+
+private:
+    Firebird::IService* Handle(const char* origin) const;
+
+    std::string server_;
+    std::string user_;
+    std::string password_;
+    Firebird::IService* handle_ = nullptr;
+};
+
+}  // namespace fb
+}  // namespace NVDB

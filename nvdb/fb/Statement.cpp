@@ -1,0 +1,420 @@
+// SQL statement: compiling, binding parameters, executing, fetching.
+#include "nvdb/fb/Statement.h"
+
+#include "nvdb/fb/Attachment.h"
+#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/Exceptions.h"
+#include "nvdb/fb/Transaction.h"
+
+#include <cstring>
+#include <limits>
+
+namespace NVDB {
+namespace fb {
+
+namespace {
+
+// The longest text a VARCHAR parameter carries; longer texts need a blob parameter.
+const std::size_t kMaxTextParameter = 32765;
+
+struct TypeName {
+    unsigned code;
+    StatementType type;
+};
+
+const TypeName kStatementTypes[] = {
+    {isc_info_sql_stmt_select, StatementType::Select},
+    {isc_info_sql_stmt_select_for_upd, StatementType::SelectForUpdate},
+    {isc_info_sql_stmt_insert, StatementType::Insert},
+    {isc_info_sql_stmt_update, StatementType::Update},
+    {isc_info_sql_stmt_delete, StatementType::Delete},
+    {isc_info_sql_stmt_ddl, StatementType::DDL},
+    {isc_info_sql_stmt_exec_procedure, StatementType::ExecProcedure},
+    {isc_info_sql_stmt_set_generator, StatementType::SetGenerator},
+    {isc_info_sql_stmt_savepoint, StatementType::Savepoint},
+};
+
+bool IsCursor(unsigned type) {
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+}
+
+bool IsText(unsigned type) {
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
+
+template <typename T>
+void Store(unsigned char* buffer, unsigned offset, T value) {
+    std::memcpy(buffer + offset, &value, sizeof value);
+}
+
+}  // namespace
+
+std::vector<Statement::Field> Statement::Describe(Firebird::IMessageMetadata* meta, const char* origin) {
+    engine::Status status;
+    const unsigned count = meta->getCount(status.get());
+    status.Check(origin);
+    std::vector<Statement::Field> fields(count);
+    for (unsigned i = 0; i < count; ++i) {
+        Statement::Field& f = fields[i];
+        f.name = meta->getField(status.get(), i);
+        f.alias = meta->getAlias(status.get(), i);
+        f.table = meta->getRelation(status.get(), i);
+        f.type = meta->getType(status.get(), i) & ~1u;
+        f.subType = meta->getSubType(status.get(), i);
+        f.length = meta->getLength(status.get(), i);
+        f.scale = meta->getScale(status.get(), i);
+        f.charSet = meta->getCharSet(status.get(), i);
+        f.offset = meta->getOffset(status.get(), i);
+        f.nullOffset = meta->getNullOffset(status.get(), i);
+        status.Check(origin);
+    }
+    return fields;
+}
+
+Statement::Statement(Transaction& transaction) : transaction_(transaction) {}
+
+Statement::~Statement() {
+    ReleaseAll();
+}
+
+void Statement::ReleaseAll() noexcept {
+    engine::Status status;
+    if (cursor_ != nullptr) {
+        cursor_->close(status.get());
+        if (status.Failed())
+            cursor_->release();
+        status.Clear();
+        cursor_ = nullptr;
+    }
+    if (handle_ != nullptr) {
+        handle_->free(status.get());
+        if (status.Failed())
+            handle_->release();
+        status.Clear();
+        handle_ = nullptr;
+    }
+    if (inputMeta_ != nullptr) {
+        inputMeta_->release();
+        inputMeta_ = nullptr;
+    }
+    if (outputMeta_ != nullptr) {
+        outputMeta_->release();
+        outputMeta_ = nullptr;
+    }
+    inputs_.clear();
+    params_.clear();
+    columns_.clear();
+    row_.clear();
+    rowReady_ = false;
+    atEnd_ = false;
+    type_ = 0;
+}
+
+void Statement::Prepare(const std::string& sql) {
+    const char* origin = "Statement::Prepare";
+    Firebird::IAttachment* attachment = transaction_.GetAttachment().Handle(origin);
+    Firebird::ITransaction* transaction = transaction_.Handle(origin);
+    if (sql.size() > std::numeric_limits<unsigned>::max())
+        throw LogicException(origin, "The statement text is too long");
+    Close();
+    engine::Status status;
+    handle_ = attachment->prepare(status.get(), transaction, static_cast<unsigned>(sql.size()), sql.c_str(),
+                                  SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    status.Check(origin);
+    type_ = handle_->getType(status.get());
+    status.Check(origin);
+    inputMeta_ = handle_->getInputMetadata(status.get());
+    status.Check(origin);
+    outputMeta_ = handle_->getOutputMetadata(status.get());
+    status.Check(origin);
+    inputs_ = Describe(inputMeta_, origin);
+    params_.assign(inputs_.size(), Parameter());
+    columns_ = Describe(outputMeta_, origin);
+    const unsigned rowLength = outputMeta_->getMessageLength(status.get());
+    status.Check(origin);
+    row_.assign(rowLength, 0);
+}
+
+Firebird::IMessageMetadata* Statement::BuildInput(std::vector<unsigned char>& buffer) {
+    const char* origin = "Statement::Execute";
+    engine::Status status;
+    Firebird::IMetadataBuilder* builder = inputMeta_->getBuilder(status.get());
+    status.Check(origin);
+    std::vector<BlobId> textBlobs(params_.size(), 0);
+    try {
+        for (unsigned i = 0; i < params_.size(); ++i) {
+            const Parameter& p = params_[i];
+            const Field& declared = inputs_[i];
+            unsigned type = declared.type;
+            unsigned length = declared.length;
+            int scale = 0;
+            int subType = 0;
+            unsigned charSet = 0;
+            switch (p.kind) {
+            case Bound::None:
+                throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " is not bound");
+            case Bound::Null:
+                scale = declared.scale;
+                subType = declared.subType;
+                charSet = declared.charSet;
+                break;
+            case Bound::String:
+                if (declared.type == SQL_BLOB) {
+                    Blob blob(transaction_);
+                    blob.Create();
+                    blob.Write(p.text.data(), p.text.size());
+                    blob.Close();
+                    textBlobs[i] = blob.Id();
+                    type = SQL_BLOB;
+                    length = sizeof(ISC_QUAD);
+                    subType = declared.subType;
+                    break;
+                }
+                if (p.text.size() > kMaxTextParameter)
+                    throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " holds " +
+                                                     std::to_string(p.text.size()) +
+                                                     " bytes of text; at most 32765 fit a text parameter");
+                type = SQL_VARYING;
+                length = static_cast<unsigned>(p.text.size());
+                charSet = IsText(declared.type) ? declared.charSet : 0;
+                break;
+            case Bound::Int16:
+                type = SQL_SHORT;
+                length = sizeof(ISC_SHORT);
+                break;
+            case Bound::Int32:
+                type = SQL_LONG;
+                length = sizeof(ISC_LONG);
+                break;
+            case Bound::Int64:
+                type = SQL_INT64;
+                length = sizeof(ISC_INT64);
+                break;
+            case Bound::Float:
+                type = SQL_FLOAT;
+                length = sizeof(float);
+                break;
+            case Bound::Double:
+                type = SQL_DOUBLE;
+                length = sizeof(double);
+                break;
+            case Bound::Timestamp:
+                type = SQL_TIMESTAMP;
+                length = sizeof(ISC_TIMESTAMP);
+                break;
+            case Bound::Blob:
+                type = SQL_BLOB;
+                length = sizeof(ISC_QUAD);
+                subType = declared.type == SQL_BLOB ? declared.subType : 0;
+                break;
+            }
+            builder->setType(status.get(), i, type | 1u);
+            builder->setLength(status.get(), i, length);
+            builder->setScale(status.get(), i, scale);
+            builder->setSubType(status.get(), i, subType);
+            builder->setCharSet(status.get(), i, charSet);
+            status.Check(origin);
+        }
+    } catch (...) {
+        builder->release();
+        throw;
+    }
+    Firebird::IMessageMetadata* meta = builder->getMetadata(status.get());
+    builder->release();
+    status.Check(origin);
+
+    try {
+        const unsigned messageLength = meta->getMessageLength(status.get());
+        status.Check(origin);
+        buffer.assign(messageLength, 0);
+        Firebird::IUtil* util = engine::Util();
+        for (unsigned i = 0; i < params_.size(); ++i) {
+            const Parameter& p = params_[i];
+            const unsigned offset = meta->getOffset(status.get(), i);
+            const unsigned nullOffset = meta->getNullOffset(status.get(), i);
+            status.Check(origin);
+            Store<ISC_SHORT>(buffer.data(), nullOffset, p.kind == Bound::Null ? -1 : 0);
+            switch (p.kind) {
+            case Bound::None:
+            case Bound::Null:
+                break;
+            case Bound::String:
+                if (inputs_[i].type == SQL_BLOB) {
+                    Store(buffer.data(), offset, textBlobs[i]);
+                } else {
+                    Store<ISC_USHORT>(buffer.data(), offset, static_cast<ISC_USHORT>(p.text.size()));
+                    std::memcpy(buffer.data() + offset + sizeof(ISC_USHORT), p.text.data(), p.text.size());
+                }
+                break;
+            case Bound::Int16:
+                Store(buffer.data(), offset, static_cast<ISC_SHORT>(p.integer));
+                break;
+            case Bound::Int32:
+                Store(buffer.data(), offset, static_cast<ISC_LONG>(p.integer));
+                break;
+            case Bound::Int64:
+                Store(buffer.data(), offset, static_cast<ISC_INT64>(p.integer));
+                break;
+            case Bound::Float:
+                Store(buffer.data(), offset, static_cast<float>(p.real));
+                break;
+            case Bound::Double:
+                Store(buffer.data(), offset, p.real);
+                break;
+            case Bound::Timestamp: {
+                const Timestamp& t = p.timestamp;
+                ISC_TIMESTAMP value;
+                value.timestamp_date = util->encodeDate(t.Year(), t.Month(), t.Day());
+                value.timestamp_time = util->encodeTime(t.Hours(), t.Minutes(), t.Seconds(), t.SubSeconds());
+                Store(buffer.data(), offset, value);
+                break;
+            }
+            case Bound::Blob:
+                Store(buffer.data(), offset, static_cast<BlobId>(p.integer));
+                break;
+            }
+        }
+    } catch (...) {
+        meta->release();
+        throw;
+    }
+    return meta;
+}
+
+void Statement::Execute() {
+    const char* origin = "Statement::Execute";
+    Firebird::IStatement* handle = Handle(origin);
+    Firebird::ITransaction* transaction = transaction_.Handle(origin);
+    engine::Status status;
+    if (cursor_ != nullptr) {
+        cursor_->close(status.get());
+        if (status.Failed())
+            cursor_->release();
+        status.Clear();
+        cursor_ = nullptr;
+    }
+    rowReady_ = false;
+    atEnd_ = false;
+
+    std::vector<unsigned char> input;
+    Firebird::IMessageMetadata* inputMeta = params_.empty() ? nullptr : BuildInput(input);
+    void* inputBuffer = input.empty() ? nullptr : input.data();
+    Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_;
+    if (IsCursor(type_)) {
+        cursor_ = handle->openCursor(status.get(), transaction, inputMeta, inputBuffer, outputMeta_, 0);
+    } else {
+        handle->execute(status.get(), transaction, inputMeta, inputBuffer, outputMeta,
+                        outputMeta != nullptr ? row_.data() : nullptr);
+        rowReady_ = !columns_.empty();
+    }
+    if (inputMeta != nullptr)
+        inputMeta->release();
+    if (status.Failed())
+        rowReady_ = false;
+    status.Check(origin);
+}
+
+void Statement::Execute(const std::string& sql) {
+    Prepare(sql);
+    Execute();
+}
+
+bool Statement::Fetch() {
+    const char* origin = "Statement::Fetch";
+    if (cursor_ == nullptr)
+        throw LogicException(origin, "No cursor is open: the statement is not an executed SELECT");
+    if (atEnd_)
+        return false;
+    engine::Status status;
+    const int result = cursor_->fetchNext(status.get(), row_.data());
+    rowReady_ = false;
+    status.Check(origin);
+    atEnd_ = result == Firebird::IStatus::RESULT_NO_DATA;
+    rowReady_ = !atEnd_;
+    return rowReady_;
+}
+
+void Statement::Close() {
+    ReleaseAll();
+}
+
+StatementType Statement::Type() const {
+    Handle("Statement::Type");
+    for (const TypeName& t : kStatementTypes)
+        if (t.code == type_)
+            return t.type;
+    return type_ == 0 ? StatementType::Unknown : StatementType::Other;
+}
+
+int Statement::Parameters() const {
+    Handle("Statement::Parameters");
+    return static_cast<int>(params_.size());
+}
+
+Statement::Parameter& Statement::Param(int param, const char* origin) {
+    Handle(origin);
+    if (param < 1 || param > static_cast<int>(params_.size()))
+        throw LogicException(origin, "Parameter number " + std::to_string(param) + " out of range");
+    return params_[param - 1];
+}
+
+void Statement::SetNull(int param) {
+    Param(param, "Statement::SetNull").kind = Bound::Null;
+}
+
+void Statement::SetString(int param, const std::string& value) {
+    Parameter& p = Param(param, "Statement::SetString");
+    p.kind = Bound::String;
+    p.text = value;
+}
+
+void Statement::SetInt16(int param, std::int16_t value) {
+    Parameter& p = Param(param, "Statement::SetInt16");
+    p.kind = Bound::Int16;
+    p.integer = value;
+}
+
+void Statement::SetInt32(int param, std::int32_t value) {
+    Parameter& p = Param(param, "Statement::SetInt32");
+    p.kind = Bound::Int32;
+    p.integer = value;
+}
+
+void Statement::SetInt64(int param, std::int64_t value) {
+    Parameter& p = Param(param, "Statement::SetInt64");
+    p.kind = Bound::Int64;
+    p.integer = value;
+}
+
+void Statement::SetFloat(int param, float value) {
+    Parameter& p = Param(param, "Statement::SetFloat");
+    p.kind = Bound::Float;
+    p.real = value;
+}
+
+void Statement::SetDouble(int param, double value) {
+    Parameter& p = Param(param, "Statement::SetDouble");
+    p.kind = Bound::Double;
+    p.real = value;
+}
+
+void Statement::SetTimestamp(int param, const Timestamp& value) {
+    Parameter& p = Param(param, "Statement::SetTimestamp");
+    p.kind = Bound::Timestamp;
+    p.timestamp = value;
+}
+
+void Statement::SetBlob(int param, BlobId id) {
+    Parameter& p = Param(param, "Statement::SetBlob");
+    p.kind = Bound::Blob;
+    p.integer = static_cast<std::int64_t>(id);
+}
+
+Firebird::IStatement* Statement::Handle(const char* origin) const {
+    if (handle_ == nullptr)
+        throw LogicException(origin, "The statement is not prepared");
+    return handle_;
+}
+
+}  // namespace fb
+}  // namespace NVDB

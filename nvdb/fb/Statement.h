@@ -1,0 +1,162 @@
+// An SQL statement run inside one transaction.
+//
+// `Prepare` compiles the text (up to the engine's 10 MB statement limit);
+// the parameters ("?" markers, numbered from 1) are then bound by kind and
+// `Execute` runs it; `Execute(sql)` does both for a text without parameters.
+// A SELECT opens a cursor read with `Fetch`; a statement of the
+// execute-procedure kind (EXECUTE PROCEDURE, INSERT ... RETURNING, EXECUTE
+// BLOCK without RETURNS) has its single output row ready without fetching.
+// Columns are numbered from 1. Reading a column of the current row: test
+// `IsNull` first; every typed getter throws LogicException on a null value,
+// on a type it does not convert, or when no row is current.
+// The transaction (and its attachment) must outlive the statement.
+#pragma once
+
+#include "nvdb/fb/Blob.h"
+#include "nvdb/fb/Timestamp.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}  // namespace Firebird
+
+namespace NVDB {
+namespace fb {
+
+class Transaction;
+
+enum class StatementType {
+    Unknown,
+    Select,
+    SelectForUpdate,
+    Insert,
+    Update,
+    Delete,
+    DDL,
+    ExecProcedure,
+    SetGenerator,
+    Savepoint,
+    Other
+};
+
+// The engine type of a column. Fixed and variable-width text are both String;
+// a NUMERIC or DECIMAL column is the integer type that stores it, with a
+// negative `ColumnScale`.
+enum class SqlType { String, Smallint, Integer, Largeint, Float, Double, Timestamp, Date, Time, Blob, Array, Boolean, Other };
+
+class Statement {
+public:
+    explicit Statement(Transaction& transaction);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Compiles `sql`, dropping whatever this statement held before.
+    void Prepare(const std::string& sql);
+    // Runs the prepared statement with the bound parameters (all of them
+    // must be bound); a SELECT is positioned before its first row.
+    void Execute();
+    // Prepare(sql), then Execute().
+    void Execute(const std::string& sql);
+    // Moves to the next row of a SELECT; false when there is none.
+    bool Fetch();
+    // Closes the cursor and drops the compiled statement; safe to repeat.
+    void Close();
+
+    StatementType Type() const;
+
+    int Parameters() const;
+    void SetNull(int param);
+    // Binds text; to a blob parameter the text is written as a new blob.
+    void SetString(int param, const std::string& value);
+    void SetInt16(int param, std::int16_t value);
+    void SetInt32(int param, std::int32_t value);
+    void SetInt64(int param, std::int64_t value);
+    void SetFloat(int param, float value);
+    void SetDouble(int param, double value);
+    void SetTimestamp(int param, const Timestamp& value);
+    // Binds a blob made in this statement's transaction.
+    void SetBlob(int param, BlobId id);
+
+    int Columns() const;
+    // The number of the column whose name, or else whose alias, equals
+    // `name` upper-cased; LogicException when none does.
+    int ColumnNum(const std::string& name) const;
+    // The underlying field name (empty for an expression), the alias, the table.
+    const std::string& ColumnName(int column) const;
+    const std::string& ColumnAlias(int column) const;
+    const std::string& ColumnTable(int column) const;
+    SqlType ColumnType(int column) const;
+    int ColumnScale(int column) const;
+    // Bytes the engine reserves for the value (for text: the maximum length
+    // in bytes).
+    int ColumnSize(int column) const;
+
+    bool IsNull(int column) const;
+    // Text columns: the bytes as stored (fixed-width text keeps its padding).
+    std::string GetString(int column) const;
+    // Integer columns (a scaled one is rounded to the nearest integer).
+    std::int16_t GetInt16(int column) const;
+    std::int32_t GetInt32(int column) const;
+    std::int64_t GetInt64(int column) const;
+    // Float and double columns, and integer columns with their scale.
+    float GetFloat(int column) const;
+    double GetDouble(int column) const;
+    // Timestamp columns, and date columns at midnight.
+    Timestamp GetTimestamp(int column) const;
+    BlobId GetBlobId(int column) const;
+    // The blob of a blob column, not yet open, in this statement's transaction.
+    Blob GetBlob(int column) const;
+
+private:
+    struct Field {
+        std::string name;
+        std::string alias;
+        std::string table;
+        unsigned type = 0;
+        int subType = 0;
+        unsigned length = 0;
+        int scale = 0;
+        unsigned charSet = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+    enum class Bound { None, Null, String, Int16, Int32, Int64, Float, Double, Timestamp, Blob };
+    struct Parameter {
+        Bound kind = Bound::None;
+        std::string text;
+        std::int64_t integer = 0;
+        double real = 0;
+        Timestamp timestamp;
+    };
+
+    static std::vector<Field> Describe(Firebird::IMessageMetadata* meta, const char* origin);
+    Firebird::IStatement* Handle(const char* origin) const;
+    Parameter& Param(int param, const char* origin);
+    const Field& Column(int column, const char* origin) const;
+    const unsigned char* Value(int column, const char* origin) const;
+    std::int64_t ScaledInteger(int column, const char* origin) const;
+    Firebird::IMessageMetadata* BuildInput(std::vector<unsigned char>& buffer);
+    void ReleaseAll() noexcept;
+
+    Transaction& transaction_;
+    Firebird::IStatement* handle_ = nullptr;
+    Firebird::IResultSet* cursor_ = nullptr;
+    Firebird::IMessageMetadata* inputMeta_ = nullptr;
+    Firebird::IMessageMetadata* outputMeta_ = nullptr;
+    unsigned type_ = 0;
+    std::vector<Field> inputs_;
+    std::vector<Parameter> params_;
+    std::vector<Field> columns_;
+    std::vector<unsigned char> row_;
+    bool rowReady_ = false;
+    bool atEnd_ = false;
+};
+
+}  // namespace fb
+}  // namespace NVDB

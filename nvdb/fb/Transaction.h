@@ -1,0 +1,57 @@
+// A transaction on one attachment.
+//
+// Built with its access mode, isolation and lock resolution; nothing reaches
+// the engine until `Start`. `Commit` and `Rollback` end it; a transaction
+// destroyed while still started is rolled back (errors ignored).
+// The attachment must outlive the transaction.
+#pragma once
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace NVDB {
+namespace fb {
+
+class Attachment;
+
+enum class AccessMode { Write, Read };
+enum class Isolation {
+    Concurrency,    // snapshot: the data as it was when the transaction started
+    ReadCommitted,  // every statement sees what others have committed (record versions)
+    Consistency     // snapshot with table stability
+};
+enum class LockResolution { Wait, NoWait };
+
+class Transaction {
+public:
+    Transaction(Attachment& attachment, AccessMode access = AccessMode::Write,
+                Isolation isolation = Isolation::Concurrency, LockResolution lock = LockResolution::Wait);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Throws LogicException when already started or the attachment is not
+    // connected, SQLException when the engine refuses.
+    void Start();
+    // Commit and Rollback throw LogicException when not started; after an
+    // engine error the transaction stays started.
+    void Commit();
+    void Rollback();
+    bool Started() const { return handle_ != nullptr; }
+
+    Attachment& GetAttachment() const { return attachment_; }
+    // For the layer's own classes: the engine interface, or a LogicException
+    // naming `origin` when not started.
+    Firebird::ITransaction* Handle(const char* origin) const;
+
+private:
+    Attachment& attachment_;
+    AccessMode access_;
+    Isolation isolation_;
+    LockResolution lock_;
+    Firebird::ITransaction* handle_ = nullptr;
+};
+
+}  // namespace fb
+}  // namespace NVDB

@@ -1,0 +1,103 @@
+// A fresh Firebird database in a private temporary folder.
+#include "tests/support/TestDatabase.h"
+
+#include "nvdb/fb/Exceptions.h"
+#include "nvdb/fb/Statement.h"
+#include "nvdb/fb/Transaction.h"
+#include "tests/support/SqlScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace testsupport {
+
+const char* const kTestUser = "NORVALE";
+
+namespace {
+
+std::string MakePrivateFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nvdb-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr)
+        throw std::runtime_error("Cannot create a temporary folder from " + pattern + ": " + std::strerror(errno));
+    return buffer.data();
+}
+
+}  // namespace
+
+TestDatabase::TestDatabase(const std::string& fileName) : folder_(MakePrivateFolder()) {
+    path_ = folder_ + "/" + fileName;
+    try {
+        NVDB::fb::Attachment attachment("", path_, kTestUser, "");
+        attachment.Create("UTF8");
+        attachment.Disconnect();
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        throw;
+    }
+}
+
+TestDatabase::~TestDatabase() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::unique_ptr<NVDB::fb::Attachment> TestDatabase::Attach() const {
+    auto attachment = std::make_unique<NVDB::fb::Attachment>("", path_, kTestUser, "");
+    attachment->Connect();
+    return attachment;
+}
+
+void TestDatabase::RunScript(const std::string& script) {
+    const std::vector<std::string> statements = SplitSqlScript(script);
+    auto attachment = Attach();
+    for (const std::string& sql : statements) {
+        NVDB::fb::Transaction transaction(*attachment);
+        transaction.Start();
+        NVDB::fb::Statement statement(transaction);
+        try {
+            statement.Execute(sql);
+        } catch (const NVDB::fb::SQLException& e) {
+            throw NVDB::fb::SQLException(e.Origin() + " running: " + sql.substr(0, 200), e.ErrorMessage(),
+                                         e.EngineCode(), e.SqlCode());
+        }
+        statement.Close();
+        transaction.Commit();
+    }
+    attachment->Disconnect();
+}
+
+void TestDatabase::RunScriptFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("Cannot read the script " + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    RunScript(text.str());
+}
+
+void TestDatabase::RunTessiroSchema() {
+    std::vector<std::filesystem::path> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(SchemaDir()))
+        if (entry.is_regular_file() && entry.path().extension() == ".sql")
+            scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    for (const auto& script : scripts)
+        RunScriptFile(script.string());
+}
+
+std::string TestDatabase::SchemaDir() {
+    return TESSIRO_SCHEMA_DIR;
+}
+
+}  // namespace testsupport
