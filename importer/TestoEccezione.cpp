@@ -2,7 +2,7 @@
 #include "importer/TestoEccezione.h"
 
 #include "nvdb/Exceptions.h"
-#include "nvdb/fb/Exception.h"
+#include "nvdb/fb/Exceptions.h"
 
 #include <exception>
 
@@ -13,7 +13,7 @@ std::string TestoEccezioneCorrente() {
         if (errore.GetErrorType() == DET_CONNECTION)
             return std::string("Impossibile connettersi al server\n\n") + errore.what();
         return errore.what();
-    } catch (const fb::Exception &errore) {
+    } catch (const NVDB::fb::Exception &errore) {
         return errore.ErrorMessage();
     } catch (const std::exception &errore) {
         return errore.what();
