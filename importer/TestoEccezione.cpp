@@ -10,7 +10,7 @@ std::string TestoEccezioneCorrente() {
     try {
         throw;
     } catch (const CDataErrorException &errore) {
-        if (errore.GetErrorType() == DET_CONNECTION)
+        if (errore.GetErrorType() == NVDB::DET_CONNECTION)
             return std::string("Impossibile connettersi al server\n\n") + errore.what();
         return errore.what();
     } catch (const NVDB::fb::Exception &errore) {

@@ -8,6 +8,8 @@
 
 #include <wx/button.h>
 #include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -97,7 +99,9 @@ void ImportadatiQuarvo::CreateControls() {
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     InterfacciaFinestra interfaccia(this, Avanzamento);
-    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), interfaccia);
+    const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
+    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), interfaccia,
+                                      std::string(programma.GetPath().utf8_str()));
     if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
         EsecuzioneImportazione::Esito::Completata)
         Close(true);
