@@ -1,0 +1,262 @@
+// DatabaseFirebird: connection, explicit transaction, statements without a
+// cursor, statistics and backup over the Firebird client layer.
+#include "nvdb/Database.h"
+
+#include "nvdb/SqlLiteral.h"
+#include "nvdb/fb/Service.h"
+
+#include <stdexcept>
+
+namespace NVDB {
+
+namespace {
+
+const char kSetStatisticsSql[] = "EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE( ? )";
+
+const char kUpdateIndexStatisticsSql[] =
+    "EXECUTE BLOCK AS\n"
+    "DECLARE VARIABLE INDEX_NAME VARCHAR(200);\n"
+    "BEGIN\n"
+    "  FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES INTO :INDEX_NAME DO\n"
+    "    EXECUTE STATEMENT 'SET statistics INDEX ' || :INDEX_NAME || ';';\n"
+    "END\n";
+
+const std::size_t kBlobPiece = 8192;
+
+// Moves to the first row unless the statement's output is already there.
+void FirstRow(fb::Statement& statement) {
+    if (statement.Type() != fb::StatementType::ExecProcedure)
+        statement.Fetch();
+}
+
+std::string ReadBlobText(fb::Statement& statement, int column) {
+    fb::Blob blob = statement.GetBlob(column);
+    blob.Open();
+    std::string text;
+    text.reserve(blob.TotalLength());
+    char piece[kBlobPiece];
+    for (std::size_t got; (got = blob.Read(piece, sizeof piece)) > 0;)
+        text.append(piece, got);
+    blob.Close();
+    return text;
+}
+
+}  // namespace
+
+DatabaseFirebird::DatabaseFirebird(const std::string& server, const std::string& database, const std::string& user,
+                                   const std::string& password, const std::string& charset)
+    : m_server(server),
+      m_database(database),
+      m_user(user),
+      m_password(password),
+      m_attachment(new fb::Attachment(server, database, user, password, std::string(), charset)),
+      m_charset(charset) {}
+
+DatabaseFirebird::~DatabaseFirebird() = default;
+
+void DatabaseFirebird::Connect() {
+    GuardEngineCall([this] { m_attachment->Connect(); });
+}
+
+void DatabaseFirebird::Disconnect() {
+    m_attachment->Disconnect();
+}
+
+bool DatabaseFirebird::IsConnected() {
+    return m_attachment->Connected();
+}
+
+void DatabaseFirebird::BeginTransaction() {
+    if (m_transactionStarted)
+        throw std::logic_error("A transaction is already started");
+    m_transactionStarted = true;
+    m_transaction.reset();
+    m_transaction.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
+                                            fb::LockResolution::Wait));
+    m_transaction->Start();
+}
+
+void DatabaseFirebird::Commit() {
+    if (!m_transactionStarted)
+        throw std::logic_error("No pending transaction to commit");
+    m_transactionStarted = false;
+    m_transaction->Commit();
+}
+
+void DatabaseFirebird::Rollback() {
+    if (!m_transactionStarted)
+        throw std::logic_error("No pending transaction to rollback");
+    m_transactionStarted = false;
+    m_transaction->Rollback();
+}
+
+fb::Transaction* DatabaseFirebird::PendingTransaction() {
+    return m_transactionStarted ? m_transaction.get() : nullptr;
+}
+
+std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) {
+    return NVDB::ConvertToSQLString(value);
+}
+
+std::string DatabaseFirebird::Int2String(int value, unsigned width) {
+    return NVDB::Int2String(value, width);
+}
+
+void DatabaseFirebird::BindParameters(fb::Statement& statement, const boost::shared_ptr<ParametersImpl>& params) {
+    if (!params)
+        return;
+    for (std::size_t i = 0; i < params->size(); ++i) {
+        const Variant& value = (*params)[i];
+        const int marker = static_cast<int>(i + 1);
+        switch (value.GetType()) {
+        case VT_NULL:
+            statement.SetNull(marker);
+            break;
+        case VT_STRING:
+            statement.SetString(marker, value.GetString());
+            break;
+        case VT_FLOAT:
+            statement.SetFloat(marker, value.GetFloat());
+            break;
+        case VT_DOUBLE:
+            statement.SetDouble(marker, value.GetDouble());
+            break;
+        case VT_SHORT:
+            statement.SetInt16(marker, value.GetShort());
+            break;
+        case VT_LONG:
+            statement.SetInt32(marker, static_cast<std::int32_t>(value.GetLong()));
+            break;
+        case VT_LARGEINT:
+            statement.SetInt64(marker, value.GetLargeInt());
+            break;
+        case VT_TIMESTAMP: {
+            const Timestamp t = value.GetTimestamp();
+            statement.SetTimestamp(marker, fb::Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(),
+                                                         t.Seconds(), t.SubSeconds()));
+            break;
+        }
+        case VT_BLOB:
+            break;
+        }
+    }
+}
+
+template <typename Reader>
+void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read) {
+    fb::Transaction* transaction = PendingTransaction();
+    std::unique_ptr<fb::Transaction> own;
+    if (transaction == nullptr) {
+        own.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
+                                      fb::LockResolution::Wait));
+        own->Start();
+        transaction = own.get();
+    }
+    fb::Statement statement(*transaction);
+    GuardEngineCall([&] {
+        if (params && !params->empty()) {
+            statement.Prepare(sql);
+            BindParameters(statement, params);
+            statement.Execute();
+        } else {
+            statement.Execute(sql);
+        }
+    });
+    read(statement);
+    statement.Close();
+    if (own)
+        own->Commit();
+}
+
+void DatabaseFirebird::Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
+    Run(sql, params, [](fb::Statement&) {});
+}
+
+void DatabaseFirebird::Execute(const std::string& sql) {
+    Execute(sql, boost::shared_ptr<ParametersImpl>(new ParametersImpl));
+}
+
+int DatabaseFirebird::ExecuteScalarInt(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
+    int result = 0;
+    Run(sql, params, [&result](fb::Statement& statement) {
+        FirstRow(statement);
+        result = static_cast<int>(statement.GetInt64(1));
+    });
+    return result;
+}
+
+int DatabaseFirebird::ExecuteScalarInt(const std::string& sql) {
+    return ExecuteScalarInt(sql, boost::shared_ptr<ParametersImpl>(new ParametersImpl));
+}
+
+std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
+    std::string result;
+    Run(sql, params, [&result](fb::Statement& statement) {
+        FirstRow(statement);
+        if (statement.IsNull(1))
+            return;
+        switch (statement.ColumnType(1)) {
+        case fb::SqlType::Smallint:
+        case fb::SqlType::Integer:
+        case fb::SqlType::Largeint:
+            if (statement.ColumnScale(1) == 0) {
+                result = std::to_string(statement.GetInt64(1));
+                return;
+            }
+            break;
+        case fb::SqlType::Blob:
+            result = ReadBlobText(statement, 1);
+            return;
+        default:
+            break;
+        }
+        result = statement.GetString(1);
+    });
+    return result;
+}
+
+std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql) {
+    return ExecuteScalarString(sql, boost::shared_ptr<ParametersImpl>(new ParametersImpl));
+}
+
+void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& tableNames) {
+    fb::Transaction* transaction = PendingTransaction();
+    std::unique_ptr<fb::Transaction> own;
+    if (transaction == nullptr) {
+        own.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
+                                      fb::LockResolution::Wait));
+        own->Start();
+        transaction = own.get();
+    }
+    fb::Statement statement(*transaction);
+    GuardEngineCall([&] {
+        statement.Prepare(kSetStatisticsSql);
+        for (const std::string& name : tableNames) {
+            statement.SetString(1, name);
+            statement.Execute();
+        }
+    });
+    statement.Close();
+    if (own)
+        own->Commit();
+}
+
+void DatabaseFirebird::UpdateIndexStatistics() {
+    Execute(kUpdateIndexStatisticsSql);
+}
+
+void DatabaseFirebird::Backup(const std::string& backupFile) {
+    fb::Service service(m_server, m_user, m_password);
+    service.Connect();
+    service.StartBackup(m_database, backupFile);
+    service.Wait();
+    service.Disconnect();
+}
+
+boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,
+                                                       const std::string& user, const std::string& password,
+                                                       const std::string& charset) {
+    return boost::shared_ptr<DatabaseBase>(new DatabaseFirebird(server, database, user, password, charset));
+}
+
+}  // namespace NVDB
