@@ -30,7 +30,7 @@ const char *const kSezioni[] = {
 // An interchange file with every section empty but the packaging types,
 // which hold the given records; `nomeMagazzino` replaces the warehouse
 // section's name line.
-std::string FileScambio(const std::vector<std::pair<std::string, std::string>> &aspettoBeni,
+std::string ComponiFileScambio(const std::vector<std::pair<std::string, std::string>> &aspettoBeni,
                         const std::string &nomeMagazzino = "Magazzino") {
     std::vector<std::string> righe{" " + std::to_string(aspettoBeni.size()) + " ", "F"};
     for (const char *sezione : kSezioni) {
@@ -137,7 +137,7 @@ TEST_F(EsecuzioneImportazioneTest, ChecksBeforeTheDatabaseEndTheRunWithTheirMess
 TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReportsSuccess) {
     Esegui(Archivi.Folder()); // a first failed attempt leaves nothing behind
     Interfaccia.Errori.clear();
-    Interfaccia.ContenutoDaScrivere = FileScambio({{"7", "Scatola"}, {"3", "Sfuso, à l'euro €"}});
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}, {"3", "Sfuso, à l'euro €"}});
     ASSERT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
     EXPECT_TRUE(Interfaccia.Errori.empty());
     EXPECT_EQ(Interfaccia.Informazioni,
@@ -153,7 +153,7 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
 }
 
 TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseKeepsTheFirstGroupCommitted) {
-    Interfaccia.ContenutoDaScrivere = FileScambio({{"5", "Pallet"}}, "Magazino");
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}}, "Magazino");
     try {
         Esegui(Archivi.Folder());
         FAIL() << "the run must stop";
@@ -167,7 +167,7 @@ TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseKeepsTheFirstGrou
 }
 
 TEST_F(EsecuzioneImportazioneTest, EngineErrorLeavesTheRunAsDatabaseErrorAndCommitsNothing) {
-    Interfaccia.ContenutoDaScrivere = FileScambio({{"5", "Pallet"}, {"5", "Doppione"}});
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}, {"5", "Doppione"}});
     try {
         Esegui(Archivi.Folder());
         FAIL() << "the duplicate key must stop the run";
