@@ -1,6 +1,8 @@
 // The nine master table sections imported into a fresh database.
 #include "tests/importer/ProvaImportazione.h"
 
+#include "nvdb/Database.h"
+
 #include <gtest/gtest.h>
 
 namespace {
