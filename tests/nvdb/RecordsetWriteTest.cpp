@@ -329,7 +329,6 @@ TEST_F(RecordsetTest, EveryKindIsStoredAndReadBack)
 
 TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce)
 {
-    auto other = m_testDb->Attach();
     NVDB::DatabaseFirebird observer("", m_testDb->Path(), testsupport::kTestUser, "", "");
     observer.Connect();
     auto seen = [&] { return observer.ExecuteScalarInt("SELECT COUNT(*) FROM TAB_IVA"); };
@@ -367,5 +366,4 @@ TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce)
     m_db->Rollback();
     EXPECT_EQ(3, seen());
     observer.Disconnect();
-    other->Disconnect();
 }
