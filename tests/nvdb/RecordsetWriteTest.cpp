@@ -367,3 +367,19 @@ TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce)
     EXPECT_EQ(3, seen());
     observer.Disconnect();
 }
+
+TEST_F(RecordsetTest, ClosedRecordsetMayOutliveTheConnection)
+{
+    m_db->BeginTransaction();
+    auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
+    rs->AddNew();
+    rs->Field("ID_TAB_IVA") = 1L;
+    rs->Update();  // leaves a prepared INSERT with the recordset
+    rs->Close();
+    m_db->Commit();
+    m_db->Disconnect();
+    EXPECT_FALSE(m_db->IsConnected());
+    EXPECT_NO_THROW(rs.reset());
+    m_db->Connect();
+    EXPECT_EQ(1, Count("TAB_IVA"));
+}
