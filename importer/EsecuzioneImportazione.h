@@ -5,6 +5,8 @@
 // batch mode give it their callbacks.
 #pragma once
 
+#include "importer/Resoconto.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,9 +52,13 @@ public:
     // The interchange file of the last run (empty before the exporter ran).
     const std::string &FileScambio() const { return fileScambio_; }
 
+    // What the completed run left in the database, read back after its commit.
+    const Resoconto &Riepilogo() const { return resoconto_; }
+
 private:
     ImpostazioniImportatore impostazioni_;
     InterfacciaEsecuzione &interfaccia_;
     std::string cartellaProgramma_;
     std::string fileScambio_;
+    Resoconto resoconto_;
 };
