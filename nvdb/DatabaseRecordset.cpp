@@ -1,16 +1,26 @@
-// DatabaseFirebird as the factory of recordsets.
+// DatabaseFirebird as the factory of recordsets: each kind owns a new cursor
+// object bound to this database.
 #include "nvdb/Database.h"
+#include "nvdb/DbInterfaceFirebird.h"
+#include "nvdb/Recordset.h"
 
 #include <stdexcept>
 
 namespace NVDB {
 
 boost::shared_ptr<RecordsetBase> DatabaseFirebird::CreateRecordset(RecordsetType type) {
-    if (type < FO_RO || type > FB_RW)
-        throw std::invalid_argument("Unhandled recordset type");
-    // The recordset kinds join the library in nvdb/Recordset*.cpp and are
-    // made here; until then no kind can be opened.
-    throw std::logic_error("Undefined method for this object");
+    std::unique_ptr<DbInterfaceBase> cursor(new DbInterfaceFirebird(this));
+    switch (type) {
+    case FO_RO:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RO(std::move(cursor), type));
+    case RFO_RO:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_RFO_RO(std::move(cursor), type));
+    case FO_RW:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RW(std::move(cursor), type));
+    case FB_RW:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_FB_RW(std::move(cursor), type));
+    }
+    throw std::invalid_argument("Unhandled recordset type");
 }
 
 }  // namespace NVDB

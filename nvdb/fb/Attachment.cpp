@@ -37,14 +37,14 @@ std::string Attachment::ConnectionString() const {
 }
 
 void Attachment::Connect() {
-    Attach(false, std::string());
+    Attach(false, std::string(), true);
 }
 
-void Attachment::Create(const std::string& defaultCharset) {
-    Attach(true, defaultCharset);
+void Attachment::Create(const std::string& defaultCharset, bool forcedWrites) {
+    Attach(true, defaultCharset, forcedWrites);
 }
 
-void Attachment::Attach(bool create, const std::string& defaultCharset) {
+void Attachment::Attach(bool create, const std::string& defaultCharset, bool forcedWrites) {
     const char* origin = create ? "Attachment::Create" : "Attachment::Connect";
     if (handle_ != nullptr)
         throw LogicException(origin, "The database is already connected");
@@ -62,6 +62,8 @@ void Attachment::Attach(bool create, const std::string& defaultCharset) {
         dpb.Int(isc_dpb_page_size, kPageSize);
         if (!defaultCharset.empty())
             dpb.String(isc_dpb_set_db_charset, defaultCharset);
+        if (!forcedWrites)
+            dpb.Int(isc_dpb_force_write, 0);
     }
     const std::string target = ConnectionString();
     engine::Status status;

@@ -32,8 +32,10 @@ public:
     // connected, SQLException when the engine refuses.
     void Connect();
     // Creates the database file (SQL dialect 3, the given default character
-    // set when not empty, page size 8192) and stays attached to it.
-    void Create(const std::string& defaultCharset = std::string());
+    // set when not empty, page size 8192) and stays attached to it. Without
+    // forced writes the engine leaves flushing to the operating system: much
+    // faster for scratch databases (tests, benchmarks), unsafe on power loss.
+    void Create(const std::string& defaultCharset = std::string(), bool forcedWrites = true);
     // Detaches; does nothing when not connected. Throws SQLException when
     // the engine refuses (for instance while a transaction is still open).
     void Disconnect();
@@ -52,7 +54,7 @@ public:
     Firebird::IAttachment* Handle(const char* origin) const;
 
 private:
-    void Attach(bool create, const std::string& defaultCharset);
+    void Attach(bool create, const std::string& defaultCharset, bool forcedWrites);
 
     std::string server_;
     std::string database_;

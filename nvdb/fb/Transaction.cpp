@@ -5,6 +5,8 @@
 #include "nvdb/fb/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 
+#include <atomic>
+
 namespace NVDB {
 namespace fb {
 
@@ -43,6 +45,8 @@ void Transaction::Start() {
     Firebird::ITransaction* handle = attachment->startTransaction(status.get(), tpb.Length(), tpb.Buffer());
     status.Check("Transaction::Start");
     handle_ = handle;
+    static std::atomic<std::uint64_t> starts{0};
+    serial_ = ++starts;
 }
 
 void Transaction::Commit() {

@@ -6,6 +6,8 @@
 // The attachment must outlive the transaction.
 #pragma once
 
+#include <cstdint>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -39,6 +41,10 @@ public:
     void Commit();
     void Rollback();
     bool Started() const { return handle_ != nullptr; }
+    // Tells one start from every other start of any transaction in this
+    // process (0 before the first start): what was prepared for an earlier
+    // transaction, possibly one at the same address, can be told apart.
+    std::uint64_t Serial() const { return serial_; }
 
     Attachment& GetAttachment() const { return attachment_; }
     // For the layer's own classes: the engine interface, or a LogicException
@@ -51,6 +57,7 @@ private:
     Isolation isolation_;
     LockResolution lock_;
     Firebird::ITransaction* handle_ = nullptr;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace fb

@@ -38,7 +38,7 @@ TestDatabase::TestDatabase(const std::string& fileName) : folder_(MakePrivateFol
     path_ = folder_ + "/" + fileName;
     try {
         NVDB::fb::Attachment attachment("", path_, kTestUser, "");
-        attachment.Create("UTF8");
+        attachment.Create("UTF8", false); // a scratch database: no forced writes
         attachment.Disconnect();
     } catch (...) {
         std::error_code ignored;

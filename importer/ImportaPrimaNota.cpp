@@ -1,0 +1,146 @@
+// Accounting entries and their movements.
+//
+// Entries keep their Velmo identifiers; an entry made by an invoice or an
+// accompanying invoice is linked to it through ID_FATTURA or ID_FATT_ACC,
+// chosen by the entry's origin code. Movements keep their identifiers and
+// their entry; the side of the entry (purchase "A" or sale "V") decides
+// whether a movement's amount goes out or comes in. Both sections restart
+// their table's sequence with their highest identifier.
+#include "importer/Importatore.h"
+
+#include "importer/ValoriInterscambio.h"
+#include "nvdb/Database.h"
+#include "nvdb/Recordset.h"
+#include "nvdb/Variant.h"
+
+#include <stdexcept>
+
+namespace {
+
+using C = Conversione;
+
+// The document that made the entry waits in the record's note, trimmed;
+// empty when there is none.
+void TieniDocumento(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& riga)
+{
+    TogliSpaziFinali(riga);
+    record.Appunto = riga;
+}
+
+// "F_" links the entry to an invoice, "FA" to an accompanying invoice; other
+// origins link it to nothing.
+void OrigineRegistrazione(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& riga)
+{
+    const char* colonna = nullptr;
+    if (riga == "F_")
+        colonna = "ID_FATTURA";
+    else if (riga == "FA")
+        colonna = "ID_FATT_ACC";
+    if (!colonna)
+        return;
+    NVDB::Variant& documento = record.Recordset.Field(colonna);
+    if (record.Appunto.empty())
+        documento.SetNull();
+    else
+        documento.SetLong(ConvertiIntero(record.Appunto));
+}
+
+// "P" (payment) is the purchase side, anything else the sale side.
+void AcquistoOVendita(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
+{
+    record.Recordset.Field(valore.Colonna).SetString(riga == "P" ? "A" : "V");
+}
+
+// An entry without a document number gets ".".
+void NumeroDocumento(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
+{
+    record.Recordset.Field(valore.Colonna).SetString(riga.empty() ? std::string(".") : riga);
+}
+
+void DocumentoGiroconto(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&)
+{
+    record.Recordset.Field(valore.Colonna).SetString("D");
+}
+
+const ValoreSezione DOCUMENTI[] = {
+    {"ID_PRIMANOTA", C::IdMassimo},
+    {nullptr, C::Regola, TieniDocumento},                 // idDocumento
+    {nullptr, C::Regola, OrigineRegistrazione},           // CreatoDa: ID_FATTURA or ID_FATT_ACC
+    {"ID_CAUS_PRIM", C::Intero},
+    {"ACQ_VEND", C::Regola, AcquistoOVendita},
+    {"DATA_REGISTRAZIONE", C::Data},
+    {"DATA_DOCUMENTO", C::Data},
+    {"N_DOCUMENTO", C::Regola, NumeroDocumento},
+    {"IMPORTO_TOTALE", C::Reale},
+    {"IMPORTO_IVA", C::Reale},
+    {"ID_CLI_FOR", C::Intero},
+    {"NOTE", C::Memo},
+    {"TIPO", C::Testo},
+    {"ID_COND_PAG", C::Intero},
+    {nullptr, C::Saltato},                                // idTabIva
+    {"SALDATO", C::Flag},
+    {"DOCUMENTO_GIROCONTO", C::Calcolato, DocumentoGiroconto},
+    {"NOTA_ACCREDITO", C::Falso},
+};
+
+// The amount goes out (IMPORTO_USCITE) on the purchase side of the entry and
+// comes in (IMPORTO_ENTRATE) on the sale side; the other column gets 0.
+void ImportoPerLato(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga)
+{
+    const long idPrimanota = record.Recordset.Field("ID_PRIMANOTA").GetLong();
+    std::string lato = importatore.LeggiAcqVend(static_cast<int>(idPrimanota));
+    lato.erase(lato.find_last_not_of(' ') + 1);  // a fixed-width column may come back padded
+    const bool acquisto = lato == "A";
+    SetRealOrZero(record.Recordset.Field(acquisto ? "IMPORTO_USCITE" : "IMPORTO_ENTRATE"), riga);
+    record.Recordset.Field(acquisto ? "IMPORTO_ENTRATE" : "IMPORTO_USCITE").SetDouble(0.0);
+}
+
+// Movements are numbered through the whole section, from 1.
+void PosizioneNellaSezione(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&)
+{
+    record.Recordset.Field(valore.Colonna).SetLong(record.Posizione);
+}
+
+const ValoreSezione MOVIMENTI[] = {
+    {"ID_MOVIMENTO", C::IdMassimo},
+    {"ID_PRIMANOTA", C::Intero},
+    {"DATA_SCADENZA", C::Data},
+    {nullptr, C::Regola, ImportoPerLato},                 // Importo: IMPORTO_USCITE or IMPORTO_ENTRATE
+    {"DATA_MOVIMENTO", C::Data},
+    {"ID_CONTO", C::Intero},
+    {"NOTE", C::Testo},
+    {"STAMPATO_RIBA", C::Flag},
+    {"NUMERO_RIGA", C::Calcolato, PosizioneNellaSezione},
+};
+
+const DescrizioneSezione PRIMANOTA_DOCUMENTI = {"PrimanotaDocumenti", "PRIMANOTA_DOCUMENTI", "ID_PRIMANOTA",
+                                                "GEN_PRIMANOTA_DOCUMENTI_ID", DOCUMENTI, Quanti(DOCUMENTI)};
+const DescrizioneSezione PRIMANOTA_MOVIMENTI = {"PrimanotaMovimenti", "PRIMANOTA_MOVIMENTI", "ID_MOVIMENTO",
+                                                "GEN_PRIMANOTA_MOVIMENTI_ID", MOVIMENTI, Quanti(MOVIMENTI)};
+
+} // namespace
+
+void Importatore::ImportaPrimanotaDocumenti(LettoreInterscambio& file)
+{
+    ImportaSezione(file, PRIMANOTA_DOCUMENTI);
+}
+
+void Importatore::ImportaPrimanotaMovimenti(LettoreInterscambio& file)
+{
+    ImportaSezione(file, PRIMANOTA_MOVIMENTI);
+}
+
+std::string Importatore::LeggiAcqVend(int idPrimanota)
+{
+    boost::shared_ptr<NVDB::RecordsetBase> registrazione = BaseDati->CreateRecordset(NVDB::FO_RO);
+    registrazione->Open("SELECT ACQ_VEND FROM PRIMANOTA_DOCUMENTI WHERE ID_PRIMANOTA = " + std::to_string(idPrimanota),
+                        "", "");
+    if (registrazione->IsEOF()) {
+        registrazione->Close();
+        throw std::runtime_error("Movimento di prima nota senza registrazione: la registrazione "
+                                 + std::to_string(idPrimanota) + " non esiste");
+    }
+    const std::string acqVend = registrazione->Field("ACQ_VEND").GetString();
+    registrazione->Close();
+    return acqVend;
+}

@@ -1,0 +1,146 @@
+// Print layouts and document counters.
+//
+// Both layout tables store Tessiro's numeric document type and get their
+// identifiers from Tessiro (STAMPA_PERSONALIZZATA numbers its items from 1
+// again). The counters of delivery notes and invoices are not carried over:
+// they are recomputed from the imported headers, one per year and numbering
+// series, as the highest number used; the counters of the other kinds are
+// carried over as they are.
+#include "importer/Importatore.h"
+
+#include "importer/ValoriInterscambio.h"
+#include "nvdb/Database.h"
+#include "nvdb/Recordset.h"
+#include "nvdb/Variant.h"
+
+namespace {
+
+using C = Conversione;
+
+void TipoDelDocumento(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
+{
+    record.Recordset.Field(valore.Colonna).SetLong(importatore.ConvertiTipoDocumento(riga));
+}
+
+// A position or length that is absent stays null instead of 0.
+void RealeSePresente(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
+{
+    TogliSpaziFinali(riga);
+    if (!riga.empty())
+        record.Recordset.Field(valore.Colonna).SetDouble(ConvertiReale(riga));
+}
+
+const ValoreSezione STAMPA[] = {
+    {"TIPO_DOCUMENTO", C::Regola, TipoDelDocumento},
+    {"TESTATA_RIGHE", C::Testo},
+    {"NUMERO_ORDINE", C::Intero},
+    {"DESCRIZIONE", C::Testo},
+    {"X", C::Regola, RealeSePresente},
+    {"Y", C::Regola, RealeSePresente},
+    {"X2", C::Regola, RealeSePresente},
+    {"Y2", C::Regola, RealeSePresente},
+    {"IN_USO", C::Flag},
+    {"IN_USO2", C::Flag},
+    {"INIZIO_FINE", C::Testo},
+    {"INIZIO_FINE2", C::Testo},
+    {"LUNG", C::Intero},
+    {"LUNG2", C::Intero},
+    {"NUMERICO", C::Flag},
+};
+
+const ValoreSezione STAMPA2[] = {
+    {"TIPO_DOCUMENTO", C::Regola, TipoDelDocumento},
+    {"INIZIO_RIGHE", C::Regola, RealeSePresente},
+    {"INIZIO_RIGHE2", C::Regola, RealeSePresente},
+    {"FINE_RIGHE", C::Regola, RealeSePresente},
+    {"FINE_RIGHE2", C::Regola, RealeSePresente},
+};
+
+const DescrizioneSezione STAMPA_PERSONALIZZATA = {"StampaPersonalizzata", "STAMPA_PERSONALIZZATA", "ID",
+                                                  nullptr, STAMPA, Quanti(STAMPA)};
+const DescrizioneSezione STAMPA_PERSONALIZZATA2 = {"StampaPersonalizzata2", "STAMPA_PERSONALIZZATA2", "ID",
+                                                   nullptr, STAMPA2, Quanti(STAMPA2)};
+
+// The recomputed counters: the highest number per year and series of the
+// headers of one table, in the order of year and series.
+struct ContatoreRicalcolato {
+    const char* Query;
+    int TipoDocumento;
+};
+
+const ContatoreRicalcolato CONTATORI_RICALCOLATI[] = {
+    {"select anno, serie_numerazione, max(numero) as massimo from testata_ddt "
+     "group by anno, serie_numerazione order by anno, serie_numerazione", 3},
+    {"select anno, serie_numerazione, max(numero) as massimo from testata_fatture "
+     "group by anno, serie_numerazione order by anno, serie_numerazione", 4},
+};
+
+} // namespace
+
+void Importatore::ImportaStampaPersonalizzata(LettoreInterscambio& file)
+{
+    // The items are numbered from 1 again: the sequence restarts before the
+    // first insert, so the common shape is spelled out here.
+    const DescrizioneSezione& sezione = STAMPA_PERSONALIZZATA;
+    ControllaNomeSezione(file, sezione.Nome);
+    RiavviaSequenza("GEN_STAMPA_PERSONALIZZATA_ID", 0);
+    boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
+    recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
+    const int quanti = LeggiConteggio(file);
+    int massimo = 0;
+    for (int posizione = 1; posizione <= quanti; ++posizione) {
+        recordset->AddNew();
+        RecordInCorso record{*recordset, posizione, massimo, {}};
+        for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
+            AssegnaValore(file, record, sezione, sezione.Valori[i]);
+        recordset->Update();
+        AvanzaProgresso();
+    }
+    recordset->Close();
+}
+
+void Importatore::ImportaStampaPersonalizzata2(LettoreInterscambio& file)
+{
+    ImportaSezione(file, STAMPA_PERSONALIZZATA2);
+}
+
+void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file)
+{
+    ControllaNomeSezione(file, "ProgrDocumenti");
+    RiavviaSequenza("GEN_PROGRESSIVI_ID", 0);
+    boost::shared_ptr<NVDB::RecordsetBase> progressivi = BaseDati->CreateRecordset(NVDB::FO_RW);
+    progressivi->Open("SELECT * FROM PROGRESSIVI", "PROGRESSIVI", "ID_PROGRESSIVO");
+    const int quanti = LeggiConteggio(file);
+    for (int i = 0; i < quanti; ++i) {
+        std::string anno = LeggiRiga(file);
+        const std::string tipo = LeggiRiga(file);
+        std::string progressivo = LeggiRiga(file);
+        if (tipo == "B_" || tipo == "F_")
+            continue;  // recomputed below from the imported headers
+        progressivi->AddNew();
+        SetIntegerIfPresent(progressivi->Field("ANNO"), anno);
+        progressivi->Field("TIPO_DOCUMENTO").SetLong(ConvertiTipoDocumento(tipo));
+        SetIntegerIfPresent(progressivi->Field("PROGRESSIVO"), progressivo);
+        progressivi->Update();
+        AvanzaProgresso();
+    }
+
+    for (const ContatoreRicalcolato& contatore : CONTATORI_RICALCOLATI) {
+        boost::shared_ptr<NVDB::RecordsetBase> massimi = BaseDati->CreateRecordset(NVDB::FO_RO);
+        massimi->Open(contatore.Query, "", "");
+        while (!massimi->IsEOF()) {
+            progressivi->AddNew();
+            progressivi->Field("ANNO").SetLong(massimi->Field("ANNO").GetLong());
+            progressivi->Field("TIPO_DOCUMENTO").SetLong(contatore.TipoDocumento);
+            progressivi->Field("PROGRESSIVO").SetLong(massimi->Field("MASSIMO").GetLong());
+            const NVDB::Variant& serie = massimi->Field("SERIE_NUMERAZIONE");
+            if (!serie.IsNull())
+                progressivi->Field("SERIE_NUMERAZIONE").SetString(serie.GetString());
+            progressivi->Update();
+            AvanzaProgresso();
+            massimi->MoveNext();
+        }
+        massimi->Close();
+    }
+    progressivi->Close();
+}

@@ -1,0 +1,184 @@
+// The run state, the file header, progress, the fatal stop and the generic
+// section import.
+#include "importer/Importatore.h"
+
+#include "importer/LettoreInterscambio.h"
+#include "importer/ValoriInterscambio.h"
+#include "nvdb/Database.h"
+#include "nvdb/Recordset.h"
+#include "nvdb/Variant.h"
+
+namespace {
+
+const char* const INTESTAZIONE = "intestazione";
+const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da importare: ";
+
+} // namespace
+
+Importatore::Importatore(AmbienteImportazione ambiente)
+    : ambiente_(std::move(ambiente)), sezioneCorrente_(INTESTAZIONE)
+{
+}
+
+Importatore::~Importatore() = default;
+
+void Importatore::LeggiTotaleRecord(LettoreInterscambio& file)
+{
+    sezioneCorrente_ = INTESTAZIONE;
+    totaleRecord_ = ConvertiIntero(LeggiRiga(file));
+    if (ambiente_.ImpostaIntervallo)
+        ambiente_.ImpostaIntervallo(totaleRecord_);
+    ContatoreAvanzamento = 0;
+}
+
+void Importatore::LeggiFlagReparto(LettoreInterscambio& file)
+{
+    sezioneCorrente_ = INTESTAZIONE;
+    RepartoInCollocazione = LeggiRiga(file) == "T";
+}
+
+void Importatore::AvanzaProgresso()
+{
+    ++ContatoreAvanzamento;
+    if (ContatoreAvanzamento % 100 != 0 || ContatoreAvanzamento > totaleRecord_)
+        return;
+    if (ambiente_.ImpostaPosizione)
+        ambiente_.ImpostaPosizione(ContatoreAvanzamento);
+}
+
+std::string& Importatore::LeggiRiga(LettoreInterscambio& file)
+{
+    if (!file.LeggiRiga(riga_))
+        ErroreStruttura(sezioneCorrente_);
+    return riga_;
+}
+
+void Importatore::ControllaNomeSezione(LettoreInterscambio& file, const std::string& nome)
+{
+    sezioneCorrente_ = nome;
+    if (LeggiRiga(file) != nome)
+        ErroreStruttura(nome);
+}
+
+int Importatore::LeggiConteggio(LettoreInterscambio& file)
+{
+    return ConvertiIntero(LeggiRiga(file));
+}
+
+std::string Importatore::ReadMemoValue(LettoreInterscambio& file)
+{
+    std::string memo;
+    for (;;) {
+        const std::string& riga = LeggiRiga(file);
+        if (riga == TERMINATORE_MEMO)
+            return memo;
+        if (!memo.empty())
+            memo.push_back('\n');
+        memo += riga;
+    }
+}
+
+void Importatore::RiavviaSequenza(const std::string& sequenza, int valore)
+{
+    BaseDati->Execute("ALTER SEQUENCE " + sequenza + " RESTART WITH " + std::to_string(valore));
+}
+
+void Importatore::ErroreStruttura(const std::string& sezione)
+{
+    ArrestoFatale(MESSAGGIO_STRUTTURA + sezione);
+}
+
+void Importatore::ArrestoFatale(const std::string& messaggio)
+{
+    if (ambiente_.MessaggioErrore)
+        ambiente_.MessaggioErrore(messaggio);
+    if (BaseDati && BaseDati->IsConnected())
+        BaseDati->Rollback();
+    if (ambiente_.TerminaProcesso)
+        ambiente_.TerminaProcesso(3);
+    throw ArrestoImportazione(messaggio, 3);
+}
+
+void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione)
+{
+    ControllaNomeSezione(file, sezione.Nome);
+    boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
+    recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
+    const int quanti = LeggiConteggio(file);
+    int massimo = 0;
+    for (int posizione = 1; posizione <= quanti; ++posizione) {
+        recordset->AddNew();
+        RecordInCorso record{*recordset, posizione, massimo, {}};
+        for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
+            AssegnaValore(file, record, sezione, sezione.Valori[i]);
+        recordset->Update();
+        AvanzaProgresso();
+    }
+    if (sezione.Sequenza)
+        RiavviaSequenza(sezione.Sequenza, massimo);
+    recordset->Close();
+}
+
+void Importatore::AssegnaValore(LettoreInterscambio& file, RecordInCorso& record,
+                                const DescrizioneSezione& sezione, const ValoreSezione& valore)
+{
+    if (valore.Tipo == Conversione::Calcolato) {
+        std::string nessuna;
+        valore.Regola(*this, record, valore, nessuna);
+        return;
+    }
+    if (valore.Tipo == Conversione::ZeroReale) {
+        record.Recordset.Field(valore.Colonna).SetDouble(0.0);
+        return;
+    }
+    if (valore.Tipo == Conversione::Falso) {
+        record.Recordset.Field(valore.Colonna).SetBool(false);
+        return;
+    }
+    if (valore.Tipo == Conversione::Memo) {
+        record.Recordset.Field(valore.Colonna).SetString(ReadMemoValue(file));
+        return;
+    }
+    std::string& riga = LeggiRiga(file);
+    switch (valore.Tipo) {
+    case Conversione::Id:
+        record.Recordset.Field(valore.Colonna).SetLong(ConvertiIntero(riga));
+        break;
+    case Conversione::IdMassimo: {
+        const int id = ConvertiIntero(riga);
+        record.Recordset.Field(valore.Colonna).SetLong(id);
+        if (id > record.Massimo)
+            record.Massimo = id;
+        if (sezione.MassimoCondiviso && id > this->*sezione.MassimoCondiviso)
+            this->*sezione.MassimoCondiviso = id;
+        break;
+    }
+    case Conversione::Intero:
+        SetIntegerIfPresent(record.Recordset.Field(valore.Colonna), riga);
+        break;
+    case Conversione::InteroOZero:
+        SetIntegerOrZero(record.Recordset.Field(valore.Colonna), riga);
+        break;
+    case Conversione::Reale:
+        SetRealOrZero(record.Recordset.Field(valore.Colonna), riga);
+        break;
+    case Conversione::Data:
+        SetDateIfPresent(record.Recordset.Field(valore.Colonna), riga);
+        break;
+    case Conversione::Testo:
+        record.Recordset.Field(valore.Colonna).SetString(riga);
+        break;
+    case Conversione::Flag:
+        record.Recordset.Field(valore.Colonna).SetBool(riga == "S");
+        break;
+    case Conversione::Regola:
+        valore.Regola(*this, record, valore, riga);
+        break;
+    case Conversione::Saltato:
+    case Conversione::Memo:
+    case Conversione::Calcolato:
+    case Conversione::ZeroReale:
+    case Conversione::Falso:
+        break;
+    }
+}

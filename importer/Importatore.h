@@ -1,0 +1,167 @@
+// Importatore: the import of the interchange file into Tessiro, without a window.
+//
+// It holds the run state (the database object, the run-wide highest document
+// and row identifiers, the department flag, the progress counter), the
+// clean-up of the target tables and one member per section of the file,
+// named Importa followed by the section name, which the run calls in the
+// order of the file. The window owns one Importatore and gives it small
+// callbacks: the progress range and position, the error message box and the
+// end of the process. The section imports use the run's open transaction and
+// neither begin nor commit one.
+//
+// A malformed file (a section name line that is not the expected one, a file
+// that ends inside a section) and an unknown document type stop the import
+// through ArrestoFatale: message, Rollback, end of the process with exit code
+// 3. When the end-of-process callback returns (tests) or is not given, the
+// stop throws ArrestoImportazione instead, so nothing after it runs.
+#pragma once
+
+#include "importer/DescrizioneSezione.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+class LettoreInterscambio;
+namespace NVDB { class DatabaseBase; }
+
+// Thrown by ArrestoFatale when the process did not end.
+class ArrestoImportazione : public std::runtime_error {
+public:
+    ArrestoImportazione(const std::string& messaggio, int codiceUscita)
+        : std::runtime_error(messaggio), codiceUscita_(codiceUscita) {}
+    int CodiceUscita() const { return codiceUscita_; }
+
+private:
+    int codiceUscita_;
+};
+
+// What the import asks of the program around it; every member may be empty.
+struct AmbienteImportazione {
+    std::function<void(int totale)> ImpostaIntervallo;     // range of the progress gauge
+    std::function<void(int posizione)> ImpostaPosizione;   // gauge position, repainted at once
+    std::function<void(const std::string& testo)> MessaggioErrore;  // modal error box
+    std::function<void(int codiceUscita)> TerminaProcesso; // ends the process; does not return
+};
+
+class Importatore {
+public:
+    explicit Importatore(AmbienteImportazione ambiente = {});
+    ~Importatore();
+    Importatore(const Importatore&) = delete;
+    Importatore& operator=(const Importatore&) = delete;
+
+    // Run state, set and read by the run and the section imports.
+    boost::shared_ptr<NVDB::DatabaseBase> BaseDati;
+    int MaxIdDocumento = 0;
+    int MaxIdRigaDocumento = 0;
+    bool RepartoInCollocazione = false;
+    int ContatoreAvanzamento = 0;
+
+    // Header of the file.
+    void LeggiTotaleRecord(LettoreInterscambio& file);
+    void LeggiFlagReparto(LettoreInterscambio& file);
+
+    // One record processed: every 100th within the range moves the gauge.
+    void AvanzaProgresso();
+    int TotaleRecord() const { return totaleRecord_; }
+
+    // Empties the target tables in the open transaction.
+    void PulisciTabelle();
+
+    // Master tables.
+    void ImportaTabellaAspettoBeni(LettoreInterscambio& file);
+    void ImportaBancheAppoggio(LettoreInterscambio& file);
+    void ImportaTabellaCausaliTrasporto(LettoreInterscambio& file);
+    void ImportaCondPag(LettoreInterscambio& file);
+    void ImportaTabellaIVA(LettoreInterscambio& file);
+    void ImportaTabellaProduttori(LettoreInterscambio& file);
+    void ImportaTabellaVettori(LettoreInterscambio& file);
+    void ImportaCausPrim(LettoreInterscambio& file);
+    void ImportaTabellaContiCorrenti(LettoreInterscambio& file);
+
+    // Customers, suppliers and agents.
+    void ImportaCliFor(LettoreInterscambio& file);
+    void ImportaAgenti(LettoreInterscambio& file);
+    void ImportaLinkAgentiCliFor(LettoreInterscambio& file);
+
+    // Warehouse.
+    void ImportaMagazzino(LettoreInterscambio& file);
+    void ImportaBarcodeMagazzino(LettoreInterscambio& file);
+    void ImportaGiornaleMagazzino(LettoreInterscambio& file);
+    void ImportaLinkMagazzinoFornitori(LettoreInterscambio& file);
+    void ImportaDistinteMagazzino(LettoreInterscambio& file);
+
+    // Print layouts (after the warehouse) and document counters (last).
+    void ImportaStampaPersonalizzata(LettoreInterscambio& file);
+    void ImportaStampaPersonalizzata2(LettoreInterscambio& file);
+    void ImportaProgrDocumenti(LettoreInterscambio& file);
+
+    // Document headers, each followed by its rows.
+    void ImportaTestataFattAcc(LettoreInterscambio& file);
+    void ImportaTestataFatture(LettoreInterscambio& file);
+    void ImportaTestataBolle(LettoreInterscambio& file);
+    void ImportaTestataOrdCli(LettoreInterscambio& file);
+    void ImportaTestataPreventivi(LettoreInterscambio& file);
+    void ImportaTestataDocGen1(LettoreInterscambio& file);
+    void ImportaTestataOrdForn(LettoreInterscambio& file);
+    void ImportaRighe(LettoreInterscambio& file, const std::string& tabella, const std::string& sezione);
+
+    // Accounting entries and their movements.
+    void ImportaPrimanotaDocumenti(LettoreInterscambio& file);
+    void ImportaPrimanotaMovimenti(LettoreInterscambio& file);
+
+    // Velmo's document type code ("OC", "P_", "B_", "F_", "FA", "OF", "D1")
+    // as Tessiro's document type 1 to 7; any other code stops the import.
+    int ConvertiTipoDocumento(const std::string& codice);
+
+    // ACQ_VEND of the accounting entry `idPrimanota`.
+    std::string LeggiAcqVend(int idPrimanota);
+
+    // --- Building blocks of the section imports ---
+
+    // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
+    // table, count line, per record AddNew / values / Update / progress,
+    // sequence restart with the highest identifier, Close.
+    void ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione);
+
+    // Assigns one value of a record by its conversion (reads its line unless
+    // the entry is Calcolato).
+    void AssegnaValore(LettoreInterscambio& file, RecordInCorso& record,
+                       const DescrizioneSezione& sezione, const ValoreSezione& valore);
+
+    // Reads the section name line; anything but exactly `nome` is the
+    // structure error of that section. From here on, a file that ends is a
+    // structure error of this section.
+    void ControllaNomeSezione(LettoreInterscambio& file, const std::string& nome);
+
+    // The count line as a base-10 integer (leading blanks skipped, the rest ignored).
+    int LeggiConteggio(LettoreInterscambio& file);
+
+    // The next line; at the end of the file, the structure error of the
+    // current section. The reference stays valid until the next call.
+    std::string& LeggiRiga(LettoreInterscambio& file);
+
+    // Lines up to the memo terminator (consumed), joined by LF; a separator
+    // only once the text gathered is not empty.
+    std::string ReadMemoValue(LettoreInterscambio& file);
+
+    // "ALTER SEQUENCE " + sequence + " RESTART WITH " + value.
+    void RiavviaSequenza(const std::string& sequenza, int valore);
+
+    // "Errore nella struttura del file da importare: " + section, then ArrestoFatale.
+    [[noreturn]] void ErroreStruttura(const std::string& sezione);
+
+    // Message, Rollback of the open transaction, end with exit code 3.
+    [[noreturn]] void ArrestoFatale(const std::string& messaggio);
+
+    const std::string& SezioneCorrente() const { return sezioneCorrente_; }
+
+private:
+    AmbienteImportazione ambiente_;
+    int totaleRecord_ = 0;
+    std::string sezioneCorrente_;
+    std::string riga_;
+};

@@ -1,0 +1,56 @@
+// Operating system services of the importer (POSIX).
+#include "importer/Piattaforma.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+
+extern char **environ;
+
+std::string NomeEseguibile(const std::string &nome) {
+#ifdef _WIN32
+    return nome + ".exe";
+#else
+    return nome;
+#endif
+}
+
+std::string UnisciPercorso(const std::string &cartella, const std::string &nome) {
+    const char separatore = std::filesystem::path::preferred_separator;
+    if (!cartella.empty() && cartella.back() == separatore) return cartella + nome;
+    return cartella + separatore + nome;
+}
+
+std::string CreaCartellaTemporaneaPrivata(const std::string &prefisso) {
+    std::error_code errore;
+    std::filesystem::path base = std::filesystem::temp_directory_path(errore);
+    if (errore) base = "/tmp";
+    std::string modello = (base / (prefisso + "XXXXXX")).string();
+    if (!mkdtemp(modello.data()))
+        throw std::runtime_error("Impossibile creare la cartella temporanea in " + base.string() + ": " +
+                                 std::strerror(errno));
+    return modello;
+}
+
+bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti) {
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(programma.c_str()));
+    for (const auto &a : argomenti) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programma.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int stato = 0;
+    while (waitpid(pid, &stato, 0) < 0) {
+        if (errno != EINTR) break;
+    }
+    return true;
+}
+
+bool EsisteFile(const std::string &percorso) {
+    std::error_code errore;
+    return std::filesystem::is_regular_file(percorso, errore);
+}

@@ -1,0 +1,26 @@
+// The few things the importer asks of the operating system: program names,
+// a private temporary folder, and starting a program with an argument vector.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The file name of a program on this platform ("Tessiro" here, "Tessiro.exe"
+// on Windows).
+std::string NomeEseguibile(const std::string &nome);
+
+// Joins a folder and a file name with the platform's separator (none added
+// when the folder already ends with one).
+std::string UnisciPercorso(const std::string &cartella, const std::string &nome);
+
+// Creates a new folder in the user's temporary folder that only the user may
+// read or write, and returns its path; throws std::runtime_error on failure.
+std::string CreaCartellaTemporaneaPrivata(const std::string &prefisso);
+
+// Starts the program at the full path with the arguments (no shell, no
+// program search) and waits for it to end. Returns false when it could not
+// be started; its exit code is not examined.
+bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti);
+
+// True when a regular file exists at the path.
+bool EsisteFile(const std::string &percorso);

@@ -1,0 +1,104 @@
+// Customers and suppliers (one table), agents, and each customer's agent.
+#include "importer/Importatore.h"
+
+#include "importer/LettoreInterscambio.h"
+#include "importer/ValoriInterscambio.h"
+#include "nvdb/Database.h"
+
+namespace {
+
+using C = Conversione;
+
+const ValoreSezione CLI_FOR[] = {
+    {"ID_CLI_FOR", C::IdMassimo},
+    {"CLI_O_FOR", C::Testo},
+    {"NOME_ABITUALE", C::Testo},
+    {"RAGIONE_SOCIALE1", C::Testo},
+    {"RAGIONE_SOCIALE2", C::Testo},
+    {"INDIRIZZO1", C::Testo},
+    {"INDIRIZZO2", C::Testo},
+    {"CAP", C::Testo},
+    {"CITTA", C::Testo},
+    {"PROVINCIA", C::Testo},
+    {"PARTITA_IVA", C::Testo},
+    {"CODICE_FISCALE", C::Testo},
+    {"TELEFONO1", C::Testo},
+    {"TELEFONO2", C::Testo},
+    {"FAX", C::Testo},
+    {"FASCIA_PREZZO", C::Testo},
+    {"NOTE", C::Memo},
+    {"TIPO", C::Testo},
+    {"ID_COND_PAG", C::Intero},
+    {nullptr, C::Saltato},          // Vettore1: carriers' names do not reach Tessiro
+    {nullptr, C::Saltato},          // Vettore2
+    {"BANCA1", C::Testo},
+    {"ANNULLATO", C::Testo},        // the file's text as it stands
+    {"EMAIL", C::Testo},
+    {"BANCA2", C::Testo},
+    {"ABI", C::Testo},
+    {"CAB", C::Testo},
+    {"ID_TAB_IVA", C::Intero},
+    {"SL_RAGIONE_SOCIALE1", C::Testo},
+    {"SL_RAGIONE_SOCIALE2", C::Testo},
+    {"SL_INDIRIZZO1", C::Testo},
+    {"SL_INDIRIZZO2", C::Testo},
+    {"SL_CAP", C::Testo},
+    {"SL_CITTA", C::Testo},
+    {"SL_PROVINCIA", C::Testo},
+    {"NOTE_IN_FATTURA", C::Testo},
+    {"SCONTO_ABITUALE", C::Reale},
+    {"NOTE_IN_PREVENTIVO", C::Testo},
+    {"SPESE_BANCA", C::Reale},
+    {"SPESE_TRASPORTO", C::Reale},
+    {"ID_VETTORE", C::Intero},
+};
+
+// An agent's commission: a kind, a fixed commission and eight bands, each an
+// upper limit (FIN) and the commission up to it (PROVV).
+const ValoreSezione AGENTI[] = {
+    {"ID_CLI_FOR", C::Id},
+    {"TIPO_PROVVIGIONE", C::Testo},
+    {"PROVV_FISSA", C::Reale},
+    {"FASCIA_1FIN", C::Reale},
+    {"FASCIA_1PROVV", C::Reale},
+    {"FASCIA_2FIN", C::Reale},
+    {"FASCIA_2PROVV", C::Reale},
+    {"FASCIA_3FIN", C::Reale},
+    {"FASCIA_3PROVV", C::Reale},
+    {"FASCIA_4FIN", C::Reale},
+    {"FASCIA_4PROVV", C::Reale},
+    {"FASCIA_5FIN", C::Reale},
+    {"FASCIA_5PROVV", C::Reale},
+    {"FASCIA_6FIN", C::Reale},
+    {"FASCIA_6PROVV", C::Reale},
+    {"FASCIA_7FIN", C::Reale},
+    {"FASCIA_7PROVV", C::Reale},
+    {"FASCIA_8FIN", C::Reale},
+    {"FASCIA_8PROVV", C::Reale},
+};
+
+const DescrizioneSezione CLIENTI_FORNITORI = {"CliFor", "CLI_FOR", "ID_CLI_FOR",
+                                              "GEN_CLI_FOR_ID", CLI_FOR, Quanti(CLI_FOR)};
+const DescrizioneSezione AGENTI_PROVVIGIONI = {"Agenti", "AGENTI", "ID_CLI_FOR",
+                                               nullptr, AGENTI, Quanti(AGENTI)};
+
+} // namespace
+
+void Importatore::ImportaCliFor(LettoreInterscambio& file) { ImportaSezione(file, CLIENTI_FORNITORI); }
+void Importatore::ImportaAgenti(LettoreInterscambio& file) { ImportaSezione(file, AGENTI_PROVVIGIONI); }
+
+// Each record names a customer and its agent; a later record for the same
+// customer overwrites an earlier one, a customer that does not exist is
+// updated nowhere.
+void Importatore::ImportaLinkAgentiCliFor(LettoreInterscambio& file)
+{
+    ControllaNomeSezione(file, "LinkAgentiCliFor");
+    const int quanti = LeggiConteggio(file);
+    for (int i = 0; i < quanti; ++i) {
+        const int cliente = ConvertiIntero(LeggiRiga(file));
+        const int agente = ConvertiIntero(LeggiRiga(file));
+        BaseDati->Execute("UPDATE CLI_FOR SET ID_AGENTE = " + std::to_string(agente) +
+                          " WHERE ID_CLI_FOR = " + std::to_string(cliente));
+        AvanzaProgresso();
+    }
+}

@@ -1,0 +1,23 @@
+// Texts of the errors that end the importer.
+#include "importer/TestoEccezione.h"
+
+#include "nvdb/Exceptions.h"
+#include "nvdb/fb/Exceptions.h"
+
+#include <exception>
+
+std::string TestoEccezioneCorrente() {
+    try {
+        throw;
+    } catch (const CDataErrorException &errore) {
+        if (errore.GetErrorType() == NVDB::DET_CONNECTION)
+            return std::string("Impossibile connettersi al server\n\n") + errore.what();
+        return errore.what();
+    } catch (const NVDB::fb::Exception &errore) {
+        return errore.ErrorMessage();
+    } catch (const std::exception &errore) {
+        return errore.what();
+    } catch (...) {
+        return "Non ci sono descrizioni disponibili per questo errore.";
+    }
+}

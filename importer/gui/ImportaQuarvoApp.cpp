@@ -1,0 +1,70 @@
+// Start-up of the importer and its error guards.
+#include "importer/gui/ImportaQuarvoApp.h"
+
+#include "importer/gui/ImportadatiQuarvo.h"
+#include "importer/gui/Impostazioni.h"
+#include "importer/gui/MessaggiErrore.h"
+#include "importer/TestoEccezione.h"
+#include "importer/Piattaforma.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+
+wxIMPLEMENT_APP_NO_MAIN(ImportaQuarvoApp);
+
+bool ImportaQuarvoApp::OnInit() {
+    SetVendorName("Norvale");
+    SetAppName("Tessiro");
+    wxConfigBase::Set(ApriImpostazioni(GetAppName()).release());
+
+    const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
+    const wxString tessiro = programma.GetPathWithSep() + wxString::FromUTF8(NomeEseguibile("Tessiro").c_str());
+    if (!wxFileName::FileExists(tessiro)) {
+        MessaggioErrore(Testo("Impossibile effettuare l'importazione: questo programma deve essere eseguito "
+                              "dalla stessa cartella in cui e' installato Tessiro."));
+        return false;
+    }
+
+    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+
+    auto *finestra = new ImportadatiQuarvo(nullptr, ID_IMPORTADATIQUARVO, Testo("Importa dati Velmo"),
+                                           wxDefaultPosition, wxSize(600, 350),
+                                           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX |
+                                               wxRESIZE_BORDER | wxBORDER_NONE);
+    finestra->Show(true);
+    return true;
+}
+
+int ImportaQuarvoApp::OnRun() {
+    try {
+        return wxApp::OnRun();
+    } catch (...) {
+        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
+    }
+}
+
+int ImportaQuarvoApp::OnExit() {
+    delete wxConfigBase::Set(nullptr);
+    return 0;
+}
+
+void ImportaQuarvoApp::HandleEvent(wxEvtHandler *handler, wxEventFunction func, wxEvent &event) const {
+    try {
+        wxApp::HandleEvent(handler, func, event);
+    } catch (...) {
+        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
+    }
+}
+
+bool ImportaQuarvoApp::OnExceptionInMainLoop() {
+    try {
+        throw;
+    } catch (const std::exception &) {
+        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
+    }
+}

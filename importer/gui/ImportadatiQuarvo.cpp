@@ -1,0 +1,108 @@
+// The importer's main window and the handler of its "Procedi" button.
+#include "importer/gui/ImportadatiQuarvo.h"
+
+#include "importer/gui/InterfacciaFinestra.h"
+#include "importer/gui/MessaggiErrore.h"
+#include "importer/gui/Impostazioni.h"
+#include "importer/EsecuzioneImportazione.h"
+
+#include <wx/button.h>
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
+
+wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
+    EVT_BUTTON(ID_PROCEDI, ImportadatiQuarvo::OnProcediClick)
+wxEND_EVENT_TABLE()
+
+ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
+                                     const wxSize &size, long style)
+    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr) {
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
+                               const wxSize &size, long style) {
+    wxFrame::Create(parent, id, caption, pos, size, style, "frame");
+    CreateControls();
+    Centre(wxBOTH);
+    return true;
+}
+
+void ImportadatiQuarvo::CreateControls() {
+    auto *pannello = new wxPanel(this, ID_PANNELLO, wxDefaultPosition, wxDefaultSize,
+                                 wxTAB_TRAVERSAL | wxBORDER_THEME, "panel");
+    auto *sizerA = new wxBoxSizer(wxVERTICAL);
+    pannello->SetSizer(sizerA);
+    auto *sizerB = new wxBoxSizer(wxVERTICAL);
+    sizerA->Add(sizerB, 0, wxEXPAND | wxALL, 5);
+
+    sizerB->Add(7, 8, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto *testo1 = new wxStaticText(
+        pannello, wxID_STATIC,
+        Testo("Questo programma importerà i dati da una installazione di Velmo in questo computer."),
+        wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    sizerB->Add(testo1, 0, wxALL, 5);
+
+    auto *testo2 = new wxStaticText(
+        pannello, wxID_STATIC,
+        Testo("IMPORTANTE: prima di procedere è necessario avviare Velmo ed eseguire il menu "
+              "\"Archivi/Manutenzione\".\nSe non si effettua questa operazione c'è la possibilità che si "
+              "verifichino errori durante l'importazione."),
+        wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    testo2->SetForegroundColour(wxColour(255, 0, 0));
+    sizerB->Add(testo2, 0, wxALL, 5);
+
+    auto *sizerC = new wxBoxSizer(wxVERTICAL);
+    sizerB->Add(sizerC, 0, wxEXPAND | wxTOP | wxBOTTOM, 5);
+    auto *testo3 = new wxStaticText(pannello, wxID_STATIC,
+                                    Testo("Questa è la cartella in cui risultano installati gli archivi di "
+                                          "Tessiro:\nè possibile modificarla ma solitamente questo non è "
+                                          "necessario."),
+                                    wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    sizerC->Add(testo3, 0, wxLEFT | wxRIGHT | wxTOP, 5);
+    TestoCartella = new wxTextCtrl(pannello, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_RICH,
+                                   wxDefaultValidator, "text");
+    sizerC->Add(TestoCartella, 0, wxEXPAND | wxALL, 5);
+
+    auto *testo4 = new wxStaticText(
+        pannello, wxID_STATIC,
+        Testo("Premere il pulsante Procedi per effettuare l'importazione. Questa azione aprirà una nuova "
+              "finestra in cui sarà possibile specificare la posizione di installazione di Velmo."),
+        wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    testo4->Wrap(550);
+    sizerB->Add(testo4, 0, wxALL, 5);
+
+    sizerB->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    PulsanteProcedi = new wxButton(pannello, ID_PROCEDI, Testo("Procedi"), wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, "button");
+    sizerB->Add(PulsanteProcedi, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    sizerB->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    Avanzamento = new wxGauge(pannello, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
+                              wxDefaultValidator, "gauge");
+    Avanzamento->SetValue(0);
+    sizerB->Add(Avanzamento, 0, wxEXPAND | wxALL, 5);
+
+    TestoCartella->SetValue(LeggiCartellaArchiviTessiro(*wxConfigBase::Get()));
+
+    PulsanteProcedi->SetFocus();
+}
+
+void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
+    InterfacciaFinestra interfaccia(this, Avanzamento);
+    const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
+    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), interfaccia,
+                                      std::string(programma.GetPath().utf8_str()));
+    if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
+        EsecuzioneImportazione::Esito::Completata)
+        Close(true);
+}

@@ -1,0 +1,141 @@
+// Message boxes and the fatal-error dialog of the importer.
+#include "importer/gui/MessaggiErrore.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/datetime.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/translation.h>
+
+#include <cstdlib>
+
+const wxString TITOLO_APPLICAZIONE = wxString::FromUTF8("Importazione dati Velmo");
+const wxString VERSIONE_APPLICAZIONE = wxString::FromUTF8("1.0");
+
+namespace {
+constexpr wxWindowID ID_DIALOGO_ERRORE = 10321;
+}
+
+wxString Testo(const char *testoUtf8) { return wxGetTranslation(wxString::FromUTF8(testoUtf8)); }
+
+void MessaggioErrore(const wxString &testo) {
+    wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_ERROR, nullptr);
+}
+
+void MessaggioInformazione(const wxString &testo) {
+    wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_INFORMATION, nullptr);
+}
+
+void MostraErroreFatale(const wxString &testo) {
+    CDlgMostraErrore dialogo(nullptr, ID_DIALOGO_ERRORE, Testo("MostraErrore"), wxDefaultPosition, wxSize(400, 300),
+                             wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
+    dialogo.ImpostaTestoErrore(testo);
+    dialogo.ShowModal();
+    std::exit(CODICE_USCITA_ERRORE);
+}
+
+wxString ComponiRapportoErrore(const wxString &testoErrore) {
+    const wxDateTime adesso = wxDateTime::Now();
+    return TITOLO_APPLICAZIONE + " versione " + VERSIONE_APPLICAZIONE + " - " + Testo("MESSAGGIO DI ERRORE") + " - " +
+           adesso.Format("%x") + " " + adesso.Format("%X") + "\n" + testoErrore;
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(CDlgMostraErrore, wxDialog);
+
+wxBEGIN_EVENT_TABLE(CDlgMostraErrore, wxDialog)
+    EVT_INIT_DIALOG(CDlgMostraErrore::OnInitDialog)
+    EVT_BUTTON(wxID_COPY, CDlgMostraErrore::OnCopiaClick)
+    EVT_BUTTON(wxID_CLOSE, CDlgMostraErrore::OnChiudiClick)
+wxEND_EVENT_TABLE()
+
+CDlgMostraErrore::CDlgMostraErrore() { Init(); }
+
+CDlgMostraErrore::CDlgMostraErrore(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
+                                   const wxSize &size, long style) {
+    Init();
+    Create(parent, id, caption, pos, size, style);
+}
+
+void CDlgMostraErrore::Init() {
+    IconaErrore = nullptr;
+    TestoDescrizione = nullptr;
+    PulsanteCopia = nullptr;
+    PulsanteChiudi = nullptr;
+}
+
+bool CDlgMostraErrore::Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
+                              const wxSize &size, long style) {
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
+    CreateControls();
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    return true;
+}
+
+void CDlgMostraErrore::CreateControls() {
+    auto *principale = new wxBoxSizer(wxVERTICAL);
+    SetSizer(principale);
+    auto *colonna = new wxBoxSizer(wxVERTICAL);
+    principale->Add(colonna, 1, wxGROW | wxALL, 5);
+
+    auto *intestazione = new wxBoxSizer(wxHORIZONTAL);
+    colonna->Add(intestazione, 0, wxTOP | wxBOTTOM, 5);
+    IconaErrore = new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX),
+                                     wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    intestazione->Add(IconaErrore, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto *spiegazione = new wxStaticText(
+        this, wxID_STATIC,
+        Testo("Si è verificato un errore inaspettato. Per questo motivo questo l'esecuzione del "
+              "programma verrà interrotta.\nEcco una descrizione dell'errore:"),
+        wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    intestazione->Add(spiegazione, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    TestoDescrizione = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxSize(-1, ConvertDialogToPixels(wxSize(0, 150)).y),
+                                      wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+    colonna->Add(TestoDescrizione, 1, wxGROW | wxALL, 5);
+
+    auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
+    colonna->Add(pulsanti, 0, wxGROW | wxTOP | wxBOTTOM, 5);
+    PulsanteCopia = new wxButton(this, wxID_COPY, Testo("&Copy"), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "button");
+    pulsanti->Add(PulsanteCopia, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    pulsanti->Add(7, 8, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    PulsanteChiudi = new wxButton(this, wxID_CLOSE, Testo("&Close"), wxDefaultPosition, wxDefaultSize, 0,
+                                  wxDefaultValidator, "button");
+    pulsanti->Add(PulsanteChiudi, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    PulsanteCopia->SetLabel("Copia");
+    PulsanteChiudi->SetLabel("Chiudi");
+}
+
+void CDlgMostraErrore::OnInitDialog(wxInitDialogEvent &event) {
+    TestoDescrizione->SetValue(TestoErrore);
+    SetTitle(TITOLO_APPLICAZIONE);
+    event.Skip();
+}
+
+void CDlgMostraErrore::OnCopiaClick(wxCommandEvent &) {
+    const wxString rapporto = ComponiRapportoErrore(TestoDescrizione->GetValue());
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(rapporto));
+        wxTheClipboard->Close();
+        wxTheClipboard->Flush();
+        MessaggioInformazione(Testo("Il messaggio di errore e' stato copiato negli Appunti"));
+    } else {
+        MessaggioErrore(Testo("Impossibile copiare il messaggio di errore negli Appunti"));
+    }
+}
+
+void CDlgMostraErrore::OnChiudiClick(wxCommandEvent &) {
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Hide();
+}

@@ -1,0 +1,61 @@
+// The importer's ways of telling the user about problems: two plain message
+// boxes, and the fatal-error dialog that ends the process with exit code 3.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxStaticBitmap;
+class wxTextCtrl;
+class wxButton;
+
+// Program-wide texts: the caption of the message boxes and the error dialog,
+// and the version shown in the copied error report.
+extern const wxString TITOLO_APPLICAZIONE;
+extern const wxString VERSIONE_APPLICAZIONE;
+
+// A text of the program (UTF-8 in the source) through the toolkit's
+// translation lookup.
+wxString Testo(const char *testoUtf8);
+
+// Exit code of every error stop.
+constexpr int CODICE_USCITA_ERRORE = 3;
+
+// Modal message box with the error icon; returns when the user closes it.
+void MessaggioErrore(const wxString &testo);
+// Modal message box with the information icon; returns when the user closes it.
+void MessaggioInformazione(const wxString &testo);
+// Shows the error dialog with the text and ends the process with exit code 3,
+// however the dialog is closed. Never returns.
+[[noreturn]] void MostraErroreFatale(const wxString &testo);
+
+// The report put on the clipboard by "Copia": title, version, date and time,
+// then the error text.
+wxString ComponiRapportoErrore(const wxString &testoErrore);
+
+class CDlgMostraErrore : public wxDialog {
+    wxDECLARE_DYNAMIC_CLASS(CDlgMostraErrore);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    CDlgMostraErrore();
+    CDlgMostraErrore(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
+                     const wxSize &size, long style);
+    bool Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
+                const wxSize &size, long style);
+
+    void ImpostaTestoErrore(const wxString &testo) { TestoErrore = testo; }
+
+private:
+    void Init();
+    void CreateControls();
+    void OnInitDialog(wxInitDialogEvent &event);
+    void OnCopiaClick(wxCommandEvent &event);
+    void OnChiudiClick(wxCommandEvent &event);
+
+    wxStaticBitmap *IconaErrore;
+    wxTextCtrl *TestoDescrizione;
+    wxButton *PulsanteCopia;
+    wxButton *PulsanteChiudi;
+    wxString TestoErrore;
+};

@@ -1,0 +1,8 @@
+// The importer without a window:
+//   importa_quarvo --batch [--cartella DIR] [--reparto si|no]
+// The same run as the window's, with the exporter in batch mode, progress on
+// the terminal and messages on standard error; exit code 0 on success and 3 on
+// every error stop, the checks before the database is touched included.
+#pragma once
+
+int EseguiModalitaBatch(int argc, char **argv);

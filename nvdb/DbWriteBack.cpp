@@ -1,0 +1,283 @@
+// DbInterfaceFirebird: the statements that store a row back into its table.
+// A new row goes through a prepared INSERT with parameters (statements
+// compiled once per column list while the explicit transaction lasts, texts
+// of any length, blobs bound as blobs); an edited row through a literal
+// UPDATE, a deleted one through a literal DELETE, both keyed on the primary
+// key column.
+#include "nvdb/DbInterfaceFirebird.h"
+
+#include "nvdb/Database.h"
+#include "nvdb/Exceptions.h"
+#include "nvdb/fb/Blob.h"
+#include "nvdb/fb/Statement.h"
+#include "nvdb/fb/Transaction.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace NVDB {
+
+namespace {
+
+// Blobs are written in pieces of at most this many bytes.
+const std::size_t BlobPiece = 8192;
+
+const char* const NothingToStore = "Called Update() with nothing to store in the database";
+
+fb::BlobId WriteBlob(fb::Transaction& transaction, const void* data, unsigned length)
+{
+    fb::Blob blob(transaction);
+    blob.Create();
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t piece = std::min<std::size_t>(BlobPiece, length - done);
+        blob.Write(bytes + done, piece);
+        done += piece;
+    }
+    blob.Close();
+    return blob.Id();
+}
+
+// Rolls back the own transaction of a failed write; the write's error is
+// the one to report (the transaction's destructor retries the rollback).
+void RollBackQuietly(fb::Transaction& own)
+{
+    try {
+        own.Rollback();
+    } catch (const fb::Exception&) {
+    }
+}
+
+} // namespace
+
+void DbInterfaceFirebird::CollectInsertColumns(const Variant* row)
+{
+    m_insertColumns.clear();
+    const int columns = ColumnCount();
+    for (int c = 0; c < columns; ++c)
+        if (!row[c].IsNull())
+            m_insertColumns.push_back(c);
+}
+
+std::string DbInterfaceFirebird::InsertText(bool literals, const Variant* row) const
+{
+    std::string names;
+    std::string values;
+    for (std::size_t i = 0; i < m_insertColumns.size(); ++i) {
+        const int c = m_insertColumns[i];
+        if (i > 0) {
+            names += ", ";
+            values += ", ";
+        }
+        names += m_columnNames[static_cast<std::size_t>(c)];
+        values += literals ? m_database->ConvertToSQLString(row[c]) : std::string("?");
+    }
+    return "INSERT INTO " + m_tableName + " (" + names + ") VALUES (" + values + ")";
+}
+
+std::string DbInterfaceFirebird::BuildInsertSQL(const Variant* row)
+{
+    CollectInsertColumns(row);
+    if (m_insertColumns.empty())
+        return std::string();
+    return InsertText(true, row);
+}
+
+std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant* row)
+{
+    const int columns = ColumnCount();
+    std::string assignments;
+    for (int c = 0; c < columns; ++c) {
+        if (!row[c].IsModified())
+            continue;
+        if (!assignments.empty())
+            assignments += ", ";
+        assignments += m_columnNames[static_cast<std::size_t>(c)];
+        assignments += " = ";
+        assignments += m_database->ConvertToSQLString(row[c]);
+    }
+    if (assignments.empty())
+        return std::string();
+    // The row is found by the key it had before the edit.
+    Variant key = row[m_primaryKeyColumn - 1];
+    if (key.IsModified())
+        key.RestoreSavedValue();
+    return "UPDATE " + m_tableName + " SET " + assignments + " WHERE " + m_primaryKeyName + " = " +
+           m_database->ConvertToSQLString(key);
+}
+
+fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction)
+{
+    const std::uint64_t serial = transaction.Serial();
+    // Rows of one import mostly fill the same columns: try the last one first.
+    if (m_lastInsert != nullptr && m_lastInsert->transactionSerial == serial &&
+        m_lastInsertColumns == m_insertColumns)
+        return *m_lastInsert->statement;
+
+    m_insertKey = m_tableName;
+    for (const int c : m_insertColumns) {
+        m_insertKey += '\x1f';
+        m_insertKey += m_columnNames[static_cast<std::size_t>(c)];
+    }
+    m_lastInsert = nullptr;
+    std::unique_ptr<PreparedInsert>& entry = m_insertCache[m_insertKey];
+    if (!entry || entry->transactionSerial != serial) {
+        entry.reset();
+        // Statements of an ended transaction are of no further use (their
+        // transaction object may be gone).
+        for (auto it = m_insertCache.begin(); it != m_insertCache.end();) {
+            if (it->second && it->second->transactionSerial != serial)
+                it = m_insertCache.erase(it);
+            else
+                ++it;
+        }
+        std::unique_ptr<PreparedInsert> prepared(new PreparedInsert{serial, nullptr});
+        prepared->statement.reset(new fb::Statement(transaction));
+        prepared->statement->Prepare(InsertText(false, nullptr));
+        m_insertCache[m_insertKey] = std::move(prepared);
+    }
+    m_lastInsert = m_insertCache[m_insertKey].get();
+    m_lastInsertColumns = m_insertColumns;
+    return *m_lastInsert->statement;
+}
+
+void DbInterfaceFirebird::RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row)
+{
+    int marker = 0;
+    for (const int c : m_insertColumns) {
+        const Variant& value = row[c];
+        ++marker;
+        switch (value.GetType()) {
+        case VT_STRING:
+            insert.SetString(marker, value.TextRef());
+            break;
+        case VT_FLOAT:
+            insert.SetFloat(marker, value.GetFloat());
+            break;
+        case VT_DOUBLE:
+            insert.SetDouble(marker, value.GetDouble());
+            break;
+        case VT_SHORT:
+            insert.SetInt16(marker, value.GetShort());
+            break;
+        case VT_LONG:
+            insert.SetInt32(marker, static_cast<std::int32_t>(value.GetLong()));
+            break;
+        case VT_LARGEINT:
+            insert.SetInt64(marker, value.GetLargeInt());
+            break;
+        case VT_TIMESTAMP: {
+            const Timestamp t = value.GetTimestamp();
+            insert.SetTimestamp(marker, fb::Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(),
+                                                      t.Seconds(), t.SubSeconds()));
+            break;
+        }
+        case VT_BLOB: {
+            const void* data = nullptr;
+            unsigned length = 0;
+            value.GetBlob(data, length);
+            insert.SetBlob(marker, WriteBlob(transaction, data, length));
+            break;
+        }
+        case VT_NULL:
+            insert.SetNull(marker);
+            break;
+        }
+    }
+    insert.Execute();
+}
+
+void DbInterfaceFirebird::InsertRow(Variant* row)
+{
+    RequireOpened();
+    CollectInsertColumns(row);
+    if (m_insertColumns.empty())
+        throw std::runtime_error(NothingToStore);
+
+    fb::Transaction* pending = m_database->PendingTransaction();
+    if (pending != nullptr) {
+        GuardEngineCall([&] { RunInsert(CachedInsert(*pending), *pending, row); });
+    } else {
+        // An own transaction per row: the statement cannot outlive it.
+        fb::Transaction own(m_database->GetAttachment(), fb::AccessMode::Write, fb::Isolation::Concurrency,
+                            fb::LockResolution::Wait);
+        own.Start();
+        try {
+            fb::Statement insert(own);
+            insert.Prepare(InsertText(false, nullptr));
+            RunInsert(insert, own, row);
+        } catch (const fb::Exception& error) {
+            RollBackQuietly(own);
+            ThrowDataError(error);
+        }
+        own.Commit();
+    }
+    const int columns = ColumnCount();
+    for (int c = 0; c < columns; ++c)
+        row[c].ClearModified();
+}
+
+void DbInterfaceFirebird::UpdateRow(Variant* row)
+{
+    RequireOpened();
+    const std::string sql = BuildUpdateSQL(row);
+    if (sql.empty())
+        throw std::runtime_error(NothingToStore);
+    const int columns = ColumnCount();
+    std::vector<BlobValue> blobs;
+    for (int c = 0; c < columns; ++c) {
+        if (row[c].IsModified() && row[c].GetType() == VT_BLOB) {
+            BlobValue blob{nullptr, 0};
+            row[c].GetBlob(blob.data, blob.length);
+            blobs.push_back(blob);
+        }
+    }
+    try {
+        ExecuteWithBlobs(sql, blobs);
+    } catch (...) {
+        for (int c = 0; c < columns; ++c)
+            row[c].RestoreSavedValue();
+        throw;
+    }
+    for (int c = 0; c < columns; ++c)
+        row[c].ClearModified();
+}
+
+void DbInterfaceFirebird::DeleteRow(const Variant* row)
+{
+    RequireOpened();
+    ExecuteWithBlobs("DELETE FROM " + m_tableName + " WHERE " + m_primaryKeyName + " = " +
+                         m_database->ConvertToSQLString(row[m_primaryKeyColumn - 1]),
+                     std::vector<BlobValue>());
+}
+
+void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs)
+{
+    fb::Transaction* transaction = m_database->PendingTransaction();
+    std::unique_ptr<fb::Transaction> own;
+    if (transaction == nullptr) {
+        own.reset(new fb::Transaction(m_database->GetAttachment(), fb::AccessMode::Write, fb::Isolation::Concurrency,
+                                      fb::LockResolution::Wait));
+        own->Start();
+        transaction = own.get();
+    }
+    try {
+        fb::Statement statement(*transaction);
+        if (blobs.empty()) {
+            statement.Execute(sql);
+        } else {
+            statement.Prepare(sql);
+            for (std::size_t i = 0; i < blobs.size(); ++i)
+                statement.SetBlob(static_cast<int>(i + 1), WriteBlob(*transaction, blobs[i].data, blobs[i].length));
+            statement.Execute();
+        }
+    } catch (const fb::Exception& error) {
+        if (own)
+            RollBackQuietly(*own);
+        ThrowDataError(error);
+    }
+    if (own)
+        own->Commit();
+}
+
+} // namespace NVDB

@@ -1,0 +1,232 @@
+// The import run against a real database, with the exporter played by the
+// test: the checks before the database is touched, a complete run, a
+// structure error in a later group, an engine error, and the error texts.
+#include "importer/EsecuzioneImportazione.h"
+#include "importer/Importatore.h"
+#include "importer/TestoEccezione.h"
+#include "nvdb/Database.h"
+#include "nvdb/Exceptions.h"
+#include "tests/importer/ProvaImportazione.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+using namespace provaimportazione;
+
+const char *const kSezioni[] = {
+    "TabellaAspettoBeni", "BancheAppoggio", "TabellaCausaliTrasporto", "CondPag", "TabellaIVA",
+    "TabellaProduttori", "TabellaVettori", "CausPrim", "TabellaContiCorrenti", "CliFor", "Agenti",
+    "LinkAgentiCliFor", "Magazzino", "BarcodeMagazzino", "GiornaleMagazzino", "LinkMagazzinoFornitori",
+    "DistinteMagazzino", "StampaPersonalizzata", "StampaPersonalizzata2", "TestataFattAcc", "RigheFattAcc",
+    "TestataFatture", "RigheFatture", "TestataBolle", "RigheBolle", "TestataOrdCli", "RigheOrdCli",
+    "TestataPreventivi", "RighePreventivi", "TestataDocGen1", "RigheDocGen1", "TestataOrdForn", "RigheOrdForn",
+    "PrimanotaDocumenti", "PrimanotaMovimenti", "ProgrDocumenti"};
+
+// An interchange file with every section empty but the packaging types,
+// which hold the given records; `nomeMagazzino` replaces the warehouse
+// section's name line.
+std::string ComponiFileScambio(const std::vector<std::pair<std::string, std::string>> &aspettoBeni,
+                        const std::string &nomeMagazzino = "Magazzino") {
+    std::vector<std::string> righe{" " + std::to_string(aspettoBeni.size()) + " ", "F"};
+    for (const char *sezione : kSezioni) {
+        const std::string nome = sezione;
+        righe.push_back(nome == "Magazzino" ? nomeMagazzino : nome);
+        if (nome == "TabellaAspettoBeni") {
+            righe.push_back(" " + std::to_string(aspettoBeni.size()) + " ");
+            for (const auto &[id, descrizione] : aspettoBeni) {
+                righe.push_back(id);
+                righe.push_back(descrizione);
+            }
+        } else {
+            righe.push_back(" 0 ");
+        }
+    }
+    return Frammento(righe);
+}
+
+struct StopDelProcesso {
+    int codice;
+};
+
+// The window as the run sees it: messages recorded, the exporter played by
+// writing a prepared file (or nothing), the end of the process observed.
+class InterfacciaDiProva : public InterfacciaEsecuzione {
+public:
+    std::vector<std::string> Errori, Informazioni;
+    std::optional<std::string> ContenutoDaScrivere; // what the exporter writes; none: no file
+    bool EsportatoreAvviabile = true;
+    int AvviiEsportatore = 0;
+    int Range = -1;
+    bool Attesa = false;
+
+    void MessaggioErrore(const std::string &testo) override { Errori.push_back(testo); }
+    void MessaggioInformazione(const std::string &testo) override { Informazioni.push_back(testo); }
+    bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) override {
+        ++AvviiEsportatore;
+        EXPECT_EQ(std::filesystem::path(programma).filename(), "Travaso");
+        EXPECT_EQ(argomenti.size(), 1u);
+        const auto cartella = std::filesystem::path(argomenti.at(0)).parent_path();
+        EXPECT_EQ(std::filesystem::status(cartella).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        EXPECT_FALSE(std::filesystem::exists(argomenti.at(0))) << "the file must not exist before the exporter";
+        if (!EsportatoreAvviabile) return false;
+        if (ContenutoDaScrivere) std::ofstream(argomenti.at(0), std::ios::binary) << *ContenutoDaScrivere;
+        return true;
+    }
+    void ImpostaRangeAvanzamento(int32_t range) override { Range = range; }
+    void MostraAvanzamento(int32_t) override {}
+    void IniziaAttesa() override { Attesa = true; }
+    [[noreturn]] void TerminaProcesso(int codice) override { throw StopDelProcesso{codice}; }
+};
+
+class EsecuzioneImportazioneTest : public ::testing::Test {
+protected:
+    EsecuzioneImportazioneTest() : Archivi("Tessiro.fdb") {
+        Archivi.RunTessiroSchema();
+        Programma = Archivi.Folder() + "/programma";
+        std::filesystem::create_directory(Programma);
+        std::ofstream(Programma + "/Travaso") << "#!/bin/sh\n";
+        std::filesystem::permissions(Programma + "/Travaso", std::filesystem::perms::owner_all);
+    }
+
+    EsecuzioneImportazione::Esito Esegui(const std::string &cartella) {
+        ImpostazioniImportatore impostazioni;
+        impostazioni.utente = testsupport::kTestUser;
+        EsecuzioneImportazione esecuzione(impostazioni, Interfaccia, Programma);
+        auto esito = esecuzione.Esegui(cartella);
+        FileScambio = esecuzione.FileScambio();
+        return esito;
+    }
+
+    testsupport::TestDatabase Archivi;
+    std::string Programma;
+    InterfacciaDiProva Interfaccia;
+    std::string FileScambio;
+};
+
+TEST_F(EsecuzioneImportazioneTest, ChecksBeforeTheDatabaseEndTheRunWithTheirMessage) {
+    EXPECT_EQ(Esegui(""), EsecuzioneImportazione::Esito::Interrotta);
+    EXPECT_EQ(Esegui(Archivi.Folder() + "/altrove"), EsecuzioneImportazione::Esito::Interrotta);
+    EXPECT_EQ(Interfaccia.AvviiEsportatore, 0) << "no exporter without a database";
+
+    Interfaccia.EsportatoreAvviabile = false;
+    EXPECT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Interrotta);
+    Interfaccia.EsportatoreAvviabile = true;
+    EXPECT_EQ(Esegui(Archivi.Folder() + "/"), EsecuzioneImportazione::Esito::Interrotta);
+    std::filesystem::remove(Programma + "/Travaso");
+    EXPECT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Interrotta);
+
+    EXPECT_EQ(Interfaccia.Errori,
+              (std::vector<std::string>{
+                  "E' necessario specificare la cartella contenente gli archivi di Tessiro",
+                  "Archivi non trovati nella cartella specificata",
+                  "Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo",
+                  "Impossibile trovare il risultato della prima parte: non sono stati trovati i dati estratti da "
+                  "Velmo",
+                  "Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo",
+              }));
+    EXPECT_EQ(Interfaccia.AvviiEsportatore, 2);
+    EXPECT_FALSE(Interfaccia.Attesa) << "the database was never opened";
+}
+
+TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReportsSuccess) {
+    Esegui(Archivi.Folder()); // a first failed attempt leaves nothing behind
+    Interfaccia.Errori.clear();
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}, {"3", "Sfuso, à l'euro €"}});
+    ASSERT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
+    EXPECT_TRUE(Interfaccia.Errori.empty());
+    EXPECT_EQ(Interfaccia.Informazioni,
+              std::vector<std::string>{"L'importazione dati e' terminata con successo"});
+    EXPECT_EQ(Interfaccia.Range, 2);
+    EXPECT_TRUE(Interfaccia.Attesa);
+    EXPECT_TRUE(std::filesystem::exists(FileScambio)) << "the interchange file stays";
+    EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD"),
+              (Righe{{"3", "Sfuso, à l'euro €"}, {"7", "Scatola"}}));
+    EXPECT_EQ(ValoreSequenza(Archivi, "GEN_TAB_ASPETTO_BENI_ID"), 7);
+    EXPECT_EQ(ValoreSequenza(Archivi, "GEN_TESTATA_DOCUMENTI_ID"), 0);
+    EXPECT_EQ(ValoreSequenza(Archivi, "GEN_RIGHE_DOCUMENTI_ID"), 0);
+}
+
+TEST_F(EsecuzioneImportazioneTest, SummaryIsReadBackFromTheDatabase) {
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}, {"3", "Sfuso"}});
+    ImpostazioniImportatore impostazioni;
+    impostazioni.utente = testsupport::kTestUser;
+    EsecuzioneImportazione esecuzione(impostazioni, Interfaccia, Programma);
+    ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
+    const auto &righe = esecuzione.Riepilogo().righe;
+    ASSERT_EQ(righe.size(), std::size(kSezioni));
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        EXPECT_EQ(righe[i].sezione, kSezioni[i]) << "the summary follows the file";
+    EXPECT_EQ(righe[0].recordNelFile, 2);
+    EXPECT_EQ(righe[0].righeInTessiro, 2);
+    EXPECT_EQ(righe[0].tabella, "TAB_ASPETTO_BENI");
+    EXPECT_EQ(righe[0].sequenza, "GEN_TAB_ASPETTO_BENI_ID");
+    EXPECT_EQ(righe[0].valoreSequenza, 7);
+    for (std::size_t i = 1; i < righe.size(); ++i)
+        EXPECT_EQ(righe[i].righeInTessiro, 0) << righe[i].sezione;
+    const std::string testo = esecuzione.Riepilogo().Testo();
+    EXPECT_NE(testo.find("GEN_TAB_ASPETTO_BENI_ID = 7"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Totale"), std::string::npos) << testo;
+
+    // A row that disappears after the commit shows in a new summary.
+    provaimportazione::Esegui(Archivi, {"DELETE FROM TAB_ASPETTO_BENI WHERE ID_RECORD = 3"});
+    auto database = NVDB::CreateDatabaseFirebird("", Archivi.Path(), testsupport::kTestUser, "", "");
+    database->Connect();
+    std::vector<SezioneEseguita> sezioni{{"TabellaAspettoBeni", 2, 0.0}};
+    const auto riletto = CalcolaResoconto(*database, sezioni);
+    EXPECT_EQ(riletto.righe.at(0).recordNelFile, 2);
+    EXPECT_EQ(riletto.righe.at(0).righeInTessiro, 1);
+    database->Disconnect();
+}
+
+TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseKeepsTheFirstGroupCommitted) {
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}}, "Magazino");
+    try {
+        Esegui(Archivi.Folder());
+        FAIL() << "the run must stop";
+    } catch (const StopDelProcesso &stop) {
+        EXPECT_EQ(stop.codice, 3);
+    }
+    EXPECT_EQ(Interfaccia.Errori,
+              std::vector<std::string>{"Errore nella struttura del file da importare: Magazzino"});
+    EXPECT_TRUE(Interfaccia.Informazioni.empty());
+    EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"5", "Pallet"}}));
+}
+
+TEST_F(EsecuzioneImportazioneTest, EngineErrorLeavesTheRunAsDatabaseErrorAndCommitsNothing) {
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}, {"5", "Doppione"}});
+    try {
+        Esegui(Archivi.Folder());
+        FAIL() << "the duplicate key must stop the run";
+    } catch (const CDataErrorException &errore) {
+        EXPECT_EQ(errore.GetErrorType(), NVDB::DET_UNIQUE_KEY);
+    }
+    EXPECT_TRUE(Interfaccia.Informazioni.empty());
+    EXPECT_TRUE(Leggi(Archivi, "SELECT ID_RECORD FROM TAB_ASPETTO_BENI").empty());
+}
+
+TEST(TestoEccezioneCorrente, EveryKindOfErrorHasItsText) {
+    auto testo = [](auto lancia) {
+        try {
+            lancia();
+        } catch (...) {
+            return TestoEccezioneCorrente();
+        }
+        return std::string("nothing thrown");
+    };
+    // A server where nothing listens: a connection error with its explanation in front.
+    const std::string connessione = testo([] {
+        NVDB::CreateDatabaseFirebird("127.0.0.1/1", "/nessuno.fdb", "NORVALE", "segreta", "")->Connect();
+    });
+    EXPECT_EQ(connessione.rfind("Impossibile connettersi al server\n\n", 0), 0u) << connessione;
+    EXPECT_EQ(connessione.find("segreta"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(testo([] { throw std::runtime_error("qualcosa"); }), "qualcosa");
+    EXPECT_EQ(testo([] { throw 42; }), "Non ci sono descrizioni disponibili per questo errore.");
+}
+
+} // namespace
