@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// <string> brings in <cstdio>, whose EOF macro would hide Recordset::EOF.
+#ifdef EOF
+#undef EOF
+#endif
+
 namespace archive {
 
 // One value read from the archive with its Jet type. Integer kinds (Byte,
