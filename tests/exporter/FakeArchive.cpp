@@ -92,9 +92,9 @@ std::unique_ptr<Database> Database::EmptyVelmoArchive() {
 }
 
 std::unique_ptr<archive::Recordset> Database::OpenRecordset(const std::string &sqlOrTable, archive::RecordsetKind kind) {
-    if (failAfterOpens >= 0 && static_cast<int>(opened.size()) >= failAfterOpens)
+    if (failAfterOpens >= 0 && static_cast<int>(log->opened.size()) >= failAfterOpens)
         throw archive::ArchiveError(3044, "'" + sqlOrTable + "' non è un percorso valido.");
-    opened.push_back(sqlOrTable);
+    log->opened.push_back(sqlOrTable);
     auto &source = kind == archive::RecordsetKind::Table ? tables : queries;
     auto it = source.find(sqlOrTable);
     if (it == source.end()) throw archive::ArchiveError(3078, "Tabella o query non trovata: " + sqlOrTable);

@@ -6,6 +6,7 @@
 #include "exporter/Archive.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,17 +36,20 @@ public:
     static std::unique_ptr<Database> EmptyVelmoArchive();
 
     std::unique_ptr<archive::Recordset> OpenRecordset(const std::string &sqlOrTable, archive::RecordsetKind kind) override;
-    void Close() override { closed = true; }
+    void Close() override { log->closed = true; }
 
     // Results by query text (snapshots) and by table name (table recordsets;
     // the first column is the primary key).
     std::map<std::string, Table> queries;
     std::map<std::string, Table> tables;
-    // Queries opened, in order.
-    std::vector<std::string> opened;
+    // What was done to the archive, kept beyond its life.
+    struct Log {
+        std::vector<std::string> opened; // queries and tables, in order
+        bool closed = false;
+    };
+    std::shared_ptr<Log> log = std::make_shared<Log>();
     // When >= 0, the number of opens that succeed before every open fails.
     int failAfterOpens = -1;
-    bool closed = false;
 };
 
 } // namespace fake
