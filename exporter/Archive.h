@@ -14,11 +14,6 @@
 #include <string>
 #include <vector>
 
-// <string> brings in <cstdio>, whose EOF macro would hide Recordset::EOF.
-#ifdef EOF
-#undef EOF
-#endif
-
 namespace archive {
 
 // One value read from the archive with its Jet type. Integer kinds (Byte,
@@ -51,8 +46,8 @@ enum class RecordsetKind { Snapshot = 4, Table = 1 };
 class Recordset {
 public:
     virtual ~Recordset() = default;
-    virtual bool BOF() const = 0;
-    virtual bool EOF() const = 0;
+    virtual bool IsBOF() const = 0;
+    virtual bool IsEOF() const = 0;
     virtual void MoveFirst() = 0;
     virtual void MoveLast() = 0;
     virtual void MoveNext() = 0;

@@ -30,7 +30,7 @@ bool Exporter::CheckDuplicateSuppliers() {
                                 RecordsetKind::Snapshot);
     std::string list;
     bool any = false;
-    for (; !rs->EOF(); rs->MoveNext()) {
+    for (; !rs->IsEOF(); rs->MoveNext()) {
         any = true;
         const archive::Value code = rs->Field("CodiceArticolo");
         if (!code.isNull) list += ValueAsText(code, "LinkMagazzinoFornitori.CodiceArticolo");
@@ -48,7 +48,7 @@ bool Exporter::CheckFattAccDestinations() {
                                 RecordsetKind::Snapshot);
     std::string list;
     bool any = false;
-    for (; !rs->EOF(); rs->MoveNext()) {
+    for (; !rs->IsEOF(); rs->MoveNext()) {
         any = true;
         list += "Fatt. acc. n. " + ValueAsText(rs->Field("Numero"), "TestataFattAcc.Numero") + " del " +
                 ValueAsText(rs->Field("Data"), "TestataFattAcc.Data") + "\r\n";
@@ -104,7 +104,7 @@ bool Exporter::AskCollocazioneAsReparto() {
     bool condition = false;
     try {
         auto rs = db_.OpenRecordset("SELECT DISTINCT Collocazione FROM Magazzino", RecordsetKind::Snapshot);
-        for (; !condition && !rs->EOF(); rs->MoveNext()) {
+        for (; !condition && !rs->IsEOF(); rs->MoveNext()) {
             const archive::Value v = rs->Field("Collocazione");
             const std::string location = v.isNull ? std::string() : ValueAsText(v, "Magazzino.Collocazione");
             condition = LocationLooksLikeReparto(location);

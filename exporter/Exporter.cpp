@@ -132,7 +132,7 @@ void Exporter::ShowError(const std::string &text) {
 }
 
 void Exporter::PopulateRecordset(Recordset &rs) {
-    if (!(rs.BOF() && rs.EOF())) {
+    if (!(rs.IsBOF() && rs.IsEOF())) {
         rs.MoveLast();
         rs.MoveFirst();
     }
@@ -171,10 +171,10 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
     long count = rs->RecordCount();
 
     const bool skipLayoutRows = section.special == Special::SkipLayoutRows;
-    if (skipLayoutRows && !rs->EOF()) {
+    if (skipLayoutRows && !rs->IsEOF()) {
         // The count line must match the records written even when the
         // archive lacks one of the left-out rows.
-        for (; !rs->EOF(); rs->MoveNext())
+        for (; !rs->IsEOF(); rs->MoveNext())
             if (IsSkippedLayoutRow(*rs)) --count;
         rs->MoveFirst();
     }
@@ -186,7 +186,7 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
 
     file.WriteLine(section.name);
     file.WriteLine(PrintForm(count));
-    while (!rs->EOF()) {
+    while (!rs->IsEOF()) {
         if (!(skipLayoutRows && IsSkippedLayoutRow(*rs))) {
             Origin origin;
             if (adjustOrigin) origin = AdjustedOrigin(*rs, fatture, fattAcc);

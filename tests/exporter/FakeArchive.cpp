@@ -21,14 +21,14 @@ Value Make(JetType type) {
 class Recordset : public archive::Recordset {
 public:
     explicit Recordset(const Table &table) : table_(table) {}
-    bool BOF() const override { return table_.rows.empty() || pos_ < 0; }
-    bool EOF() const override { return pos_ >= static_cast<long>(table_.rows.size()); }
+    bool IsBOF() const override { return table_.rows.empty() || pos_ < 0; }
+    bool IsEOF() const override { return pos_ >= static_cast<long>(table_.rows.size()); }
     void MoveFirst() override { pos_ = 0; }
     void MoveLast() override { pos_ = static_cast<long>(table_.rows.size()) - 1; }
     void MoveNext() override { ++pos_; }
     long RecordCount() const override { return static_cast<long>(table_.rows.size()); }
     Value Field(const std::string &name) const override {
-        if (EOF() || pos_ < 0) throw archive::ArchiveError(3021, "No current record.");
+        if (IsEOF() || pos_ < 0) throw archive::ArchiveError(3021, "No current record.");
         for (size_t i = 0; i < table_.columns.size(); ++i)
             if (strcasecmp(table_.columns[i].c_str(), name.c_str()) == 0) return table_.rows[pos_][i];
         throw archive::ArchiveError(3265, "Item not found in this collection: " + name);
