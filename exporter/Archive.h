@@ -46,8 +46,9 @@ enum class RecordsetKind { Snapshot = 4, Table = 1 };
 class Recordset {
 public:
     virtual ~Recordset() = default;
-    virtual bool BOF() const = 0;
-    virtual bool EOF() const = 0;
+    // BOF and EOF of Jet recordsets (EOF is a C macro, hence the Is).
+    virtual bool IsBOF() const = 0;
+    virtual bool IsEOF() const = 0;
     virtual void MoveFirst() = 0;
     virtual void MoveLast() = 0;
     virtual void MoveNext() = 0;
