@@ -46,6 +46,7 @@ enum class RecordsetKind { Snapshot = 4, Table = 1 };
 class Recordset {
 public:
     virtual ~Recordset() = default;
+    // BOF and EOF of Jet recordsets (EOF is a C macro, hence the Is).
     virtual bool IsBOF() const = 0;
     virtual bool IsEOF() const = 0;
     virtual void MoveFirst() = 0;
