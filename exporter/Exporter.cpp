@@ -67,37 +67,33 @@ bool IsSkippedLayoutRow(const Recordset &rs) {
     return false;
 }
 
-// Looks an invoice up by primary key in one header table; the table is
-// opened on the first lookup and kept open for the section.
+// Tells whether an invoice exists, by its primary key idDocumento, in one
+// header table (the whole table, not only the headers written). The table's
+// ids are read once, on the first lookup of the section.
 class HeaderLookup {
 public:
     HeaderLookup(archive::Database &db, const char *table) : db_(db), table_(table) {}
-    ~HeaderLookup() {
-        if (rs_) {
-            try {
-                rs_->Close();
-            } catch (...) {
-            }
-        }
-    }
-    HeaderLookup(const HeaderLookup &) = delete;
-    HeaderLookup &operator=(const HeaderLookup &) = delete;
 
     bool Exists(const Value &id) {
-        if (id.isNull) return false;
-        if (!rs_) rs_ = db_.OpenRecordset(table_, RecordsetKind::Table);
-        return !rs_->SeekPrimaryKeyNoMatch(id);
-    }
-
-    void Close() {
-        if (rs_) rs_->Close();
-        rs_.reset();
+        const auto key = WholeNumber(id);
+        if (!key) return false;
+        if (!loaded_) Load();
+        return ids_.count(*key) != 0;
     }
 
 private:
+    void Load() {
+        auto rs = db_.OpenRecordset(table_, RecordsetKind::Table);
+        for (; !rs->IsEOF(); rs->MoveNext())
+            if (const auto id = WholeNumber(rs->Field("idDocumento"))) ids_.insert(*id);
+        rs->Close();
+        loaded_ = true;
+    }
+
     archive::Database &db_;
     const char *table_;
-    std::unique_ptr<Recordset> rs_;
+    bool loaded_ = false;
+    std::set<int64_t> ids_;
 };
 
 // The origin of an accounting entry and the document that created it, with
@@ -211,8 +207,6 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
         rs->MoveNext();
         StepProgress();
     }
-    fatture.Close();
-    fattAcc.Close();
     rs->Close();
 }
 
