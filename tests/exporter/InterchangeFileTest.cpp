@@ -45,33 +45,47 @@ TEST(InterchangeFile, AbandonedFileLeavesNothingAndRemovesAnOldOne) {
     EXPECT_EQ(testsupport::EntryCount(dir.Path()), 0u);
 }
 
-TEST(InterchangeFile, UnwritableFolderIsAnError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+TEST(InterchangeFile, FolderThatCannotTakeTheFileIsAnError) {
     TempDir dir;
-    ::chmod(dir.Path().c_str(), 0500);
-    try {
-        InterchangeFile file(dir.File("out.txt"));
-        FAIL() << "created a file in a read-only folder";
-    } catch (const travaso::ExportError &e) {
-        EXPECT_EQ(e.Number(), travaso::kErrFileAccess);
-        EXPECT_NE(std::string(e.what()).find("out.txt"), std::string::npos);
+    std::ofstream(dir.File("plain")) << "a file, not a folder";
+    const std::pair<std::string, long> cases[] = {
+        {dir.File("missing/out.txt"), travaso::kErrPathNotFound},
+        {dir.File("plain/out.txt"), travaso::kErrPathNotFound},
+    };
+    for (const auto &[path, number] : cases) {
+        try {
+            InterchangeFile file(path);
+            ADD_FAILURE() << "created " << path;
+        } catch (const travaso::ExportError &e) {
+            EXPECT_EQ(e.Number(), number) << path;
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
     }
-    EXPECT_THROW(InterchangeFile(dir.File("missing/out.txt")), travaso::ExportError);
+    if (::geteuid() != 0) {
+        ::chmod(dir.Path().c_str(), 0500);
+        try {
+            InterchangeFile file(dir.File("out.txt"));
+            ADD_FAILURE() << "created a file in a read-only folder";
+        } catch (const travaso::ExportError &e) {
+            EXPECT_EQ(e.Number(), travaso::kErrFileAccess);
+        }
+        ::chmod(dir.Path().c_str(), 0700);
+    }
+    EXPECT_EQ(testsupport::EntryCount(dir.Path()), 1u);
 }
 
 TEST(InterchangeFile, FailedCommitIsAnErrorAndLeavesNoFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root renames in any folder";
     TempDir dir;
     const std::string path = dir.File("out.txt");
     {
         InterchangeFile file(path);
         file.WriteLine("abc");
-        ::chmod(dir.Path().c_str(), 0500);
+        // Something else took the name meanwhile: the rename fails.
+        std::filesystem::create_directory(path);
         EXPECT_THROW(file.Commit(), travaso::ExportError);
-        ::chmod(dir.Path().c_str(), 0700);
     }
-    EXPECT_FALSE(testsupport::Exists(path));
-    EXPECT_EQ(testsupport::EntryCount(dir.Path()), 0u);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(testsupport::EntryCount(dir.Path()), 1u) << "the temporary file is gone";
 }
 
 } // namespace
