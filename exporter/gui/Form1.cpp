@@ -118,7 +118,9 @@ void Form1::Command1_Click(wxCommandEvent &) {
     callbacks.progress = [this](long done, long total) { Progress(done, total); };
     callbacks.showError = [this](const std::string &text) { ShowError(text); };
     callbacks.askQuestion = [this](const std::string &text) {
-        return wxMessageBox(W(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION, this) == wxYES;
+        wxMessageDialog question(this, W(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);
+        question.SetYesNoLabels(W("Sì"), W("No"));
+        return question.ShowModal() == wxID_YES;
     };
     RunOutcome outcome = RunOutcome::CheckFailed;
     try {
