@@ -19,6 +19,7 @@ const int kHeaderSize = 0x20;
 const char kJetSignature[] = "Standard Jet DB";
 const int kJetVersionOffset = 0x14;
 const int kOffsetMask = 0x1fff;
+const unsigned char kPrimaryIndexType = 1; // an index's type byte: the table's primary key
 
 struct JetKind {
     int code;        // the byte at kJetVersionOffset
@@ -153,6 +154,7 @@ MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDef *table, JetVersion ve
             int length = t.type == jet::JetType::Text ? (version_ == JetVersion::Jet4 ? col->col_size / 2 : col->col_size) : 0;
             columns_.push_back({col->name, t.type, length});
             mdbColumns_.push_back(col);
+            tableIndex_.push_back(i);
             if (t.type == jet::JetType::Text || t.type == jet::JetType::Memo) needsNullFlags_ = true;
         }
     }
@@ -168,11 +170,13 @@ void MdbTableReader::Damaged(const std::string &what) const {
 
 std::vector<std::string> MdbTableReader::PrimaryKey() {
     std::vector<std::string> names;
-    if (!table_->indices && !mdb_read_indices(table_)) return names;
+    // libmdb 1.0 returns nothing from mdb_read_indices; the indices are in the table.
+    if (!table_->indices) mdb_read_indices(table_);
+    if (!table_->indices) return names;
     const MdbIndex *primary = nullptr;
     for (unsigned i = 0; i < table_->indices->len; ++i) {
         auto *idx = static_cast<const MdbIndex *>(g_ptr_array_index(table_->indices, i));
-        if (strcasecmp(idx->name, "PrimaryKey") == 0) primary = idx;
+        if (strcasecmp(idx->name, "PrimaryKey") == 0 || (!primary && idx->index_type == kPrimaryIndexType)) primary = idx;
     }
     if (!primary) return names;
     for (unsigned k = 0; k < primary->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
@@ -217,12 +221,17 @@ void MdbTableReader::ReadMemo(int start, int length, std::string &bytes) {
 }
 
 bool MdbTableReader::Next(std::vector<Value> &row) {
-    if (!mdb_fetch_row(table_)) return false;
+    if (!mdb_fetch_row(table_)) {
+        // libmdb ends a table quietly at a page it cannot read; the table's
+        // definition says how many rows there are.
+        if (rowsRead_ < table_->num_rows)
+            Damaged(std::to_string(table_->num_rows) + " rows expected, " + std::to_string(rowsRead_) + " readable");
+        return false;
+    }
     if (++rowsRead_ > (pageCount_ + 1) * 1000) Damaged("it holds more rows than the file can");
     const unsigned char *page = mdb_->pg_buf;
     const long pageSize = mdb_->fmt->pg_size;
     bool cracked = false;
-    int fieldCount = 0;
     row.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) {
         const MdbColumn *col = mdbColumns_[i];
@@ -242,14 +251,13 @@ bool MdbTableReader::Next(std::vector<Value> &row) {
                 if (!cracked) {
                     int rowStart = 0;
                     size_t rowSize = 0;
+                    // Fills one field per table column, in the table's column order.
                     if (mdb_find_row(mdb_, table_->cur_row - 1, &rowStart, &rowSize) != 0 ||
-                        (fieldCount = mdb_crack_row(table_, rowStart & kOffsetMask, rowSize, fields_.data())) < 0)
+                        mdb_crack_row(table_, rowStart & kOffsetMask, rowSize, fields_.data()) < 0)
                         Damaged("a row cannot be read");
                     cracked = true;
                 }
-                for (int f = 0; f < fieldCount; ++f)
-                    if (!fields_[f].is_null && g_ptr_array_index(table_->columns, fields_[f].colnum) == col)
-                        v.isNull = false;
+                v.isNull = fields_[tableIndex_[i]].is_null != 0;
             }
             continue;
         }

@@ -12,6 +12,7 @@
 #include "exporter/Archive.h"
 #include "exporter/JetText.h"
 
+#include <glib.h> // before mdbtools.h, which wraps its includes in extern "C"
 #include <mdbtools.h>
 
 #include <memory>
@@ -83,6 +84,7 @@ private:
     std::string name_;
     std::vector<ArchiveColumn> columns_;
     std::vector<MdbColumn *> mdbColumns_; // parallel to columns_
+    std::vector<unsigned> tableIndex_;     // each column's index among libmdb's columns
     bool needsNullFlags_ = false;
     unsigned long rowsRead_ = 0;
     std::string rawText_;

@@ -110,6 +110,8 @@ TEST(ArchiveErrors, DamagedStructureGivesAnErrorNotAHang) {
         {"catalog definition", [&](std::string &b) { b.replace(2 * page, page, page, '\xFF'); }},
         // Every page after the catalog's wiped: the table definitions are gone.
         {"all table pages", [&](std::string &b) { b.replace(3 * page, b.size() - 3 * page, b.size() - 3 * page, '\0'); }},
+        // A data page of the table wiped: its rows would be lost quietly.
+        {"data page", [&](std::string &b) { b.replace(4 * page, page, page, '\0'); }},
         // Cut to whole pages, losing the last ones.
         {"truncated at a page", [&](std::string &b) { b.resize(b.size() - 2 * page); }},
     };
