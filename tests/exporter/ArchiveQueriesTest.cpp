@@ -30,7 +30,9 @@ std::vector<testarchive::Table> VelmoTables() {
          {{I(1), T("Rossi Srl"), I(4), N()},
           {I(2), T("Bianchi Spa"), I(9), T("consegna al mattino")},
           {I(3), T("Verdi Snc"), N(), T("")},
-          {I(4), T("Agente Neri"), N(), N()}}},
+          {I(4), T("Agente Neri"), N(), N()},
+          {I(5), T("Gialli & C."), N(), T("007")},
+          {I(6), T("Viola"), N(), T("1.50")}}},
         {{"Agenti", {{"idCliFor", JetType::Long}, {"Provvigione", JetType::Single}}, {"idCliFor"}},
          {{I(4), R(2.5)}, {I(9), R(3.0)}}},
         {{"Magazzino",
@@ -270,8 +272,9 @@ TEST_F(ArchiveQueries, TableRecordsetsCountRowsAndSeekThePrimaryKey) {
 }
 
 TEST_F(ArchiveQueries, NullAndEmptyTextStayApartAndMemosKeepTheirText) {
+    // Memos that look like numbers stay the texts they are.
     EXPECT_EQ(Rows("SELECT idCliFor, NoteInBolla FROM CliFor", {"idCliFor", "NoteInBolla"}),
-              (Lines{"1|null", "2|'consegna al mattino'", "3|''", "4|null"}));
+              (Lines{"1|null", "2|'consegna al mattino'", "3|''", "4|null", "5|'007'", "6|'1.50'"}));
 }
 
 } // namespace
