@@ -51,7 +51,10 @@ private:
     MdbHandle *mdb_ = nullptr;
     JetVersion version_ = JetVersion::Jet4;
     std::vector<std::string> tableNames_;
-    std::vector<MdbCatalogEntry *> entries_; // parallel to tableNames_
+    void ReadCatalog();
+
+    std::unique_ptr<MdbCatalogEntry> catalogEntry_;
+    std::vector<std::unique_ptr<MdbCatalogEntry>> entries_; // parallel to tableNames_
     unsigned long pageCount_ = 0;
 };
 
