@@ -16,9 +16,12 @@ namespace archive {
 namespace {
 
 const int kHeaderSize = 0x20;
+const unsigned long kCatalogPage = 2;
+const char kCatalogTable[] = "MSysObjects";
 const char kJetSignature[] = "Standard Jet DB";
 const int kJetVersionOffset = 0x14;
 const int kOffsetMask = 0x1fff;
+const unsigned char kPrimaryIndexType = 1; // an index's type byte: the table's primary key
 
 struct JetKind {
     int code;        // the byte at kJetVersionOffset
@@ -105,16 +108,53 @@ MdbArchive::MdbArchive(const std::string &path) {
     mdb_ = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (!mdb_)
         throw ArchiveError(kErrCorrupt, "The archive " + Quoted(path) + " is damaged: its first page cannot be read.");
-    GPtrArray *catalog = mdb_read_catalog(mdb_, MDB_TABLE);
-    if (!catalog) {
+    try {
+        ReadCatalog();
+    } catch (...) {
         mdb_close(mdb_);
-        throw ArchiveError(kErrCorrupt, "The archive " + Quoted(path) + " is damaged: its catalog cannot be read.");
+        throw;
     }
-    for (unsigned i = 0; i < mdb_->num_catalog; ++i) {
-        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb_->catalog, i));
-        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry)) continue;
-        tableNames_.emplace_back(entry->object_name);
-        entries_.push_back(entry);
+}
+
+// The catalog is the table MSysObjects, whose definition is always on page 2:
+// one row per object with its id (the page of a table's definition), name,
+// type and flags. It is read here like any table rather than through
+// mdb_read_catalog, which also parses every object's property blob and
+// loops without end on some damaged ones; the properties are not needed.
+void MdbArchive::ReadCatalog() {
+    catalogEntry_.reset(new MdbCatalogEntry());
+    catalogEntry_->mdb = mdb_;
+    catalogEntry_->object_type = MDB_TABLE;
+    catalogEntry_->table_pg = kCatalogPage;
+    std::snprintf(catalogEntry_->object_name, sizeof catalogEntry_->object_name, "%s", kCatalogTable);
+    MdbTableDef *table = mdb_read_table(catalogEntry_.get());
+    if (!table) throw ArchiveError(kErrCorrupt, "The archive is damaged: its catalog cannot be read.");
+    MdbTableReader catalog(mdb_, table, version_, pageCount_, kCatalogTable);
+    int id = -1, name = -1, type = -1, flags = -1;
+    const auto &columns = catalog.Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const char *n = columns[i].name.c_str();
+        if (!strcasecmp(n, "Id") && columns[i].type == jet::JetType::Long) id = static_cast<int>(i);
+        if (!strcasecmp(n, "Name") && columns[i].type == jet::JetType::Text) name = static_cast<int>(i);
+        if (!strcasecmp(n, "Type") && columns[i].type == jet::JetType::Integer) type = static_cast<int>(i);
+        if (!strcasecmp(n, "Flags") && columns[i].type == jet::JetType::Long) flags = static_cast<int>(i);
+    }
+    if (id < 0 || name < 0 || type < 0 || flags < 0)
+        throw ArchiveError(kErrCorrupt, "The archive is damaged: its catalog lacks the columns that list the tables.");
+    std::vector<Value> row;
+    while (catalog.Next(row)) {
+        if (row[type].isNull || (row[type].integer & 0x7F) != MDB_TABLE || row[id].isNull || row[name].isNull) continue;
+        auto entry = std::make_unique<MdbCatalogEntry>();
+        entry->mdb = mdb_;
+        entry->object_type = MDB_TABLE;
+        entry->table_pg = static_cast<unsigned long>(row[id].integer) & 0x00FFFFFF;
+        entry->flags = row[flags].isNull ? 0 : static_cast<int>(row[flags].integer);
+        if (!mdb_is_user_table(entry.get())) continue;
+        if (row[name].text.empty() || row[name].text.size() > MDB_MAX_OBJ_NAME)
+            throw ArchiveError(kErrCorrupt, "The archive is damaged: its catalog names a table without a valid name.");
+        std::snprintf(entry->object_name, sizeof entry->object_name, "%s", row[name].text.c_str());
+        tableNames_.push_back(row[name].text);
+        entries_.push_back(std::move(entry));
     }
 }
 
@@ -129,7 +169,7 @@ std::string MdbArchive::FindTable(const std::string &name) const {
 std::unique_ptr<MdbTableReader> MdbArchive::OpenTable(const std::string &name) {
     for (size_t i = 0; i < tableNames_.size(); ++i) {
         if (tableNames_[i] != name) continue;
-        MdbTableDef *table = mdb_read_table(entries_[i]);
+        MdbTableDef *table = mdb_read_table(entries_[i].get());
         if (!table)
             throw ArchiveError(kErrCorrupt, "The archive is damaged: the definition of table " + Quoted(name) +
                                                 " cannot be read.");
@@ -153,6 +193,7 @@ MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDef *table, JetVersion ve
             int length = t.type == jet::JetType::Text ? (version_ == JetVersion::Jet4 ? col->col_size / 2 : col->col_size) : 0;
             columns_.push_back({col->name, t.type, length});
             mdbColumns_.push_back(col);
+            tableIndex_.push_back(i);
             if (t.type == jet::JetType::Text || t.type == jet::JetType::Memo) needsNullFlags_ = true;
         }
     }
@@ -168,11 +209,13 @@ void MdbTableReader::Damaged(const std::string &what) const {
 
 std::vector<std::string> MdbTableReader::PrimaryKey() {
     std::vector<std::string> names;
-    if (!table_->indices && !mdb_read_indices(table_)) return names;
+    // libmdb 1.0 returns nothing from mdb_read_indices; the indices are in the table.
+    if (!table_->indices) mdb_read_indices(table_);
+    if (!table_->indices) return names;
     const MdbIndex *primary = nullptr;
     for (unsigned i = 0; i < table_->indices->len; ++i) {
         auto *idx = static_cast<const MdbIndex *>(g_ptr_array_index(table_->indices, i));
-        if (strcasecmp(idx->name, "PrimaryKey") == 0) primary = idx;
+        if (strcasecmp(idx->name, "PrimaryKey") == 0 || (!primary && idx->index_type == kPrimaryIndexType)) primary = idx;
     }
     if (!primary) return names;
     for (unsigned k = 0; k < primary->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
@@ -217,12 +260,17 @@ void MdbTableReader::ReadMemo(int start, int length, std::string &bytes) {
 }
 
 bool MdbTableReader::Next(std::vector<Value> &row) {
-    if (!mdb_fetch_row(table_)) return false;
+    if (!mdb_fetch_row(table_)) {
+        // libmdb ends a table quietly at a page it cannot read; the table's
+        // definition says how many rows there are.
+        if (rowsRead_ < table_->num_rows)
+            Damaged(std::to_string(table_->num_rows) + " rows expected, " + std::to_string(rowsRead_) + " readable");
+        return false;
+    }
     if (++rowsRead_ > (pageCount_ + 1) * 1000) Damaged("it holds more rows than the file can");
     const unsigned char *page = mdb_->pg_buf;
     const long pageSize = mdb_->fmt->pg_size;
     bool cracked = false;
-    int fieldCount = 0;
     row.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) {
         const MdbColumn *col = mdbColumns_[i];
@@ -242,14 +290,13 @@ bool MdbTableReader::Next(std::vector<Value> &row) {
                 if (!cracked) {
                     int rowStart = 0;
                     size_t rowSize = 0;
+                    // Fills one field per table column, in the table's column order.
                     if (mdb_find_row(mdb_, table_->cur_row - 1, &rowStart, &rowSize) != 0 ||
-                        (fieldCount = mdb_crack_row(table_, rowStart & kOffsetMask, rowSize, fields_.data())) < 0)
+                        mdb_crack_row(table_, rowStart & kOffsetMask, rowSize, fields_.data()) < 0)
                         Damaged("a row cannot be read");
                     cracked = true;
                 }
-                for (int f = 0; f < fieldCount; ++f)
-                    if (!fields_[f].is_null && g_ptr_array_index(table_->columns, fields_[f].colnum) == col)
-                        v.isNull = false;
+                v.isNull = fields_[tableIndex_[i]].is_null != 0;
             }
             continue;
         }

@@ -12,6 +12,7 @@
 #include "exporter/Archive.h"
 #include "exporter/JetText.h"
 
+#include <glib.h> // before mdbtools.h, which wraps its includes in extern "C"
 #include <mdbtools.h>
 
 #include <memory>
@@ -50,7 +51,10 @@ private:
     MdbHandle *mdb_ = nullptr;
     JetVersion version_ = JetVersion::Jet4;
     std::vector<std::string> tableNames_;
-    std::vector<MdbCatalogEntry *> entries_; // parallel to tableNames_
+    void ReadCatalog();
+
+    std::unique_ptr<MdbCatalogEntry> catalogEntry_;
+    std::vector<std::unique_ptr<MdbCatalogEntry>> entries_; // parallel to tableNames_
     unsigned long pageCount_ = 0;
 };
 
@@ -83,6 +87,7 @@ private:
     std::string name_;
     std::vector<ArchiveColumn> columns_;
     std::vector<MdbColumn *> mdbColumns_; // parallel to columns_
+    std::vector<unsigned> tableIndex_;     // each column's index among libmdb's columns
     bool needsNullFlags_ = false;
     unsigned long rowsRead_ = 0;
     std::string rawText_;
