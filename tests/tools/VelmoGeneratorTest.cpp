@@ -1,6 +1,9 @@
 // The Velmo archive generator: planned row counts and declared Jet types,
 // determinism, the data the exporter's queries and checks meet, and the
 // planting switches.
+#include "tests/tools/MdbExactReader.h"
+#include "tests/tools/RunProgram.h"
+#include "tests/tools/TempFolder.h"
 #include "tools/velmo/VelmoGenerator.h"
 #include "tools/velmo/VelmoSchema.h"
 
@@ -9,11 +12,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,23 +61,6 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "velmo_gen_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string File(const std::string &name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
 // The exporter's checks, as it runs them on the archive.
 bool ProbeNoteInBolla(const Db &db) { return db.Each("SELECT NoteInBolla FROM CliFor WHERE idCliFor = -1"); }
 long DuplicateSuppliers(const Db &db) {
@@ -103,7 +90,7 @@ velmo::Options Small(uint64_t seed = 1) {
 }
 
 TEST(VelmoGenerator, TablesHoldThePlannedRowsWithTheirDeclaredJetTypes) {
-    TempDir dir;
+    jettest::TempFolder dir;
     const velmo::Plan plan = velmo::GenerateSqlite(Small(), dir.File("a.sqlite"));
     Db db(dir.File("a.sqlite"));
     long total = 0;
@@ -136,19 +123,71 @@ TEST(VelmoGenerator, TablesHoldThePlannedRowsWithTheirDeclaredJetTypes) {
     EXPECT_LT(velmo::MakePlan(smaller).TotalRecords(), 20000);
 }
 
+TEST(VelmoGenerator, MdbArchiveOpensWithMdbtoolsWithEveryTableRowAndKey) {
+    jettest::TempFolder dir;
+    velmo::Options options = Small();
+    options.planting.outdatedArchive = true;
+    const velmo::Plan plan = velmo::GenerateArchive(options, dir.File("Quarvo.mdb"), dir.File("a.sqlite"));
+
+    const jettest::ProgramResult listed = jettest::RunProgram({"mdb-tables", "-1", dir.File("Quarvo.mdb")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    std::vector<std::string> names;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) names.push_back(line);
+    ASSERT_EQ(names.size(), velmo::VelmoTables().size());
+
+    const std::vector<jettest::ReadTable> tables = jettest::ReadWithLibmdb(dir.File("Quarvo.mdb"));
+    for (const auto &def : velmo::VelmoTables()) {
+        EXPECT_NE(std::find(names.begin(), names.end(), def.name), names.end()) << def.name;
+        const jettest::ReadTable &table = jettest::TableNamed(tables, def.name);
+        EXPECT_EQ(static_cast<long>(table.rows.size()), plan.rows.at(def.name)) << def.name;
+        std::vector<std::string> expected;
+        for (const auto &column : def.columns)
+            if (!(std::string(def.name) == "CliFor" && std::string(column.name) == "NoteInBolla")) {
+                expected.push_back(column.name);
+                const auto read = std::find_if(table.columns.begin(), table.columns.end(),
+                                               [&](const jettest::ReadColumn &c) { return c.name == column.name; });
+                ASSERT_NE(read, table.columns.end()) << def.name << "." << column.name;
+                EXPECT_EQ(read->type, column.type) << def.name << "." << column.name;
+            }
+        EXPECT_EQ(table.columns.size(), expected.size()) << def.name; // the outdated archive lacks NoteInBolla
+        const auto key = std::find_if(table.indexes.begin(), table.indexes.end(),
+                                      [](const jettest::ReadIndex &i) { return i.type == 1; });
+        ASSERT_NE(key, table.indexes.end()) << def.name;
+        EXPECT_EQ(key->columns, std::vector<std::string>(def.key.begin(), def.key.end())) << def.name;
+    }
+    // The long memo arrives whole, CR LF and accents included.
+    Db db(dir.File("a.sqlite"));
+    std::string note;
+    db.Each("SELECT Note FROM Magazzino ORDER BY LENGTH(Note) DESC LIMIT 1",
+            [&](sqlite3_stmt *s) { note = reinterpret_cast<const char *>(sqlite3_column_text(s, 0)); });
+    const jettest::ReadTable &articles = jettest::TableNamed(tables, "Magazzino");
+    const auto column = std::find_if(articles.columns.begin(), articles.columns.end(),
+                                     [](const jettest::ReadColumn &c) { return c.name == "Note"; }) - articles.columns.begin();
+    EXPECT_GT(note.size(), 65536u);
+    EXPECT_EQ(articles.rows.at(0).at(static_cast<size_t>(column)).text, note);
+}
+
 TEST(VelmoGenerator, SameSeedGivesTheSameArchive) {
-    TempDir dir;
-    velmo::GenerateSqlite(Small(7), dir.File("a.sqlite"));
-    velmo::GenerateSqlite(Small(7), dir.File("b.sqlite"));
+    jettest::TempFolder dir;
+    velmo::GenerateArchive(Small(7), dir.File("a.mdb"), dir.File("a.sqlite"));
+    velmo::GenerateArchive(Small(7), dir.File("b.mdb"), dir.File("b.sqlite"));
     velmo::GenerateSqlite(Small(8), dir.File("c.sqlite"));
     const std::string a = Db(dir.File("a.sqlite")).Digest();
     EXPECT_GT(a.size(), 100000u);
     EXPECT_EQ(a, Db(dir.File("b.sqlite")).Digest());
     EXPECT_NE(a, Db(dir.File("c.sqlite")).Digest());
+    auto bytes = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string mdb = bytes(dir.File("a.mdb"));
+    EXPECT_GT(mdb.size(), 100000u);
+    EXPECT_TRUE(mdb == bytes(dir.File("b.mdb"))); // byte for byte
 }
 
 TEST(VelmoGenerator, DefaultArchivePassesTheChecksAndHoldsWhatTheExporterMustHandle) {
-    TempDir dir;
+    jettest::TempFolder dir;
     velmo::GenerateSqlite(Small(), dir.File("a.sqlite"));
     Db db(dir.File("a.sqlite"));
     EXPECT_TRUE(ProbeNoteInBolla(db));
@@ -197,6 +236,16 @@ TEST(VelmoGenerator, DefaultArchivePassesTheChecksAndHoldsWhatTheExporterMustHan
                        "t.idDocumento WHERE p.CreatoDa = 'F_' AND t.idDocumento IS NULL"), 1);
     EXPECT_GE(db.Count("SELECT COUNT(*) FROM PrimanotaDocumenti p LEFT JOIN TestataFattAcc t ON p.idDocumento = "
                        "t.idDocumento WHERE p.CreatoDa = 'FA' AND t.idDocumento IS NULL"), 1);
+    // References from one document to another name documents that are carried over.
+    for (const char *sql :
+         {"SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattura IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFatture f "
+          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattura)",
+          "SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattAcc IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFattAcc f "
+          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattAcc)",
+          "SELECT COUNT(*) FROM TestataOrdCli o WHERE o.idFattura IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFatture f "
+          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = o.idFattura)"})
+        EXPECT_EQ(db.Count(sql), 0) << sql;
+    EXPECT_GT(db.Count("SELECT COUNT(*) FROM TestataBolle WHERE idFattura IS NOT NULL"), 0);
     // References to a payment condition that does not exist.
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE idCondPag NOT IN (SELECT idCondPag FROM CondPag)"), 0);
 
@@ -238,7 +287,7 @@ TEST(VelmoGenerator, EachPlantingSwitchTripsItsCheckAlone) {
         {"fattacc without destination", [](velmo::Planting &p) { p.fattAccWithoutDestination = true; }, true, false, 0, 2},
         {"reparto", [](velmo::Planting &p) { p.repartoInCollocazione = true; }, true, true, 0, 0},
     };
-    TempDir dir;
+    jettest::TempFolder dir;
     for (const Case &c : cases) {
         velmo::Options options = Small();
         c.plant(options.planting);

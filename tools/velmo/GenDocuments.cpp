@@ -56,8 +56,16 @@ private:
         RowInserter &h = *headers_[k];
         DocRef ref{id, idCliFor, numero, 0, totals.iva, day};
         switch (kind) {
-        case DocKind::FattAcc: ref.total = FattAcc(h, ref, party, occurrence, totals); ctx_.fattAcc.push_back(ref); break;
-        case DocKind::Fatture: ref.total = Fattura(h, ref, occurrence, totals); ctx_.invoices.push_back(ref); break;
+        case DocKind::FattAcc:
+            ref.total = FattAcc(h, ref, party, occurrence, totals);
+            ctx_.fattAcc.push_back(ref);
+            if (idCliFor == party) lastFattAcc_ = id;
+            break;
+        case DocKind::Fatture:
+            ref.total = Fattura(h, ref, occurrence, totals);
+            ctx_.invoices.push_back(ref);
+            if (idCliFor == party) lastInvoice_ = id;
+            break;
         case DocKind::Bolle: Bolla(h, ref, party); break;
         default: Order(kind, h, ref, totals); break;
         }
@@ -216,8 +224,8 @@ private:
         NumberAndDate(h, ref);
         h.Text("Stampato", Flag(85));
         Transport(h, ref);
-        if (!ctx_.invoices.empty() && ref.id % 3 == 0)
-            h.Long("idFattura", ctx_.invoices.back().id);
+        if (lastInvoice_ && ref.id % 3 == 0)
+            h.Long("idFattura", lastInvoice_);
         else
             h.Null("idFattura");
         h.Date("UltimaModifica", WithTime(ref.date, rng_)).Text("Porto", ref.id % 2 ? "Franco" : "Assegnato");
@@ -232,8 +240,8 @@ private:
         h.Text("DDT_Provincia", elsewhere ? p.provincia : "");
         h.Text("LetteraDopoNumero", ref.id % 10 == 3 ? "A" : "").Text("FatturareDDT", Flag(90));
         h.Text("UMPeso", "kg").Text("PrezziUnitariIVACompresa", "N");
-        if (!ctx_.fattAcc.empty() && ref.id % 11 == 0)
-            h.Long("idFattAcc", ctx_.fattAcc.back().id);
+        if (lastFattAcc_ && ref.id % 11 == 0)
+            h.Long("idFattAcc", lastFattAcc_);
         else
             h.Null("idFattAcc");
         h.Text("StampaPrezzi", Flag(40)).Long("idVettore1", 1 + ref.id % kVettoriCount).Insert();
@@ -261,8 +269,8 @@ private:
             h.Text("Caricato", Flag(50)).Text("PrezziUnitariIVACompresa", "N").Insert();
             return;
         }
-        if (!ctx_.invoices.empty() && ref.id % 5 == 0)
-            h.Long("idFattura", ctx_.invoices.back().id);
+        if (lastInvoice_ && ref.id % 5 == 0)
+            h.Long("idFattura", lastInvoice_);
         else
             h.Null("idFattura");
         h.Text("ConsegnaPrevista", ref.id % 3 ? "Entro 15 gg lavorativi" : "");
@@ -299,6 +307,9 @@ private:
     std::unique_ptr<RowInserter> headers_[kDocKinds], rows_[kDocKinds];
     long occurrences_[kDocKinds] = {};
     long rowId_ = 0;
+    // The latest invoice and accompanying invoice that the exporter carries
+    // over (their customer exists): other documents refer only to those.
+    long lastInvoice_ = 0, lastFattAcc_ = 0;
 };
 
 } // namespace

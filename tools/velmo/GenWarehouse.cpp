@@ -4,6 +4,7 @@
 #include "tools/velmo/ItalianData.h"
 #include "tools/velmo/VelmoMasters.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace velmo {
@@ -28,9 +29,11 @@ std::string Location(long index, bool departments, Rng &rng) {
     }
 }
 
-std::string Ean13(Rng &rng) {
-    std::string code = "80";
-    for (int i = 0; i < 10; ++i) code += static_cast<char>('0' + rng.Int(0, 9));
+// An EAN-13 code, unique per article.
+std::string Ean13(long index) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "80%010ld", (3000000000L + index * 7919L) % 10000000000L);
+    std::string code = digits;
     int sum = 0;
     for (int i = 0; i < 12; ++i) sum += (code[i] - '0') * (i % 2 ? 3 : 1);
     return code + static_cast<char>('0' + (10 - sum % 10) % 10);
@@ -87,7 +90,7 @@ void WriteMagazzino(GenContext &ctx) {
         else if (a % 7 == 5)
             row.Null("Barcode");
         else
-            row.Text("Barcode", Ean13(rng));
+            row.Text("Barcode", Ean13(a));
         row.Insert();
     }
 }

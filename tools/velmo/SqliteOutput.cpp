@@ -53,6 +53,16 @@ void SqliteOutput::Execute(const std::string &sql) {
     }
 }
 
+long SqliteOutput::CountRows(const std::string &table) {
+    const std::string sql = "SELECT COUNT(*) FROM \"" + table + "\"";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    const long rows = sqlite3_step(stmt) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(stmt, 0)) : -1;
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
 void SqliteOutput::Commit() { Execute("COMMIT"); }
 
 RowInserter::RowInserter(SqliteOutput &out, const TableDef &table, std::vector<std::string> omit)

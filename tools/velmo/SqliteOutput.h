@@ -30,6 +30,7 @@ public:
     SqliteOutput &operator=(const SqliteOutput &) = delete;
 
     void Execute(const std::string &sql);
+    long CountRows(const std::string &table);
     // Commits the generation; the file is complete after this call.
     void Commit();
     sqlite3 *Handle() const { return db_; }

@@ -1,11 +1,15 @@
 // The generation run and the helpers its parts share.
 #include "tools/velmo/VelmoGenerator.h"
 
+#include "tools/jet/SqliteToMdb.h"
 #include "tools/velmo/GenContext.h"
 #include "tools/velmo/ItalianData.h"
 #include "tools/velmo/VelmoMasters.h"
+#include "tools/velmo/VelmoSchema.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace velmo {
@@ -42,14 +46,36 @@ std::string ArticleCode(uint64_t seed, long index) { return MakeArticle(seed, in
 
 Plan GenerateSqlite(const Options &options, const std::string &sqlitePath) {
     const Plan plan = MakePlan(options);
-    SqliteOutput out(sqlitePath);
-    GenContext ctx(options, out);
-    WriteMasters(out);
-    WriteParties(ctx);
-    WriteWarehouse(ctx);
-    WriteDocuments(ctx);
-    WriteAccounting(ctx);
-    out.Commit();
+    try {
+        SqliteOutput out(sqlitePath);
+        GenContext ctx(options, out);
+        WriteMasters(out);
+        WriteParties(ctx);
+        WriteWarehouse(ctx);
+        WriteDocuments(ctx);
+        WriteAccounting(ctx);
+        for (const auto &table : VelmoTables())
+            if (out.CountRows(table.name) != plan.rows.at(table.name))
+                throw std::logic_error(std::string("generated rows of ") + table.name + " differ from the plan");
+        out.Commit();
+    } catch (...) {
+        std::remove(sqlitePath.c_str()); // no half-written database is left behind
+        throw;
+    }
+    return plan;
+}
+
+Plan GenerateArchive(const Options &options, const std::string &mdbPath, const std::string &sqlitePath) {
+    const std::string work = sqlitePath.empty() ? mdbPath + ".work.sqlite" : sqlitePath;
+    struct RemoveWork {
+        const std::string &path;
+        bool remove;
+        ~RemoveWork() {
+            if (remove) std::remove(path.c_str());
+        }
+    } cleanup{work, sqlitePath.empty()};
+    const Plan plan = GenerateSqlite(options, work);
+    jet::ConvertSqliteToMdb(work, mdbPath);
     return plan;
 }
 

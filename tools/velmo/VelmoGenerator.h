@@ -26,4 +26,10 @@ namespace velmo {
 // every table holds exactly plan.rows[table] rows.
 Plan GenerateSqlite(const Options &options, const std::string &sqlitePath);
 
+// Writes the archive as a Jet 4 file (an existing file is replaced) through
+// the Jet writer of tools/jet, from the SQLite database at `sqlitePath`, which
+// is kept; with an empty `sqlitePath` a temporary one beside `mdbPath` is used
+// and removed. Returns the plan, as GenerateSqlite.
+Plan GenerateArchive(const Options &options, const std::string &mdbPath, const std::string &sqlitePath = "");
+
 } // namespace velmo

@@ -69,7 +69,7 @@ int MovementsOfEntry(long index);
 int LinksOfArticle(long index);
 long AgentCount(long customers);
 
-// Years the documents span, and the orphan rows added to each table.
+// The years the documents span.
 constexpr int kFirstYear = 2022;
 constexpr int kYears = 3;
 

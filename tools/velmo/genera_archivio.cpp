@@ -14,7 +14,8 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: genera_archivio [options] --sqlite FILE.sqlite\n"
+    "Usage: genera_archivio [options] OUTPUT.mdb\n"
+    "       genera_archivio [options] --sqlite FILE.sqlite [OUTPUT.mdb]\n"
     "       genera_archivio --schema\n"
     "Sizes (default: scale 1):\n"
     "  --seed N              random seed (default 1); the same seed gives the same archive\n"
@@ -27,7 +28,8 @@ const char kUsage[] =
     "  --fattacc-without-destination  accompanying invoices without a valid destination\n"
     "  --reparto                      department numbers in warehouse locations\n"
     "Output:\n"
-    "  --sqlite FILE         the tables as SQLite (Jet types declared on the columns)\n"
+    "  OUTPUT.mdb            the archive, a Jet 4 file (an existing file is replaced)\n"
+    "  --sqlite FILE         keep the tables as SQLite too (Jet types declared on the columns)\n"
     "  --schema              print the tables, columns, Jet types and keys (Markdown)\n";
 
 long Number(const char *option, const char *text) {
@@ -63,7 +65,7 @@ void PrintSchema() {
 int main(int argc, char **argv) {
     velmo::Options options;
     options.sizes = velmo::SizesForScale(1);
-    std::string sqlitePath;
+    std::string sqlitePath, mdbPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -94,23 +96,27 @@ int main(int argc, char **argv) {
             options.planting.repartoInCollocazione = true;
         } else if (arg == "--sqlite" && value) {
             sqlitePath = value, ++i;
+        } else if (mdbPath.empty() && !arg.empty() && arg[0] != '-') {
+            mdbPath = arg;
         } else {
             std::fputs(kUsage, stderr);
             return 2;
         }
     }
-    if (sqlitePath.empty()) {
+    if (sqlitePath.empty() && mdbPath.empty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     try {
         const auto start = std::chrono::steady_clock::now();
-        const velmo::Plan plan = velmo::GenerateSqlite(options, sqlitePath);
+        const velmo::Plan plan = mdbPath.empty() ? velmo::GenerateSqlite(options, sqlitePath)
+                                                 : velmo::GenerateArchive(options, mdbPath, sqlitePath);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (const auto &table : velmo::VelmoTables())
             std::printf("%-26s %9ld\n", table.name, plan.rows.at(table.name));
         std::printf("%-26s %9ld\n", "records (34 tables)", plan.TotalRecords());
-        std::fprintf(stderr, "generated %s in %.2f s\n", sqlitePath.c_str(), seconds);
+        std::fflush(stdout);
+        std::fprintf(stderr, "generated %s in %.2f s\n", mdbPath.empty() ? sqlitePath.c_str() : mdbPath.c_str(), seconds);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "genera_archivio: %s\n", e.what());
         return 1;
