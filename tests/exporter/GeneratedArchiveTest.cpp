@@ -1,8 +1,9 @@
-// The exporter over generated Velmo archives read through the real archive
-// reader: the golden file of a small archive, every section against the
+// The exporter over Velmo archives read through the real archive reader:
+// the golden file of a small fixed archive, and over generated archives every section against the
 // archive's own tables, the checks, the department question and the error
 // path, through the batch run where the user's view matters.
 #include "GeneratedArchive.h"
+#include "GoldenArchive.h"
 #include "TestSupport.h"
 #include "exporter/BatchRun.h"
 #include "exporter/ExportError.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -94,21 +96,23 @@ travaso::RunOutcome Export(const GeneratedArchive &a, const std::string &out, co
 
 TEST(GeneratedArchive, GoldenFileOfASmallArchive) {
     TempDir dir;
-    const GeneratedArchive a = GenerateArchive(dir.Path(), testsupport::SmallArchiveOptions());
+    testsupport::WriteGoldenArchive(dir.Path());
     Observed run;
-    ASSERT_EQ(Export(a, dir.File("out.txt"), run.Callbacks()), travaso::RunOutcome::Written);
+    const std::string out = dir.File("out.txt");
+    ASSERT_EQ(travaso::RunExport([&] { return archive::Database::Open(dir.File("Quarvo.mdb")); }, out, run.Callbacks()),
+              travaso::RunOutcome::Written);
     EXPECT_EQ(run.questions, 0);
-    const std::string actual = testsupport::ReadBytes(dir.File("out.txt"));
-    const std::string goldenPath = std::string(EXPORTER_GOLDEN_DIR) + "/velmo-small.txt";
+    const std::string actual = testsupport::ReadBytes(out);
+    const std::string goldenPath = std::string(EXPORTER_GOLDEN_DIR) + "/small-archive.txt";
     if (std::getenv("TRAVASO_UPDATE_GOLDEN")) std::ofstream(goldenPath, std::ios::binary) << actual;
     ASSERT_TRUE(testsupport::Exists(goldenPath)) << goldenPath;
     const std::string golden = testsupport::ReadBytes(goldenPath);
     if (actual != golden) {
         size_t line = 1, i = 0;
         for (; i < actual.size() && i < golden.size() && actual[i] == golden[i]; ++i) line += actual[i] == '\n';
-        std::ofstream("/tmp/velmo-small.actual.txt", std::ios::binary) << actual;
-        FAIL() << "differs from " << goldenPath << " at line " << line << " (byte " << i
-               << "); written /tmp/velmo-small.actual.txt";
+        const std::string kept = std::filesystem::temp_directory_path() / "small-archive.actual.txt";
+        std::ofstream(kept, std::ios::binary) << actual;
+        FAIL() << "differs from " << goldenPath << " at line " << line << " (byte " << i << "); written " << kept;
     }
     WalkInterchangeFile(actual);
 }
