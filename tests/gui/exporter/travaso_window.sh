@@ -40,9 +40,9 @@ make_archive() { # folder, generator switches...
   "$to_mdb" "$folder/a.sqlite" "$folder/Quarvo.mdb" >/dev/null
   rm "$folder/a.sqlite"
 }
-export HOME=$work/home
-mkdir -p "$HOME"
-set_velmo_folder() { printf '[Installazione]\nCartella=%s\n' "$1" > "$HOME/.Velmo"; }
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+set_velmo_folder() { printf '[Installazione]\nCartella=%s\n' "$1" > "$XDG_CONFIG_HOME/Velmo.conf"; }
 
 wait_window() { # title -> window id
   for _ in $(seq 1 100); do
@@ -73,7 +73,7 @@ procedi() { click "$form" 256 156; }
 #    file, byte for byte the batch run's, and the window closes.
 make_archive "$work/velmo"
 set_velmo_folder "$work/velmo"
-"$travaso" --batch --cartella "$work/velmo" "$work/batch.txt" || fail "batch run failed"
+"$travaso" --batch "$work/batch.txt" || fail "batch run with the folder from the settings failed"
 start "$work/out.txt"
 import -window root "$shots/1-open.png"
 [ "$(region_sd "$shots/1-open.png" 649x257+16+200)" = "0" ] || fail "the error box shows before any run"
