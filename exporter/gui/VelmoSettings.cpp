@@ -3,6 +3,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/wfstream.h>
 #include <wx/utils.h>
 
 namespace travaso {
@@ -12,7 +13,12 @@ std::string ReadVelmoFolder() {
     if (!wxGetEnv("XDG_CONFIG_HOME", &folder) || folder.empty())
         folder = wxFileName(wxGetHomeDir(), wxEmptyString).GetPathWithSep() + ".config";
     const wxString file = wxFileName(folder, "Velmo.conf").GetFullPath();
-    wxFileConfig config("Velmo", wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    if (!wxFileName::FileExists(file)) return {};
+    // Read from a stream: the batch mode runs without a toolkit application,
+    // which a file-backed configuration would ask for.
+    wxFileInputStream stream(file);
+    if (!stream.IsOk()) return {};
+    wxFileConfig config(stream, wxConvUTF8);
     wxString installFolder;
     config.Read("/Installazione/Cartella", &installFolder, wxEmptyString);
     return installFolder.utf8_string();
