@@ -300,7 +300,7 @@ bool MdbTableReader::Next(std::vector<Value> &row) {
             }
             continue;
         }
-        if (start < 0 || start + len > pageSize) Damaged("a value lies outside its page");
+        if (start < 0 || len < 0 || static_cast<long>(start) + len > pageSize) Damaged("a value lies outside its page");
         int fixed = FixedSize(v.type);
         if (fixed && len < fixed) Damaged("a value is shorter than its type");
         const unsigned char *p = page + start;
