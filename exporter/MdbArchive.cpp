@@ -198,6 +198,11 @@ MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDef *table, JetVersion ve
         }
     }
     fields_.resize(table_->num_cols);
+    // libmdb reads the first byte of the page map without looking (an empty map crashes it).
+    if (!table_->usage_map || table_->map_sz < 1) {
+        mdb_free_tabledef(table_);
+        throw ArchiveError(kErrCorrupt, "The archive is damaged: table " + Quoted(name) + " has no page map.");
+    }
     mdb_rewind_table(table_);
 }
 
