@@ -8,8 +8,10 @@
 //   t.AddRow({jet::Value::FromInteger(1), jet::Value::FromText("Rimessa diretta")});
 //   out.Finish();
 //
-// Tables may be filled in any order, even alternately. A writer destroyed
-// without a successful Finish() removes its file.
+// Tables may be filled in any order, even alternately. The file appears at
+// its path only when Finish() succeeds (it is written beside it as
+// "<path>.partial" until then); a writer destroyed without a successful
+// Finish() removes what it wrote and leaves any older file at the path alone.
 #pragma once
 
 #include "tools/jet/PageFile.h"
@@ -30,7 +32,7 @@ struct WriterOptions {
 
 class MdbWriter {
 public:
-    // Creates (or empties) the file; WriteError when it cannot.
+    // Starts the file; WriteError when it cannot be created.
     explicit MdbWriter(const std::string &path, const WriterOptions &options = WriterOptions());
     ~MdbWriter();
     MdbWriter(const MdbWriter &) = delete;

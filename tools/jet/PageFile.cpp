@@ -11,15 +11,15 @@ namespace jet {
 
 using format::kPageSize;
 
-PageFile::PageFile(const std::string &path) : path_(path) {
-    file_ = std::fopen(path.c_str(), "wb");
+PageFile::PageFile(const std::string &path) : path_(path), partial_(path + ".partial") {
+    file_ = std::fopen(partial_.c_str(), "wb");
     if (!file_) Fail("cannot create");
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 PageFile::~PageFile() {
     if (file_) std::fclose(file_);
-    if (!kept_) std::remove(path_.c_str());
+    if (!kept_) std::remove(partial_.c_str());
 }
 
 void PageFile::Fail(const char *what) {
@@ -47,12 +47,12 @@ void PageFile::Close() {
     if (!file_) return;
     std::FILE *f = file_;
     file_ = nullptr;
-    const bool ok = std::fflush(f) == 0;
-    const int err = errno;
-    if (std::fclose(f) != 0 || !ok) {
-        errno = ok ? errno : err;
-        Fail("cannot write");
-    }
+    const bool flushed = std::fflush(f) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!flushed) errno = flushError;
+    if (!flushed || !closed) Fail("cannot write");
+    if (std::rename(partial_.c_str(), path_.c_str()) != 0) Fail("cannot create");
     kept_ = true;
 }
 
