@@ -187,6 +187,6 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     resoconto_.secondiStatistiche = secondiStatistiche;
     database.Disconnect();
 
-    interfaccia_.MessaggioInformazione("L'importazione dati e' terminata con successo");
+    interfaccia_.MessaggioSuccesso("L'importazione dati e' terminata con successo", resoconto_.Testo());
     return Esito::Completata;
 }

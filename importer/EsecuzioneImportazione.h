@@ -23,6 +23,11 @@ public:
     virtual ~InterfacciaEsecuzione() = default;
     virtual void MessaggioErrore(const std::string &testo) = 0;
     virtual void MessaggioInformazione(const std::string &testo) = 0;
+    // The success notice, with the run's summary as details the user can
+    // read and copy (by default the notice alone).
+    virtual void MessaggioSuccesso(const std::string &testo, const std::string & /*dettagli*/) {
+        MessaggioInformazione(testo);
+    }
     // Starts the exporter at its full path with the arguments and waits for
     // it; false when it could not be started.
     virtual bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) = 0;

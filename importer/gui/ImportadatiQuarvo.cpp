@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
 
 wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
@@ -39,6 +41,9 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
 void ImportadatiQuarvo::CreateControls() {
     auto *pannello = new wxPanel(this, ID_PANNELLO, wxDefaultPosition, wxDefaultSize,
                                  wxTAB_TRAVERSAL | wxBORDER_THEME, "panel");
+    // The texts were laid out for a smaller system font than the desktop's
+    // usual one: a 9-point font keeps all of them within the window.
+    pannello->SetFont(wxFontInfo(9));
     auto *sizerA = new wxBoxSizer(wxVERTICAL);
     pannello->SetSizer(sizerA);
     auto *sizerB = new wxBoxSizer(wxVERTICAL);
@@ -59,6 +64,9 @@ void ImportadatiQuarvo::CreateControls() {
               "verifichino errori durante l'importazione."),
         wxDefaultPosition, wxDefaultSize, 0, "staticText");
     testo2->SetForegroundColour(wxColour(255, 0, 0));
+    // Its first line is wider than the window: wrapped like the last text,
+    // so that the second line is not cut off.
+    testo2->Wrap(550);
     sizerB->Add(testo2, 0, wxALL, 5);
 
     auto *sizerC = new wxBoxSizer(wxVERTICAL);
@@ -95,6 +103,13 @@ void ImportadatiQuarvo::CreateControls() {
     TestoCartella->SetValue(LeggiCartellaArchiviTessiro(*wxConfigBase::Get()));
 
     PulsanteProcedi->SetFocus();
+
+    // Should the texts still need more room (a larger font), the window grows
+    // rather than hiding the gauge.
+    const wxSize necessario = pannello->GetBestSize();
+    const wxSize attuale = GetClientSize();
+    if (necessario.y > attuale.y || necessario.x > attuale.x)
+        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
