@@ -35,7 +35,8 @@ click_in "$main" "${PROCEDI[@]}"
 box=$(wait_window "Importazione dati Velmo")
 screenshot "$box" "$WORK/successo.png"
 click_ok "$box"
-check_eq "exit code after the success message (stderr: $(cat "$WORK/err"))" 0 "$(wait_program_end)"
+wait_program_end
+check_eq "exit code after the success message (stderr: $(cat "$WORK/err"))" 0 "$EXIT_CODE"
 
 check_eq "imported packaging types" $'3|Sfuso à l\'euro €\n7|Scatola' \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"

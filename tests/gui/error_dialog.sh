@@ -50,6 +50,7 @@ click_ok "$confirmation"
 wait_window_gone "Importazione dati Velmo" "$confirmation"
 program_running || fail "the program ended before \"Chiudi\""
 click_in "$dialog" "${CHIUDI[@]}"
-check_eq "exit code after the error dialog" 3 "$(wait_program_end)"
+wait_program_end
+check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
 check_eq "rows of the failed group" "" "$(sql 'SELECT ID_RECORD FROM TAB_ASPETTO_BENI')"
 echo "PASS"

@@ -158,20 +158,26 @@ start_program() {
   PROGRAM_PID=$!
 }
 
+# Whether the program still runs (a process that has ended but is not yet
+# collected shows state Z).
 program_running() {
-  [ -r "/proc/$PROGRAM_PID/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$PROGRAM_PID/stat"
+  local stat
+  stat=$(cat "/proc/$PROGRAM_PID/stat" 2>/dev/null) || return 1
+  [[ $stat != *") Z "* ]]
 }
 
-# Waits for the program to end and prints its exit code.
+# Waits for the program to end and sets EXIT_CODE to its exit code. Call it
+# in the test's own shell, never in $(...): only the shell that started the
+# program can collect its exit code.
 wait_program_end() {
-  local deadline=$((SECONDS + TIMEOUT)) code=0
+  local deadline=$((SECONDS + TIMEOUT))
   while program_running; do
     [ $SECONDS -lt $deadline ] || fail "the program is still running after $TIMEOUT s"
     sleep 0.2
   done
-  wait "$PROGRAM_PID" || code=$?
+  EXIT_CODE=0
+  wait "$PROGRAM_PID" || EXIT_CODE=$?
   PROGRAM_PID=""
-  echo "$code"
 }
 
 # The visible windows whose title is exactly the given one.

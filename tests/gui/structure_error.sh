@@ -16,7 +16,8 @@ click_in "$main" 300 -58
 box=$(wait_window "Importazione dati Velmo")
 window_geometry "$box"
 click_in "$box" $((WIDTH / 2)) -17
-check_eq "exit code after a structure error" 3 "$(wait_program_end)"
+wait_program_end
+check_eq "exit code after a structure error" 3 "$EXIT_CODE"
 check_eq "group committed before the warehouse" "5|Pallet" \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
 echo "PASS"
