@@ -34,12 +34,6 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
                                const wxSize &size, long style) {
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
     CreateControls();
-    // The window keeps the size asked for where its contents fit in it; with
-    // larger fonts it grows, so that no text and not the gauge are cut off.
-    const wxSize necessario = FindWindow(ID_PANNELLO)->GetBestSize();
-    const wxSize attuale = GetClientSize();
-    if (necessario.x > attuale.x || necessario.y > attuale.y)
-        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
     Centre(wxBOTH);
     return true;
 }
@@ -47,6 +41,9 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
 void ImportadatiQuarvo::CreateControls() {
     auto *pannello = new wxPanel(this, ID_PANNELLO, wxDefaultPosition, wxDefaultSize,
                                  wxTAB_TRAVERSAL | wxBORDER_THEME, "panel");
+    // The texts were laid out for a smaller system font than the desktop's
+    // usual one: a 9-point font keeps all of them within the window.
+    pannello->SetFont(wxFontInfo(9));
     auto *sizerA = new wxBoxSizer(wxVERTICAL);
     pannello->SetSizer(sizerA);
     auto *sizerB = new wxBoxSizer(wxVERTICAL);
@@ -67,9 +64,8 @@ void ImportadatiQuarvo::CreateControls() {
               "verifichino errori durante l'importazione."),
         wxDefaultPosition, wxDefaultSize, 0, "staticText");
     testo2->SetForegroundColour(wxColour(255, 0, 0));
-    // Its first line is wider than the window in the usual fonts: wrapped
-    // like the last text, so that the toolkit does not wrap it inside a box
-    // sized for two lines and cut off the warning of the second.
+    // Its first line is wider than the window: wrapped like the last text,
+    // so that the second line is not cut off.
     testo2->Wrap(550);
     sizerB->Add(testo2, 0, wxALL, 5);
 
@@ -107,6 +103,13 @@ void ImportadatiQuarvo::CreateControls() {
     TestoCartella->SetValue(LeggiCartellaArchiviTessiro(*wxConfigBase::Get()));
 
     PulsanteProcedi->SetFocus();
+
+    // Should the texts still need more room (a larger font), the window grows
+    // rather than hiding the gauge.
+    const wxSize necessario = pannello->GetBestSize();
+    const wxSize attuale = GetClientSize();
+    if (necessario.y > attuale.y || necessario.x > attuale.x)
+        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {

@@ -1,6 +1,8 @@
 // The nine master table sections imported into a fresh database.
 #include "tests/importer/ProvaImportazione.h"
 
+#include "nvdb/Database.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,7 +12,7 @@ using namespace provaimportazione;
 TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
 {
     ImportazioneDiProva prova;
-    Esegui(prova.Database, {"ALTER SEQUENCE GEN_TAB_BANCHE_ID RESTART WITH 100",
+    prova.Prepara({"ALTER SEQUENCE GEN_TAB_BANCHE_ID RESTART WITH 100",
                             "ALTER SEQUENCE GEN_TAB_PRODUTTORI_ID RESTART WITH 50"});
     const auto file = Lettore(Frammento({
         "TabellaAspettoBeni", " 1 ", "3", "Scatole",
@@ -92,14 +94,33 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
     EXPECT_TRUE(prova.Messaggi.empty());
 }
 
+TEST(SezioniTabelle, TextsAreStoredAsUtf8WhateverTheFileEncoding)
+{
+    // The same descriptions in Windows-1252 bytes and in UTF-8 after a
+    // byte-order mark; the last one is Windows-1252 bytes that happen to be
+    // valid UTF-8, and stays two characters.
+    ImportazioneDiProva prova;
+    const auto cp1252 = Lettore(Frammento({"TabellaAspettoBeni", " 2 ", "1", "Caff\u00E8 \u20AC 5 \u201Cok\u201D", "2", "\u00C3\u00A8"}));
+    prova.Importa.ImportaTabellaAspettoBeni(*cp1252);
+    const auto utf8 = Lettore("\xEF\xBB\xBF" "TabellaProduttori\r\n 1 \r\n1\r\nCaff\u00E8 \u20AC 5 \u201Cok\u201D\r\n");
+    prova.Importa.ImportaTabellaProduttori(*utf8);
+    prova.Conferma();
+    EXPECT_EQ(Leggi(prova.Database, "SELECT DESCRIZIONE, CHAR_LENGTH(DESCRIZIONE) FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD"),
+              (Righe{{"Caff\u00E8 \u20AC 5 \u201Cok\u201D", "14"}, {"\u00C3\u00A8", "2"}}));
+    EXPECT_EQ(Leggi(prova.Database, "SELECT DESCRIZIONE FROM TAB_PRODUTTORI"), (Righe{{"Caff\u00E8 \u20AC 5 \u201Cok\u201D"}}));
+}
+
 TEST(SezioniTabelle, SectionNameMustMatchExactly)
 {
+    ImportazioneDiProva prova;
     for (const char* nome : {"tabellaIVA", "TabellaIVA ", "CondPag", ""}) {
-        ImportazioneDiProva prova;
+        prova.Messaggi.clear();
+        prova.CodiciUscita.clear();
         const auto file = Lettore(Frammento({nome, " 0 "}));
         EXPECT_THROW(prova.Importa.ImportaTabellaIVA(*file), ArrestoImportazione) << '"' << nome << '"';
         EXPECT_EQ(prova.Messaggi, (std::vector<std::string>{"Errore nella struttura del file da importare: TabellaIVA"}));
         EXPECT_EQ(prova.CodiciUscita, (std::vector<int>{3}));
+        prova.Importa.BaseDati->BeginTransaction();  // the stop rolled the last one back
     }
 }
 
