@@ -21,16 +21,19 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of our own.
-for n in $(seq 90 140); do
-  [ -e /tmp/.X$n-lock ] && continue
-  Xvfb :$n -screen 0 1024x768x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  sleep 1
-  if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=:$n; break; fi
-  xvfb_pid=""
+# A display of our own: Xvfb picks a free number and reports it; -noreset
+# keeps it from resetting when the readiness probe disconnects (a program
+# connecting during the reset cannot open the display).
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed" >&2; exit 77; }
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+deadline=$((SECONDS + 30))
+until [ -s "$work/display" ] && DISPLAY=":$(head -n1 "$work/display")" xdpyinfo >/dev/null 2>&1; do
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  [ $SECONDS -lt $deadline ] || fail "Xvfb not ready after 30 s"
+  sleep 0.2
 done
-[ -n "$xvfb_pid" ] || fail "no free display for Xvfb"
+export DISPLAY=":$(head -n1 "$work/display")"
 
 # An archive folder and Velmo's settings pointing at it, in a home of our own.
 make_archive() { # folder, generator switches...
