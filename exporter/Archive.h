@@ -3,7 +3,9 @@
 // archive's Jet SQL queries run. Values keep their Jet type.
 //
 // Every failure (missing, locked, unreadable or corrupt file, a query that
-// names a missing column) throws ArchiveError with a number and a description.
+// names a missing column) throws ArchiveError with a number and a description
+// (the numbers are in exporter/ArchiveErrors.h). libmdb may still crash on a
+// damaged file, so the archive is read in a process of its own.
 #pragma once
 
 #include "exporter/JetTypes.h"
@@ -19,7 +21,8 @@ namespace archive {
 // One value read from the archive with its Jet type. Integer kinds (Byte,
 // Integer, Long) and Currency (ten-thousandths) are in `integer`, Boolean in
 // `integer` as 0 or 1, Single in `single`, Double and DateTime (Jet's day
-// number) in `real`, Text and Memo in `text` as UTF-8.
+// number) in `real`, Text and Memo in `text` as UTF-8. A Boolean is null only
+// on the missing side of an outer join.
 struct Value {
     bool isNull = true;
     jet::JetType type = jet::JetType::Long;
@@ -46,8 +49,11 @@ enum class RecordsetKind { Snapshot = 4, Table = 1 };
 class Recordset {
 public:
     virtual ~Recordset() = default;
-    virtual bool BOF() const = 0;
-    virtual bool EOF() const = 0;
+    // BOF and EOF of Jet recordsets (EOF is a C macro, hence the Is): both
+    // true on an empty result; EOF true after MoveNext past the last row.
+    virtual bool IsBOF() const = 0;
+    virtual bool IsEOF() const = 0;
+    // Moving on an empty result, or MoveNext at EOF, raises "No current record".
     virtual void MoveFirst() = 0;
     virtual void MoveLast() = 0;
     virtual void MoveNext() = 0;
@@ -55,7 +61,9 @@ public:
     virtual long RecordCount() const = 0;
     // The current row's value of a column, the name matched without regard to case.
     virtual Value Field(const std::string &name) const = 0;
-    // Table recordsets only: looks the primary key up; true when no row has it.
+    // Table recordsets only: looks the value up in the first column of the
+    // index "PrimaryKey" (texts without regard to case); true when no row has
+    // it, or the value is null. The current row does not move.
     virtual bool SeekPrimaryKeyNoMatch(const Value &key) = 0;
     virtual void Close() = 0;
 };
@@ -65,7 +73,9 @@ public:
     // Opens the archive read-only; ArchiveError when it cannot be read.
     static std::unique_ptr<Database> Open(const std::string &path);
     virtual ~Database() = default;
-    // An SQL query (Snapshot) or a table name (Table).
+    // An SQL query in Jet's dialect (Snapshot) or a table name in any case
+    // (Table). The tables a query names are loaded on first use. A recordset
+    // stays usable after the database is closed.
     virtual std::unique_ptr<Recordset> OpenRecordset(const std::string &sqlOrTable, RecordsetKind kind) = 0;
     virtual void Close() = 0;
 };

@@ -3,7 +3,10 @@
 // the Jet writer in tools/ reads SQLite tables written with it.
 //
 // An SQLite column declares its Jet type by name (JetTypeName below, for
-// instance "Long" or "Text(50)"); its values are stored as:
+// instance "Long" or "Text(50)"; a Memo column declares "LongText", Access's
+// later name for it, because SQLite gives a column declared "Memo" numeric
+// affinity and would store the memo "007" as the number 7); its values are
+// stored as:
 //   Boolean   INTEGER 0 or 1 (never NULL)
 //   Byte      INTEGER 0..255
 //   Integer   INTEGER, 16-bit signed
@@ -30,7 +33,8 @@ enum class JetType { Boolean, Byte, Integer, Long, Currency, Single, Double, Dat
 const char *JetTypeName(JetType type);
 
 // Parses a declared type as written by JetTypeName ("Text(50)" gives Text and
-// sets *textLength to 50 when given); names compare without regard to case.
+// sets *textLength to 50 when given; "Memo" is read as Memo too); names
+// compare without regard to case.
 // Returns nothing for a declaration that names no Jet type.
 std::optional<JetType> ParseJetTypeName(const std::string &declared, int *textLength = nullptr);
 

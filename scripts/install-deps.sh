@@ -2,6 +2,7 @@
 # Installs every Debian package the build, the tests and the demo need.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake pkg-config git
@@ -19,12 +20,25 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+# Node.js runs the independent Jet reader of the tests (npm package
+# mdb-reader); a Node.js installed from elsewhere is used as it is.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
 if [ "${#missing[@]}" -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The npm packages of tools/mdbreader, exactly as locked (again when the lock
+# file changes).
+mdbreader="$top/tools/mdbreader"
+if [ ! -f "$mdbreader/node_modules/.package-lock.json" ] ||
+   [ "$mdbreader/package-lock.json" -nt "$mdbreader/node_modules/.package-lock.json" ]; then
+  (cd "$mdbreader" && npm ci --no-audit --no-fund)
 fi
 
 # Installing the Firebird server makes /tmp/firebird group-owned by firebird;

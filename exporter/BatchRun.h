@@ -1,0 +1,32 @@
+// The exporter without a window, for scripts:
+//   Travaso --batch [--cartella DIR] [--reparto si|no] OUTPUT
+// The same folder tests, checks and file as the window's run; messages go to
+// the error stream and the result is an exit code:
+//   0 file written, 1 stopped (folder, archive, a failed check, the
+//   department question without --reparto), 2 unexpected error,
+//   64 wrong command line. After any stop no file stands at OUTPUT.
+#pragma once
+
+#include "exporter/Archive.h"
+#include "exporter/CommandLine.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace travaso {
+
+enum BatchExit { kBatchWritten = 0, kBatchStopped = 1, kBatchError = 2, kBatchWrongCommandLine = 64 };
+
+using ArchiveOpener = std::function<std::unique_ptr<archive::Database>(const std::string &path)>;
+
+// Runs the export; `settingsFolder` is Velmo's folder from its settings,
+// used when --cartella is absent.
+int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
+             const ArchiveOpener &open = &archive::Database::Open);
+
+// The message of a batch run that would have to ask the department question.
+extern const char *const kRepartoOptionNeeded;
+
+} // namespace travaso

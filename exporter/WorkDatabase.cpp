@@ -1,0 +1,107 @@
+// Loading archive tables into the SQLite work database.
+#include "exporter/WorkDatabase.h"
+
+#include "exporter/ArchiveErrors.h"
+#include "exporter/JetCollation.h"
+#include "exporter/JetSql.h"
+
+namespace archive {
+
+namespace {
+
+std::string Declaration(const ArchiveColumn &column) {
+    std::string decl = QuoteName(column.name) + " " + jet::JetTypeName(column.type);
+    if (column.type == jet::JetType::Text) decl += "(" + std::to_string(column.textLength) + ")";
+    if (column.type == jet::JetType::Text || column.type == jet::JetType::Memo)
+        decl += std::string(" COLLATE ") + kJetTextCollation;
+    return decl;
+}
+
+void Bind(sqlite3_stmt *stmt, int index, const Value &v) {
+    if (v.isNull) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.type) {
+    case jet::JetType::Single: sqlite3_bind_double(stmt, index, v.single); break;
+    case jet::JetType::Double:
+    case jet::JetType::DateTime: sqlite3_bind_double(stmt, index, v.real); break;
+    case jet::JetType::Text:
+    case jet::JetType::Memo:
+        sqlite3_bind_text(stmt, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+        break;
+    default: sqlite3_bind_int64(stmt, index, v.integer); break;
+    }
+}
+
+} // namespace
+
+WorkDatabase::WorkDatabase(const std::string &archivePath) : archive_(archivePath) {
+    if (!RegisterJetFunctions(sql_.Get())) sql_.Fail("registering its functions");
+    sql_.Execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=FILE;"
+                 "PRAGMA cache_size=-65536; PRAGMA locking_mode=EXCLUSIVE");
+}
+
+void WorkDatabase::LoadTablesOf(const std::string &sql) {
+    for (const auto &name : SqlNames(sql)) {
+        std::string table = archive_.FindTable(name);
+        if (!table.empty() && !loaded_.count(table)) Load(table);
+    }
+}
+
+LoadedTable &WorkDatabase::Table(const std::string &name) {
+    std::string table = archive_.FindTable(name);
+    if (table.empty()) throw ArchiveError(kErrNoSuchTable, "The archive has no table '" + name + "'.");
+    auto it = loaded_.find(table);
+    return it != loaded_.end() ? it->second : Load(table);
+}
+
+void WorkDatabase::ReadPrimaryKey(LoadedTable &table) {
+    if (table.keyRead) return;
+    auto reader = archive_.OpenTable(table.name);
+    for (const auto &keyName : reader->PrimaryKey())
+        for (const auto &column : reader->Columns())
+            if (column.name == keyName) table.primaryKey.push_back(column);
+    table.keyRead = true;
+}
+
+LoadedTable &WorkDatabase::Load(const std::string &archiveName) {
+    auto reader = archive_.OpenTable(archiveName);
+    const auto &columns = reader->Columns();
+    std::string create = "CREATE TABLE " + QuoteName(archiveName) + " (";
+    std::string insert = "INSERT INTO " + QuoteName(archiveName) + " VALUES (";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        create += (i ? ", " : "") + Declaration(columns[i]);
+        insert += i ? ", ?" : "?";
+    }
+    if (columns.empty()) {
+        // A table whose columns are all of kinds not carried keeps its rows.
+        create += "\"\"";
+        insert = "INSERT INTO " + QuoteName(archiveName) + " DEFAULT VALUES";
+    } else {
+        insert += ")";
+    }
+    sql_.Execute(create + ")");
+    sql_.Execute("BEGIN");
+    LoadedTable table;
+    table.name = archiveName;
+    try {
+        SqliteStatement stmt = sql_.Prepare(insert);
+        std::vector<Value> row;
+        while (reader->Next(row)) {
+            for (size_t i = 0; i < row.size(); ++i) Bind(stmt.Get(), static_cast<int>(i + 1), row[i]);
+            stmt.Step();
+            stmt.Reset();
+            ++table.rows;
+        }
+        stmt.Finalize();
+        sql_.Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(sql_.Get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(sql_.Get(), ("DROP TABLE IF EXISTS " + QuoteName(archiveName)).c_str(), nullptr, nullptr, nullptr);
+        throw;
+    }
+    return loaded_.emplace(archiveName, std::move(table)).first->second;
+}
+
+} // namespace archive

@@ -1,0 +1,51 @@
+// The SQLite work database where the archive's queries run: each archive
+// table is loaded at most once, when a query or a table recordset first
+// needs it, into a table of the same name whose columns declare their Jet
+// type (exporter/JetTypes.h) and compare texts with JETTEXT. The database is
+// a private temporary file: its page cache is bounded, so a large archive
+// does not need its size in memory.
+#pragma once
+
+#include "exporter/MdbArchive.h"
+#include "exporter/Sqlite.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace archive {
+
+struct LoadedTable {
+    std::string name; // the archive's spelling
+    long rows = 0;
+    bool keyRead = false;
+    std::vector<ArchiveColumn> primaryKey; // columns of the index "PrimaryKey"
+    bool keyIndexed = false;
+};
+
+class WorkDatabase {
+public:
+    // Opens the archive (ArchiveError when it cannot be read) and creates
+    // the empty work database.
+    explicit WorkDatabase(const std::string &archivePath);
+    WorkDatabase(const WorkDatabase &) = delete;
+    WorkDatabase &operator=(const WorkDatabase &) = delete;
+
+    // Loads every archive table that the query names and is not loaded yet.
+    void LoadTablesOf(const std::string &sql);
+    // A table by name in any case, loaded if needed; ArchiveError when the
+    // archive has no such table.
+    LoadedTable &Table(const std::string &name);
+    // Reads the table's primary key once (from the archive's index).
+    void ReadPrimaryKey(LoadedTable &table);
+    SqliteConnection &Sql() { return sql_; }
+
+private:
+    LoadedTable &Load(const std::string &archiveName);
+
+    MdbArchive archive_;
+    SqliteConnection sql_;
+    std::map<std::string, LoadedTable> loaded_; // by archive spelling
+};
+
+} // namespace archive

@@ -1,0 +1,168 @@
+// The exporter's window.
+#include "Form1.h"
+
+#include "VelmoSettings.h"
+#include "exporter/Archive.h"
+#include "exporter/CommandLine.h"
+#include "exporter/Exporter.h"
+#include "exporter/Messages.h"
+#include "exporter/Paths.h"
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace travaso {
+
+namespace {
+
+wxString W(const std::string &utf8) { return wxString::FromUTF8(utf8.c_str()); }
+
+// The window's layout in twips; 15 twips make a pixel.
+wxPoint At(int left, int top) { return wxPoint(left / 15, top / 15); }
+wxSize Size(int width, int height) { return wxSize(width / 15, height / 15); }
+
+std::string PlainLines(std::string text) {
+    for (size_t p; (p = text.find("\r\n")) != std::string::npos;) text.erase(p, 1);
+    return text;
+}
+
+// The user closed the window while the file was being written.
+class RunClosed : public std::runtime_error {
+public:
+    RunClosed() : std::runtime_error("closed") {}
+};
+
+} // namespace
+
+Form1::Form1(const std::vector<std::string> &arguments)
+    : wxFrame(nullptr, wxID_ANY, W(text::kFormTitle), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)) {
+    SetClientSize(Size(10275, 7125));
+    auto *panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), Size(10275, 7125));
+    // The form's own font, as the layout in twips was made for it.
+    panel->SetFont(wxFont(wxFontInfo(8.25).FaceName("MS Sans Serif")));
+
+    Label1 = new wxStaticText(panel, wxID_ANY, W(text::kLabel1), At(240, 240), Size(9855, 855));
+    Label1->SetFont(wxFont(wxFontInfo(9.75).FaceName("MS Sans Serif")));
+    Label1->Wrap(Size(9855, 855).GetWidth());
+    Label2 = new wxStaticText(panel, wxID_ANY, W(text::kLabel2), At(240, 1320), Size(2535, 255));
+    txtDirectory = new wxTextCtrl(panel, wxID_ANY, W(text::kDirectoryDesignText), At(2880, 1320), Size(7095, 405));
+    txtDirectory->SetName("txtDirectory");
+    Command1 = new wxButton(panel, wxID_ANY, W(text::kProcedi), At(2880, 2040), Size(1935, 615));
+    Command1->SetName("Command1");
+    lblAvanzamento = new wxStaticText(panel, wxID_ANY, W(text::kAvanzamentoDesignText), At(5160, 2040),
+                                      Size(3015, 375), wxST_NO_AUTORESIZE);
+    lblAvanzamento->SetName("lblAvanzamento");
+    txtErrore = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, At(240, 3000), Size(9735, 3855),
+                               wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
+    txtErrore->SetName("txtErrore");
+
+    Command1->Bind(wxEVT_BUTTON, &Form1::Command1_Click, this);
+    Bind(wxEVT_CLOSE_WINDOW, &Form1::OnClose, this);
+
+    Form_Load(arguments);
+}
+
+void Form1::Form_Load(const std::vector<std::string> &arguments) {
+    std::string folder = ReadVelmoFolder();
+    if (folder.empty())
+        wxMessageBox(W(text::kNoInstallFolder), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION);
+    else
+        folder = WithTrailingSeparator(folder);
+    txtDirectory->SetValue(W(folder));
+    outputPath_ = OutputPathFromArguments(arguments);
+    txtErrore->Hide();
+    lblAvanzamento->SetLabel(wxEmptyString);
+}
+
+void Form1::ShowError(const std::string &text) {
+    txtErrore->SetValue(W(PlainLines(text)));
+    txtErrore->Show();
+    Command1->Disable();
+    if (wxIsBusy()) wxEndBusyCursor();
+}
+
+void Form1::Progress(long done, long total) {
+    lblAvanzamento->SetLabel(W(text::Progress(done, total)));
+    wxYield();
+    if (closeRequested_) throw RunClosed();
+}
+
+void Form1::Command1_Click(wxCommandEvent &) {
+    if (running_) return; // a second "Procedi" while the file is being written
+    std::string folder = txtDirectory->GetValue().utf8_string();
+    if (WithTrailingSeparator(folder) != folder) {
+        folder = WithTrailingSeparator(folder);
+        txtDirectory->SetValue(W(folder));
+    }
+    if (!DirExists(folder)) {
+        wxMessageBox(W(text::kFolderMissing), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    const std::string archivePath = folder + text::kArchiveFileName;
+    if (!FileExists(archivePath)) {
+        wxMessageBox(W(text::kNoArchive), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+
+    wxBeginBusyCursor();
+    running_ = true;
+    ExportCallbacks callbacks;
+    callbacks.progress = [this](long done, long total) { Progress(done, total); };
+    callbacks.showError = [this](const std::string &text) { ShowError(text); };
+    callbacks.askQuestion = [this](const std::string &text) {
+        wxMessageDialog question(this, W(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);
+        question.SetYesNoLabels(W("Sì"), W("No"));
+        return question.ShowModal() == wxID_YES;
+    };
+    RunOutcome outcome = RunOutcome::CheckFailed;
+    try {
+        outcome = RunExport([&] { return archive::Database::Open(archivePath); }, outputPath_, callbacks);
+    } catch (const RunClosed &) {
+        std::remove(outputPath_.c_str());
+        running_ = false;
+        if (wxIsBusy()) wxEndBusyCursor();
+        Destroy();
+        return;
+    } catch (...) {
+        running_ = false;
+        EndAfterError(std::current_exception());
+        return;
+    }
+    running_ = false;
+    if (wxIsBusy()) wxEndBusyCursor();
+    if (outcome == RunOutcome::Written) Destroy();
+}
+
+void Form1::EndAfterError(const std::exception_ptr &error) {
+    long number = 0;
+    std::string description;
+    text::DescribeError(error, number, description);
+    // The file is gone before the message shows: the run is over.
+    std::remove(outputPath_.c_str());
+    while (wxIsBusy()) wxEndBusyCursor();
+    wxMessageBox(W(text::UnexpectedError(number, description)), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION,
+                 this);
+    Destroy();
+}
+
+void Form1::OnClose(wxCloseEvent &event) {
+    if (running_) {
+        // The run stops at its next progress step and leaves no file.
+        closeRequested_ = true;
+        if (event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+    }
+    Destroy();
+}
+
+} // namespace travaso

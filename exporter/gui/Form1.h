@@ -1,0 +1,44 @@
+// The exporter's window: the Velmo folder (from Velmo's settings, editable),
+// "Procedi", the progress label and the error box of a failed check. The
+// run itself is the display-free Exporter; the window gives it the progress
+// step, the error box and the Yes/No question.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <string>
+#include <vector>
+
+class wxButton;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace travaso {
+
+class Form1 : public wxFrame {
+public:
+    explicit Form1(const std::vector<std::string> &arguments);
+
+    const std::string &OutputPath() const { return outputPath_; }
+
+private:
+    void Form_Load(const std::vector<std::string> &arguments);
+    void Command1_Click(wxCommandEvent &event);
+    void OnClose(wxCloseEvent &event);
+    void ShowError(const std::string &text);
+    void Progress(long done, long total);
+    void EndAfterError(const std::exception_ptr &error);
+
+    wxStaticText *Label1 = nullptr;
+    wxStaticText *Label2 = nullptr;
+    wxTextCtrl *txtDirectory = nullptr;
+    wxButton *Command1 = nullptr;
+    wxStaticText *lblAvanzamento = nullptr;
+    wxTextCtrl *txtErrore = nullptr;
+
+    std::string outputPath_;
+    bool running_ = false;
+    bool closeRequested_ = false;
+};
+
+} // namespace travaso

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The exporter's window under Xvfb: it opens with the folder from Velmo's
+# settings; "Procedi" writes the same file as the batch run and closes the
+# window; the department question is answered with the mouse; a failed check
+# shows the error box, writes nothing and keeps the window open; closing the
+# window leaves no file.
+#   travaso_window.sh TRAVASO GENERA_ARCHIVIO SQLITE_TO_MDB
+# Screenshots stay in $TRAVASO_SHOTS when it is set.
+set -euo pipefail
+travaso=$(realpath "$1") genera=$(realpath "$2") to_mdb=$(realpath "$3")
+
+work=$(mktemp -d /tmp/travaso-window-XXXXXX)
+shots=${TRAVASO_SHOTS:-$work/shots}
+mkdir -p "$shots"
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own.
+for n in $(seq 90 140); do
+  [ -e /tmp/.X$n-lock ] && continue
+  Xvfb :$n -screen 0 1024x768x24 >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=:$n; break; fi
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no free display for Xvfb"
+
+# An archive folder and Velmo's settings pointing at it, in a home of our own.
+make_archive() { # folder, generator switches...
+  local folder=$1; shift
+  mkdir -p "$folder"
+  "$genera" --seed 5 --customers 30 --articles 20 --documents 40 --entries 12 "$@" --sqlite "$folder/a.sqlite" >/dev/null
+  "$to_mdb" "$folder/a.sqlite" "$folder/Quarvo.mdb" >/dev/null
+  rm "$folder/a.sqlite"
+}
+export HOME=$work/home
+mkdir -p "$HOME"
+set_velmo_folder() { printf '[Installazione]\nCartella=%s\n' "$1" > "$HOME/.Velmo"; }
+
+wait_window() { # title -> window id
+  for _ in $(seq 1 100); do
+    local id
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+click() { # window id, x, y inside it
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
+# Standard deviation of a region of a screenshot: 0 for an empty area.
+region_sd() { convert "$1" -crop "$2" -colorspace gray -format '%[fx:standard_deviation]' info:; }
+wait_exit() { for _ in $(seq 1 150); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done; return 1; }
+
+start() { # output path, as the importer passes it (in double quotes)
+  (cd "$work" && exec "$travaso" "\"$1\"") &
+  app_pid=$!
+  form=$(wait_window "Importa dati Velmo - prima parte") || fail "the window did not open"
+  sleep 0.5
+}
+procedi() { click "$form" 256 156; }
+
+# 1. The window opens with the folder from the settings; Procedi writes the
+#    file, byte for byte the batch run's, and the window closes.
+make_archive "$work/velmo"
+set_velmo_folder "$work/velmo"
+"$travaso" --batch --cartella "$work/velmo" "$work/batch.txt" || fail "batch run failed"
+start "$work/out.txt"
+import -window root "$shots/1-open.png"
+[ "$(region_sd "$shots/1-open.png" 649x257+16+200)" = "0" ] || fail "the error box shows before any run"
+procedi
+wait_exit "$app_pid" || fail "the window did not close after the run"
+wait "$app_pid" || fail "Travaso ended with an error code"
+app_pid=""
+cmp "$work/out.txt" "$work/batch.txt" || fail "the window's file differs from the batch run's"
+
+# 2. A failed check: the error box with the list, no file, the window stays.
+make_archive "$work/dup" --duplicate-supplier
+set_velmo_folder "$work/dup"
+start "$work/dup.txt"
+procedi
+sleep 2
+kill -0 "$app_pid" 2>/dev/null || fail "the window closed after a failed check"
+import -window root "$shots/2-check-failed.png"
+[ "$(region_sd "$shots/2-check-failed.png" 649x257+16+200)" != "0" ] || fail "the error box is not shown"
+[ ! -e "$work/dup.txt" ] || fail "a failed check wrote a file"
+procedi # the button is disabled: nothing happens
+sleep 1
+[ ! -e "$work/dup.txt" ] || fail "a second Procedi wrote a file"
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+[ ! -e "$work/dup.txt" ] || fail "closing the window left a file"
+
+# 3. The department question, answered Yes with the mouse: flag line "T".
+make_archive "$work/rep" --reparto
+set_velmo_folder "$work/rep"
+start "$work/rep.txt"
+procedi
+question=$(wait_window "Importazione archivi Velmo") || fail "the question was not asked"
+sleep 0.5
+import -window root "$shots/3-question.png"
+eval "$(xdotool getwindowgeometry --shell "$question")"
+# The dialog's buttons sit side by side at its bottom, "Sì" on the right.
+xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT - 25)) click 1
+wait_exit "$app_pid" || fail "the window did not close after the question"
+app_pid=""
+[ "$(sed -n 2p "$work/rep.txt" | tr -d '\r')" = "T" ] || fail "Yes did not give the flag line T"
+
+echo "travaso_window: all passed (screenshots in $shots)"
