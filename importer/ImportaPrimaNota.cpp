@@ -88,7 +88,9 @@ const ValoreSezione DOCUMENTI[] = {
 void ImportoPerLato(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga)
 {
     const long idPrimanota = record.Recordset.Field("ID_PRIMANOTA").GetLong();
-    const bool acquisto = importatore.LeggiAcqVend(static_cast<int>(idPrimanota)) == "A";
+    std::string lato = importatore.LeggiAcqVend(static_cast<int>(idPrimanota));
+    lato.erase(lato.find_last_not_of(' ') + 1);  // a fixed-width column may come back padded
+    const bool acquisto = lato == "A";
     SetRealOrZero(record.Recordset.Field(acquisto ? "IMPORTO_USCITE" : "IMPORTO_ENTRATE"), riga);
     record.Recordset.Field(acquisto ? "IMPORTO_ENTRATE" : "IMPORTO_USCITE").SetDouble(0.0);
 }

@@ -5,6 +5,7 @@
 #include "nvdb/SqlLiteral.h"
 #include "nvdb/fb/Service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace NVDB {
@@ -27,6 +28,20 @@ const std::size_t kBlobPiece = 8192;
 void FirstRow(fb::Statement& statement) {
     if (statement.Type() != fb::StatementType::ExecProcedure)
         statement.Fetch();
+}
+
+// A scaled integer (NUMERIC, DECIMAL) in decimal, with its scale's digits.
+std::string Decimal(std::int64_t raw, int scale) {
+    const bool negative = raw < 0;
+    std::string digits = std::to_string(negative ? -static_cast<unsigned long long>(raw)
+                                                 : static_cast<unsigned long long>(raw));
+    const std::size_t places = static_cast<std::size_t>(-scale);
+    if (places == 0)
+        return negative ? "-" + digits : digits;
+    if (digits.size() <= places)
+        digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, ".");
+    return negative ? "-" + digits : digits;
 }
 
 std::string ReadBlobText(fb::Statement& statement, int column) {
@@ -199,11 +214,8 @@ std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql, boost:
         case fb::SqlType::Smallint:
         case fb::SqlType::Integer:
         case fb::SqlType::Largeint:
-            if (statement.ColumnScale(1) == 0) {
-                result = std::to_string(statement.GetInt64(1));
-                return;
-            }
-            break;
+            result = Decimal(statement.GetRawInteger(1), std::min(statement.ColumnScale(1), 0));
+            return;
         case fb::SqlType::Blob:
             result = ReadBlobText(statement, 1);
             return;

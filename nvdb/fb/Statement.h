@@ -104,6 +104,9 @@ public:
     std::int16_t GetInt16(int column) const;
     std::int32_t GetInt32(int column) const;
     std::int64_t GetInt64(int column) const;
+    // The stored integer of an integer column, its scale not applied
+    // (NUMERIC(9,4) 0.1250 reads 1250).
+    std::int64_t GetRawInteger(int column) const;
     // Float and double columns, and integer columns with their scale.
     float GetFloat(int column) const;
     double GetDouble(int column) const;
@@ -140,6 +143,7 @@ private:
     Parameter& Param(int param, const char* origin);
     const Field& Column(int column, const char* origin) const;
     const unsigned char* Value(int column, const char* origin) const;
+    std::int64_t RawInteger(int column, const char* origin) const;
     std::int64_t ScaledInteger(int column, const char* origin) const;
     Firebird::IMessageMetadata* BuildInput(std::vector<unsigned char>& buffer);
     void ReleaseAll() noexcept;

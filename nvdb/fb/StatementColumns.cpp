@@ -134,26 +134,30 @@ std::string Statement::GetString(int column) const {
     throw LogicException(origin, Numbered("The column is not a text column", column));
 }
 
-std::int64_t Statement::ScaledInteger(int column, const char* origin) const {
+std::int64_t Statement::RawInteger(int column, const char* origin) const {
     const unsigned char* value = Value(column, origin);
-    const Field& f = columns_[column - 1];
-    std::int64_t raw;
-    switch (f.type) {
+    switch (columns_[column - 1].type) {
     case SQL_SHORT:
-        raw = Load<ISC_SHORT>(value);
-        break;
+        return Load<ISC_SHORT>(value);
     case SQL_LONG:
-        raw = Load<ISC_LONG>(value);
-        break;
+        return Load<ISC_LONG>(value);
     case SQL_INT64:
-        raw = Load<ISC_INT64>(value);
-        break;
+        return Load<ISC_INT64>(value);
     default:
         throw LogicException(origin, Numbered("The column is not an integer column", column));
     }
+}
+
+std::int64_t Statement::ScaledInteger(int column, const char* origin) const {
+    const std::int64_t raw = RawInteger(column, origin);
+    const Field& f = columns_[column - 1];
     if (f.scale >= 0)
         return raw;
     return static_cast<std::int64_t>(std::llround(static_cast<double>(raw) * std::pow(10.0, f.scale)));
+}
+
+std::int64_t Statement::GetRawInteger(int column) const {
+    return RawInteger(column, "Statement::GetRawInteger");
 }
 
 std::int16_t Statement::GetInt16(int column) const {

@@ -99,7 +99,7 @@ TEST(Importatore, FileEndingInsideASectionIsAStructureErrorOfThatSection)
 TEST(Importatore, TruncatedSectionRollsBackTheWholeGroupAndImportsNoEmptyRecord)
 {
     ImportazioneDiProva prova;
-    Esegui(prova.Database, {"INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE) VALUES (99, 'vecchia')"});
+    prova.Prepara({"INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE) VALUES (99, 'vecchia')"});
     // The count says two records; the file ends inside the first.
     const auto file = Lettore(Frammento({"TabellaIVA", " 1 ", "22", "IVA", "22", "BancheAppoggio", " 2 ", "5", "Banca"}));
     prova.Importa.PulisciTabelle();
@@ -163,9 +163,10 @@ TEST(Importatore, CleanUpEmptiesEveryTargetTableAndTheirDependants)
         if (!fatta)
             riempi.push_back("INSERT INTO " + tabella + " DEFAULT VALUES");
     }
-    Esegui(prova.Database, riempi);
+    prova.Prepara(riempi);
     for (const std::string& tabella : tabelle)
-        ASSERT_EQ(Leggi(prova.Database, "SELECT COUNT(*) FROM " + tabella), (Righe{{"1"}})) << tabella;
+        ASSERT_EQ(Leggi(prova.Database, "SELECT COUNT(*) FROM " + tabella),
+                  (Righe{{tabella == "CLI_FOR" ? "2" : "1"}})) << tabella;
 
     prova.Importa.PulisciTabelle();
     prova.Conferma();

@@ -166,4 +166,10 @@ void ImportazioneDiProva::Conferma()
     Importa.BaseDati->BeginTransaction();
 }
 
+void ImportazioneDiProva::Prepara(const std::vector<std::string>& istruzioni)
+{
+    Esegui(Database, istruzioni);
+    Conferma();
+}
+
 } // namespace provaimportazione

@@ -25,7 +25,7 @@ std::unique_ptr<LettoreInterscambio> Lettore(const std::string& bytes);
 
 // Every row of a query, each column as text: integers in decimal, reals
 // with %.15g, timestamps as yyyy-mm-dd hh:mm:ss, blobs as their text, null
-// as "NULL". Read through an attachment of its own, so it sees committed data.
+// as "NULL" (CHAR columns come padded to their width in bytes: TRIM them). Read through an attachment of its own, so it sees committed data.
 using Righe = std::vector<std::vector<std::string>>;
 Righe Leggi(const testsupport::TestDatabase& database, const std::string& sql);
 
@@ -52,6 +52,10 @@ public:
 
     // Commit of the run's transaction and a new one, as between groups.
     void Conferma();
+
+    // Runs fixture statements through an attachment of their own, then
+    // starts the run's transaction again so that it sees them.
+    void Prepara(const std::vector<std::string>& istruzioni);
 };
 
 } // namespace provaimportazione

@@ -86,9 +86,11 @@ TEST(SezioniCliFor, CustomersAgentsAndLinks)
 TEST(SezioniCliFor, LongMemoWithAccentsImportsIntact)
 {
     ImportazioneDiProva prova;
+    // Two lines of 100,000 characters (accents, euro, quotes and dashes: one
+    // byte each in the file) around an empty one.
     std::string lunga;
-    while (lunga.size() < 200000)
-        lunga += "àèéìòù € “citazione” – ";  // accents, euro and quotes: one byte each in the file
+    for (int i = 0; i < 5000; ++i)
+        lunga += "àèéìòù € “ab” – xyz ";  // 20 characters
     const std::vector<std::string> note = {lunga, "", lunga};
     const auto file = Lettore(Frammento(Concatena({{"CliFor", " 1 "}, RecordCliFor("3", note, "", "", "")})));
 
@@ -98,13 +100,13 @@ TEST(SezioniCliFor, LongMemoWithAccentsImportsIntact)
     const Righe righe = Leggi(prova.Database, "SELECT NOTE, CHAR_LENGTH(NOTE) FROM CLI_FOR");
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_TRUE(righe[0][0] == lunga + "\n\n" + lunga) << "the memo came back changed";
-    EXPECT_GE(std::stoll(righe[0][1]), 400000);
+    EXPECT_EQ(righe[0][1], "200002");
 }
 
 TEST(SezioniCliFor, EmptyLinkSectionChangesNothing)
 {
     ImportazioneDiProva prova;
-    Esegui(prova.Database, {"INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (1)", "INSERT INTO AGENTI (ID_CLI_FOR) VALUES (1)",
+    prova.Prepara({"INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (1)", "INSERT INTO AGENTI (ID_CLI_FOR) VALUES (1)",
                             "UPDATE CLI_FOR SET ID_AGENTE = 1"});
     const auto file = Lettore(Frammento({"LinkAgentiCliFor", " 0 "}));
     prova.Importa.ImportaLinkAgentiCliFor(*file);

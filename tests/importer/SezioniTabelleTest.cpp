@@ -1,6 +1,8 @@
 // The nine master table sections imported into a fresh database.
 #include "tests/importer/ProvaImportazione.h"
 
+#include "nvdb/Database.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,7 +12,7 @@ using namespace provaimportazione;
 TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
 {
     ImportazioneDiProva prova;
-    Esegui(prova.Database, {"ALTER SEQUENCE GEN_TAB_BANCHE_ID RESTART WITH 100",
+    prova.Prepara({"ALTER SEQUENCE GEN_TAB_BANCHE_ID RESTART WITH 100",
                             "ALTER SEQUENCE GEN_TAB_PRODUTTORI_ID RESTART WITH 50"});
     const auto file = Lettore(Frammento({
         "TabellaAspettoBeni", " 1 ", "3", "Scatole",
@@ -58,7 +60,7 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
                      {"12", "Banca Dodici", "Filiale 2", "", ""}}));
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_TAB_BANCHE_ID"), 12) << "the highest id, not the last nor the count";
 
-    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_RECORD, FATTURARE_DDT FROM TAB_CAUS_TRASPORTO ORDER BY ID_RECORD"),
+    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_RECORD, TRIM(FATTURARE_DDT) FROM TAB_CAUS_TRASPORTO ORDER BY ID_RECORD"),
               (Righe{{"1", "T"}, {"2", "F"}, {"3", "F"}, {"4", "F"}}));
 
     EXPECT_EQ(Leggi(prova.Database,
@@ -79,7 +81,7 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
               (Righe{{"9", "Corriere", "Via Roma 1", "", "Milano", "01234567890", ""}}));
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_TAB_VETTORI_ID"), 9);
 
-    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_CAUS_PRIM, DESCRIZIONE, ACQ_VEND, NOTA_ACCREDITO FROM TAB_CAUS_PRIM ORDER BY 1"),
+    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_CAUS_PRIM, DESCRIZIONE, TRIM(ACQ_VEND), TRIM(NOTA_ACCREDITO) FROM TAB_CAUS_PRIM ORDER BY 1"),
               (Righe{{"1", "Nota di credito", "A", "T"},
                      {"2", "Incasso fattura", "V", "F"},
                      {"3", "Pagamento", "V", "F"}}));
@@ -94,12 +96,15 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
 
 TEST(SezioniTabelle, SectionNameMustMatchExactly)
 {
+    ImportazioneDiProva prova;
     for (const char* nome : {"tabellaIVA", "TabellaIVA ", "CondPag", ""}) {
-        ImportazioneDiProva prova;
+        prova.Messaggi.clear();
+        prova.CodiciUscita.clear();
         const auto file = Lettore(Frammento({nome, " 0 "}));
         EXPECT_THROW(prova.Importa.ImportaTabellaIVA(*file), ArrestoImportazione) << '"' << nome << '"';
         EXPECT_EQ(prova.Messaggi, (std::vector<std::string>{"Errore nella struttura del file da importare: TabellaIVA"}));
         EXPECT_EQ(prova.CodiciUscita, (std::vector<int>{3}));
+        prova.Importa.BaseDati->BeginTransaction();  // the stop rolled the last one back
     }
 }
 

@@ -1,0 +1,274 @@
+// Import benchmark: a generated interchange file imported into a fresh
+// Tessiro database, against the rate of a plain loop of prepared,
+// parameterised INSERTs of the same rows through the Firebird client layer.
+//
+//   bench_importazione [records...]      (default: 50000 200000)
+//
+// Each size runs in a child process of its own, so its peak resident set
+// is its own. The table printed has, per size: records imported, seconds,
+// records per second, peak RSS; rows copied by the INSERT loop, its seconds
+// and rows per second; and the ratio of the two rates.
+#include "bench/importer/GeneraInterscambio.h"
+
+#include "importer/Importatore.h"
+#include "importer/LettoreInterscambio.h"
+#include "nvdb/Database.h"
+#include "nvdb/fb/Attachment.h"
+#include "nvdb/fb/Blob.h"
+#include "nvdb/fb/Statement.h"
+#include "nvdb/fb/Transaction.h"
+#include "tests/support/TestDatabase.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+double Secondi(Orologio::time_point da) { return std::chrono::duration<double>(Orologio::now() - da).count(); }
+
+// The tables in the order the import fills them (referenced ones first).
+const char* const TABELLE[] = {
+    "TAB_ASPETTO_BENI", "TAB_BANCHE", "TAB_CAUS_TRASPORTO", "TAB_COND_PAG", "TAB_IVA", "TAB_PRODUTTORI",
+    "TAB_VETTORI", "TAB_CAUS_PRIM", "TAB_CONTI_CORRENTI", "CLI_FOR", "AGENTI", "MAGAZZINO", "MAG_BARCODE",
+    "GIORNALE_MAGAZZINO", "LINK_MAGAZZINO_FORNITORI", "DISTINTE_MAGAZZINO", "STAMPA_PERSONALIZZATA",
+    "STAMPA_PERSONALIZZATA2", "TESTATA_FATT_ACC", "RIGHE_FATT_ACC", "TESTATA_FATTURE", "RIGHE_FATTURE",
+    "TESTATA_DDT", "RIGHE_DDT", "TESTATA_ORD_CLI", "RIGHE_ORD_CLI", "TESTATA_PREVENTIVI", "RIGHE_PREVENTIVI",
+    "TESTATA_DOC_GEN1", "RIGHE_DOC_GEN1", "TESTATA_ORD_FORN", "RIGHE_ORD_FORN", "PRIMANOTA_DOCUMENTI",
+    "PRIMANOTA_MOVIMENTI", "PROGRESSIVI",
+};
+
+// The import as the run does it, from the header to the last commit.
+void EseguiImportazione(Importatore& imp, LettoreInterscambio& file, const std::string& database)
+{
+    imp.LeggiTotaleRecord(file);
+    imp.BaseDati = NVDB::CreateDatabaseFirebird("", database, testsupport::kTestUser, "bench", "");
+    NVDB::DatabaseBase& db = *imp.BaseDati;
+    db.Connect();
+    db.BeginTransaction();
+    imp.PulisciTabelle();
+    imp.LeggiFlagReparto(file);
+    imp.ImportaTabellaAspettoBeni(file);
+    imp.ImportaBancheAppoggio(file);
+    imp.ImportaTabellaCausaliTrasporto(file);
+    imp.ImportaCondPag(file);
+    imp.ImportaTabellaIVA(file);
+    imp.ImportaTabellaProduttori(file);
+    imp.ImportaTabellaVettori(file);
+    imp.ImportaCausPrim(file);
+    imp.ImportaTabellaContiCorrenti(file);
+    imp.ImportaCliFor(file);
+    imp.ImportaAgenti(file);
+    imp.ImportaLinkAgentiCliFor(file);
+    db.Commit();
+    db.BeginTransaction();
+    imp.ImportaMagazzino(file);
+    imp.ImportaBarcodeMagazzino(file);
+    imp.ImportaGiornaleMagazzino(file);
+    imp.ImportaLinkMagazzinoFornitori(file);
+    imp.ImportaDistinteMagazzino(file);
+    imp.ImportaStampaPersonalizzata(file);
+    imp.ImportaStampaPersonalizzata2(file);
+    db.Commit();
+    db.BeginTransaction();
+    imp.MaxIdDocumento = 0;
+    imp.MaxIdRigaDocumento = 0;
+    imp.ImportaTestataFattAcc(file);
+    imp.ImportaRighe(file, "RIGHE_FATT_ACC", "RigheFattAcc");
+    imp.ImportaTestataFatture(file);
+    imp.ImportaRighe(file, "RIGHE_FATTURE", "RigheFatture");
+    imp.ImportaTestataBolle(file);
+    imp.ImportaRighe(file, "RIGHE_DDT", "RigheBolle");
+    imp.ImportaTestataOrdCli(file);
+    imp.ImportaRighe(file, "RIGHE_ORD_CLI", "RigheOrdCli");
+    imp.ImportaTestataPreventivi(file);
+    imp.ImportaRighe(file, "RIGHE_PREVENTIVI", "RighePreventivi");
+    imp.ImportaTestataDocGen1(file);
+    imp.ImportaRighe(file, "RIGHE_DOC_GEN1", "RigheDocGen1");
+    imp.ImportaTestataOrdForn(file);
+    imp.ImportaRighe(file, "RIGHE_ORD_FORN", "RigheOrdForn");
+    db.Execute("ALTER SEQUENCE GEN_TESTATA_DOCUMENTI_ID RESTART WITH " + std::to_string(imp.MaxIdDocumento));
+    db.Execute("ALTER SEQUENCE GEN_RIGHE_DOCUMENTI_ID RESTART WITH " + std::to_string(imp.MaxIdRigaDocumento));
+    db.Commit();
+    db.BeginTransaction();
+    imp.ImportaPrimanotaDocumenti(file);
+    imp.ImportaPrimanotaMovimenti(file);
+    imp.ImportaProgrDocumenti(file);
+    db.Commit();
+}
+
+// Copies every row of the imported tables into a fresh database with one
+// prepared INSERT per table; only binding and executing are timed (with the
+// blobs' creation). CLI_FOR.ID_AGENTE stays null: the agents come after the
+// customers, and the import sets it with its own UPDATEs.
+void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, double& secondi)
+{
+    testsupport::TestDatabase destinazione("copia.fdb");
+    destinazione.RunTessiroSchema();
+    auto daLeggere = sorgente.Attach();
+    auto daScrivere = destinazione.Attach();
+    NVDB::fb::Transaction lettura(*daLeggere, NVDB::fb::AccessMode::Read);
+    NVDB::fb::Transaction scrittura(*daScrivere);
+    lettura.Start();
+    scrittura.Start();
+    righe = 0;
+    secondi = 0;
+    for (const char* tabella : TABELLE) {
+        NVDB::fb::Statement lettore(lettura);
+        lettore.Prepare(std::string("SELECT * FROM ") + tabella);
+        lettore.Execute();
+        std::string colonne, segni;
+        for (int c = 1; c <= lettore.Columns(); ++c) {
+            colonne += (c > 1 ? ", " : "") + lettore.ColumnName(c);
+            segni += c > 1 ? ", ?" : "?";
+        }
+        NVDB::fb::Statement scrittore(scrittura);
+        scrittore.Prepare(std::string("INSERT INTO ") + tabella + " (" + colonne + ") VALUES (" + segni + ")");
+        while (lettore.Fetch()) {
+            std::vector<std::string> blob(static_cast<std::size_t>(lettore.Columns()) + 1);
+            for (int c = 1; c <= lettore.Columns(); ++c) {
+                if (!lettore.IsNull(c) && lettore.ColumnType(c) == NVDB::fb::SqlType::Blob) {
+                    NVDB::fb::Blob b(lettura, lettore.GetBlobId(c));
+                    b.Open();
+                    char pezzo[8192];
+                    while (const std::size_t n = b.Read(pezzo, sizeof pezzo))
+                        blob[c].append(pezzo, n);
+                    b.Close();
+                }
+            }
+            const auto inizio = Orologio::now();
+            for (int c = 1; c <= lettore.Columns(); ++c) {
+                using NVDB::fb::SqlType;
+                if (lettore.IsNull(c) || (std::string(tabella) == "CLI_FOR" && lettore.ColumnName(c) == "ID_AGENTE")) {
+                    scrittore.SetNull(c);
+                    continue;
+                }
+                switch (lettore.ColumnType(c)) {
+                case SqlType::Smallint:
+                case SqlType::Integer:
+                    scrittore.SetInt32(c, lettore.GetInt32(c));
+                    break;
+                case SqlType::Largeint:
+                    scrittore.SetInt64(c, lettore.GetInt64(c));
+                    break;
+                case SqlType::Float:
+                case SqlType::Double:
+                    scrittore.SetDouble(c, lettore.GetDouble(c));
+                    break;
+                case SqlType::Timestamp:
+                    scrittore.SetTimestamp(c, lettore.GetTimestamp(c));
+                    break;
+                case SqlType::Blob: {
+                    NVDB::fb::Blob b(scrittura);
+                    b.Create();
+                    b.Write(blob[c].data(), blob[c].size());
+                    b.Close();
+                    scrittore.SetBlob(c, b.Id());
+                    break;
+                }
+                default:
+                    scrittore.SetString(c, lettore.GetString(c));
+                    break;
+                }
+            }
+            scrittore.Execute();
+            secondi += Secondi(inizio);
+            ++righe;
+        }
+    }
+    const auto inizio = Orologio::now();
+    scrittura.Commit();
+    secondi += Secondi(inizio);
+    lettura.Commit();
+}
+
+struct Misura {
+    long record = 0;
+    double secondi = 0;
+    long rssKb = 0;
+    long righeCopia = 0;
+    double secondiCopia = 0;
+};
+
+Misura MisuraImportazione(long quanti)
+{
+    Misura m;
+    testsupport::TestDatabase database("Tessiro.fdb");
+    database.RunTessiroSchema();
+    const std::string percorso = database.Folder() + "/NVbench.tmp";
+    GeneraInterscambio(percorso, quanti);
+
+    {
+        Importatore imp;
+        LettoreInterscambio file(percorso);
+        const auto inizio = Orologio::now();
+        EseguiImportazione(imp, file, database.Path());
+        m.secondi = Secondi(inizio);
+        m.record = imp.ContatoreAvanzamento;
+        imp.BaseDati->Disconnect();
+    }
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    m.rssKb = uso.ru_maxrss;
+    CopiaConInsert(database, m.righeCopia, m.secondiCopia);
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> misure;
+    for (int i = 1; i < argc; ++i)
+        misure.push_back(std::atol(argv[i]));
+    if (misure.empty())
+        misure = {50000, 200000};
+
+    std::printf("%9s %9s %10s %12s %10s %9s %10s %7s\n", "records", "import s", "records/s", "peak RSS MB",
+                "INSERTs", "INSERT s", "rows/s", "ratio");
+    int esito = 0;
+    for (const long quanti : misure) {
+        int tubo[2];
+        if (pipe(tubo) != 0)
+            return 1;
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            close(tubo[0]);
+            try {
+                const Misura m = MisuraImportazione(quanti);
+                dprintf(tubo[1], "%ld %f %ld %ld %f\n", m.record, m.secondi, m.rssKb, m.righeCopia, m.secondiCopia);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%ld records: %s\n", quanti, e.what());
+                _exit(1);
+            }
+            _exit(0);
+        }
+        close(tubo[1]);
+        Misura m;
+        FILE* risultato = fdopen(tubo[0], "r");
+        const bool letta = std::fscanf(risultato, "%ld %lf %ld %ld %lf", &m.record, &m.secondi, &m.rssKb,
+                                       &m.righeCopia, &m.secondiCopia) == 5;
+        std::fclose(risultato);
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        if (!letta || stato != 0) {
+            esito = 1;
+            continue;
+        }
+        const double rateImport = m.record / m.secondi;
+        const double rateInsert = m.righeCopia / m.secondiCopia;
+        std::printf("%9ld %9.1f %10.0f %12.1f %10ld %9.1f %10.0f %7.2f\n", m.record, m.secondi, rateImport,
+                    m.rssKb / 1024.0, m.righeCopia, m.secondiCopia, rateInsert, rateImport / rateInsert);
+        std::fflush(stdout);
+    }
+    return esito;
+}
