@@ -68,6 +68,9 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
     m_transaction = nullptr;
     m_columnNames.clear();
     m_columnLookup.clear();
+    m_firstOfItsName.clear();
+    m_lastLookedUp = 0;
+    m_lastInsert = nullptr;
 
     fb::Transaction* pending = m_database->PendingTransaction();
     if (kind == RFO_RO) {
@@ -110,6 +113,10 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
     for (int c = 1; c <= columns; ++c) {
         ToUpper(m_statement->ColumnAlias(c), m_upperName);
         m_columnLookup.emplace(m_upperName, c);
+    }
+    for (int c = 1; c <= columns; ++c) {
+        ToUpper(m_columnNames[static_cast<std::size_t>(c - 1)], m_upperName);
+        m_firstOfItsName.push_back(m_columnLookup[m_upperName] == c);
     }
 
     if (kind == FO_RW || kind == FB_RW) {
@@ -157,10 +164,24 @@ int DbInterfaceFirebird::ColumnCount()
 
 int DbInterfaceFirebird::LookUpColumn(const std::string& name)
 {
+    // Callers mostly ask for the columns in the same order row after row:
+    // the column after the last one found, spelt exactly as the engine
+    // reports it, is the answer when no earlier column has that name.
+    const int columns = static_cast<int>(m_columnNames.size());
+    if (columns > 0) {
+        const int guess = m_lastLookedUp % columns + 1;
+        if (m_firstOfItsName[static_cast<std::size_t>(guess - 1)] &&
+            m_columnNames[static_cast<std::size_t>(guess - 1)] == name) {
+            m_lastLookedUp = guess;
+            return guess;
+        }
+    }
     ToUpper(name, m_upperName);
     const auto found = m_columnLookup.find(m_upperName);
-    if (found != m_columnLookup.end())
+    if (found != m_columnLookup.end()) {
+        m_lastLookedUp = found->second;
         return found->second;
+    }
     // Not there: let the client layer say so in its own words.
     try {
         if (!m_statement)

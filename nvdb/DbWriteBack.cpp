@@ -108,12 +108,18 @@ std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant* row)
 
 fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction)
 {
+    const std::uint64_t serial = transaction.Serial();
+    // Rows of one import mostly fill the same columns: try the last one first.
+    if (m_lastInsert != nullptr && m_lastInsert->transactionSerial == serial &&
+        m_lastInsertColumns == m_insertColumns)
+        return *m_lastInsert->statement;
+
     m_insertKey = m_tableName;
     for (const int c : m_insertColumns) {
         m_insertKey += '\x1f';
         m_insertKey += m_columnNames[static_cast<std::size_t>(c)];
     }
-    const std::uint64_t serial = transaction.Serial();
+    m_lastInsert = nullptr;
     std::unique_ptr<PreparedInsert>& entry = m_insertCache[m_insertKey];
     if (!entry || entry->transactionSerial != serial) {
         entry.reset();
@@ -129,9 +135,10 @@ fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction)
         prepared->statement.reset(new fb::Statement(transaction));
         prepared->statement->Prepare(InsertText(false, nullptr));
         m_insertCache[m_insertKey] = std::move(prepared);
-        return *m_insertCache[m_insertKey]->statement;
     }
-    return *entry->statement;
+    m_lastInsert = m_insertCache[m_insertKey].get();
+    m_lastInsertColumns = m_insertColumns;
+    return *m_lastInsert->statement;
 }
 
 void DbInterfaceFirebird::RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row)

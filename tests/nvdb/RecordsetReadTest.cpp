@@ -255,3 +255,19 @@ TEST_F(RecordsetTest, BufferedNavigationOfAnEmptyResult)
     RunScript(*rs, steps);
     rs->Close();
 }
+
+TEST_F(RecordsetTest, RepeatedColumnNamesFindTheFirstColumn)
+{
+    FillTabIva(2);
+    auto rs = OpenRecordset(FO_RW,
+                            "SELECT A.ID_TAB_IVA, A.ALIQUOTA, B.ALIQUOTA, B.DESCRIZIONE AS ALIQUOTA_2 FROM TAB_IVA A "
+                            "JOIN TAB_IVA B ON B.ID_TAB_IVA = A.ID_TAB_IVA + 1",
+                            "TAB_IVA", "ID_TAB_IVA");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(1, rs->Field("ID_TAB_IVA").GetLong());
+        EXPECT_EQ(2.0, rs->Field("ALIQUOTA").GetDouble());
+        EXPECT_EQ(2.0, rs->Field("ALIQUOTA").GetDouble());
+        EXPECT_EQ("Due", rs->Field("aliquota_2").GetString());
+    }
+    rs->Close();
+}
