@@ -198,6 +198,11 @@ MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDef *table, JetVersion ve
         }
     }
     fields_.resize(table_->num_cols);
+    // libmdb reads the first byte of the page map without looking (an empty map crashes it).
+    if (!table_->usage_map || table_->map_sz < 1) {
+        mdb_free_tabledef(table_);
+        throw ArchiveError(kErrCorrupt, "The archive is damaged: table " + Quoted(name) + " has no page map.");
+    }
     mdb_rewind_table(table_);
 }
 
@@ -300,7 +305,7 @@ bool MdbTableReader::Next(std::vector<Value> &row) {
             }
             continue;
         }
-        if (start < 0 || start + len > pageSize) Damaged("a value lies outside its page");
+        if (start < 0 || len < 0 || static_cast<long>(start) + len > pageSize) Damaged("a value lies outside its page");
         int fixed = FixedSize(v.type);
         if (fixed && len < fixed) Damaged("a value is shorter than its type");
         const unsigned char *p = page + start;

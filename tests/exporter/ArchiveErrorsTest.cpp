@@ -127,6 +127,39 @@ TEST(ArchiveErrors, DamagedStructureGivesAnErrorNotAHang) {
     }
 }
 
+TEST(ArchiveErrors, EveryFlippedByteOfATableReadsOrGivesAnArchiveError) {
+    // Each byte of the table's definition (the start of page 3) and of the
+    // header and last rows of its first data page (page 4) inverted in turn:
+    // the archive still reads (Jet keeps no checksums, a changed value reads
+    // as changed) or the reader reports damage, and never ends in another
+    // kind of failure (nor, as it once did inside libmdb, in a crash).
+    testarchive::TempDir dir;
+    std::string good = dir.File("good.mdb");
+    WriteSmallArchive(good);
+    const std::string bytes = ReadBytes(good);
+    const size_t page = 4096;
+    std::string path = dir.File("flipped.mdb");
+    int errors = 0, reads = 0;
+    std::vector<size_t> positions;
+    for (size_t pos = 3 * page; pos < 3 * page + 400; ++pos) positions.push_back(pos);
+    for (size_t pos = 4 * page; pos < 4 * page + 64; ++pos) positions.push_back(pos);
+    for (size_t pos = 5 * page - 256; pos < 5 * page; ++pos) positions.push_back(pos);
+    for (size_t pos : positions) {
+        std::string damaged = bytes;
+        damaged[pos] = static_cast<char>(~damaged[pos]);
+        WriteBytes(path, damaged);
+        long number = 0;
+        try {
+            number = OpenAndReadAll(path);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "byte " << pos << ": " << e.what();
+        }
+        (number == 0 ? reads : errors)++;
+    }
+    EXPECT_GT(errors, 0);
+    EXPECT_GT(reads, 0);
+}
+
 TEST(ArchiveErrors, QueriesAndRecordsetsRejectMisuse) {
     testarchive::TempDir dir;
     std::string path = dir.File("a.mdb");
