@@ -24,8 +24,11 @@ void Recordset_FO_RO::RequireOpened() const
 void Recordset_FO_RO::Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
                            const std::string& tableName, const std::string& primaryKeyName)
 {
-    m_sql = sql;
-    m_cursor->Open(m_type, m_sql, params, tableName, primaryKeyName);
+    // An open recordset keeps the text it was opened with (the cursor
+    // object refuses the second opening).
+    if (!m_cursor->IsOpened())
+        m_sql = sql;
+    m_cursor->Open(m_type, sql, params, tableName, primaryKeyName);
     m_opened = true;
 }
 

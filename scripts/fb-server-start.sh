@@ -74,9 +74,11 @@ setsid "$server" >>"$dir/server.out" 2>&1 </dev/null &
 pid=$!
 echo "$pid" > "$dir/firebird.pid"
 
-# Ready when the service manager answers a login over TCP.
+# Ready when the service manager answers a login over TCP (the password is
+# read from a private file, so it never shows in the process list).
+printf '%s' "$sysdba_password" > "$dir/sysdba.password"
 deadline=$((SECONDS + 30))
-until fbsvcmgr "127.0.0.1/$port:service_mgr" -user SYSDBA -password "$sysdba_password" \
+until fbsvcmgr "127.0.0.1/$port:service_mgr" -user SYSDBA -fetch_password "$dir/sysdba.password" \
         -info_server_version >/dev/null 2>&1; do
     if ! kill -0 "$pid" 2>/dev/null; then
         log "the server stopped during start-up; see $dir/server.out"

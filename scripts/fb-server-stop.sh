@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stops the server that scripts/fb-server-start.sh started in the given
-# folder, by the PID it recorded, and removes the folder.
+# folder, by the PID it recorded, and removes the folder. Quiet unless the
+# server has to be killed.
 set -uo pipefail
 
 dir=${1:?usage: fb-server-stop.sh FOLDER}
@@ -22,7 +23,6 @@ if [[ -s $pidfile ]]; then
             log "PID $pid ignored SIGTERM; sending SIGKILL"
             kill -KILL "$pid"
         fi
-        log "stopped server PID $pid"
     fi
 fi
 rm -rf "$dir"

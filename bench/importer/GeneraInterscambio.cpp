@@ -22,7 +22,8 @@ struct Quantita {
 
 Quantita Ripartisci(long totale)
 {
-    // Weights per 1000 records; the seven header and rows sections each get a share.
+    // Shares per 1000 records (they add up to 1000); each of the seven kinds
+    // of document gets the header and rows shares.
     const double unita = totale / 1000.0;
     Quantita q{};
     q.tabelle = 10;
@@ -32,13 +33,13 @@ Quantita Ripartisci(long totale)
     q.link = static_cast<long>(5 * unita);
     q.articoli = static_cast<long>(50 * unita) + 5;
     q.barcode = static_cast<long>(30 * unita);
-    q.giornale = static_cast<long>(150 * unita);
+    q.giornale = static_cast<long>(185 * unita);
     q.fornitori = static_cast<long>(30 * unita);
     q.distinte = static_cast<long>(20 * unita);
     q.layout = 60;
     q.layout2 = 7;
     q.testate = static_cast<long>(10 * unita) + 1;  // per kind of document
-    q.righe = static_cast<long>(50 * unita);        // per kind of document
+    q.righe = static_cast<long>(60 * unita);        // per kind of document
     q.primanota = static_cast<long>(50 * unita) + 1;
     q.movimenti = static_cast<long>(80 * unita);
     q.progressivi = 20;

@@ -4,8 +4,10 @@
    the Velmo archive is VARCHAR(255), the longest text an Access text column
    can hold, so no imported text is ever cut; memo columns are text blobs;
    amounts and percentages DOUBLE PRECISION, dates TIMESTAMP, yes/no columns
-   CHAR(1) holding 'T' or 'F'. A table whose key Tessiro generates fills it
-   from its sequence GEN_<table>_ID when an insert leaves it null.
+   CHAR(1) holding 'T' or 'F', in CHARACTER SET ASCII so that they read back
+   as one byte, not padded to the four bytes of a UTF8 CHAR(1). A table whose
+   key Tessiro generates fills it from its sequence GEN_<table>_ID when an
+   insert leaves it null.
 
    A customer names its agent (CLI_FOR.ID_AGENTE) and an agent is a customer
    or supplier (AGENTI.ID_CLI_FOR): the clean-up clears the references before
@@ -43,7 +45,7 @@ CREATE TABLE TAB_BANCHE (
 CREATE TABLE TAB_CAUS_TRASPORTO (
   ID_RECORD INTEGER NOT NULL,
   DESCRIZIONE VARCHAR(255),
-  FATTURARE_DDT CHAR(1) DEFAULT 'F' NOT NULL,
+  FATTURARE_DDT CHAR(1) CHARACTER SET ASCII DEFAULT 'F' NOT NULL,
   CONSTRAINT PK_TAB_CAUS_TRASPORTO PRIMARY KEY (ID_RECORD)
 );
 
@@ -98,8 +100,8 @@ CREATE TABLE TAB_VETTORI (
 CREATE TABLE TAB_CAUS_PRIM (
   ID_CAUS_PRIM INTEGER NOT NULL,
   DESCRIZIONE VARCHAR(255),
-  ACQ_VEND CHAR(1) DEFAULT 'V' NOT NULL,
-  NOTA_ACCREDITO CHAR(1) DEFAULT 'F' NOT NULL,
+  ACQ_VEND CHAR(1) CHARACTER SET ASCII DEFAULT 'V' NOT NULL,
+  NOTA_ACCREDITO CHAR(1) CHARACTER SET ASCII DEFAULT 'F' NOT NULL,
   CONSTRAINT PK_TAB_CAUS_PRIM PRIMARY KEY (ID_CAUS_PRIM)
 );
 

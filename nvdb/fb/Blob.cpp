@@ -116,6 +116,8 @@ std::size_t Blob::TotalLength() {
     if (answer[0] != isc_info_blob_total_length)
         throw LogicException("Blob::TotalLength", "The engine did not report the blob length");
     const std::size_t length = static_cast<std::size_t>(engine::InfoInteger(answer + 1, 2));
+    if (length == 0 || length > 8)
+        throw LogicException("Blob::TotalLength", "The engine reported the blob length in an unknown form");
     return static_cast<std::size_t>(engine::InfoInteger(answer + 3, length));
 }
 

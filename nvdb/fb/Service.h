@@ -3,8 +3,9 @@
 // An empty server name reaches the service manager of the embedded engine on
 // this machine; otherwise "server:service_mgr". `StartBackup` asks for a
 // backup of a database into a file written by the engine itself, `Wait`
-// blocks until the service has finished (an error of the backup is thrown
-// from there). The password is kept only to attach.
+// blocks until the service has finished. An error of the backup is thrown
+// from either, depending on how soon the engine detects it. The password is
+// kept only to attach.
 #pragma once
 
 #include <string>

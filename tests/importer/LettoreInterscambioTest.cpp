@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,8 +120,21 @@ TEST(LettoreInterscambio, SaysWhenTheFileHasEnded)
     EXPECT_EQ(lettore.RigheLette(), 2);
 }
 
-TEST(LettoreInterscambio, MissingFileIsReportedWithItsPath)
+TEST(LettoreInterscambio, ReadsAFileOnDiskAndReportsAMissingOneWithItsPath)
 {
+    const std::string percorso = ::testing::TempDir() + "NVlettore.tmp";
+    {
+        std::ofstream file(percorso, std::ios::binary);
+        file << " 3 \r\nT\r\nTabellaAspettoBeni\r\n";
+    }
+    LettoreInterscambio lettore(percorso);
+    std::string riga;
+    std::vector<std::string> righe;
+    while (lettore.LeggiRiga(riga))
+        righe.push_back(riga);
+    EXPECT_EQ(righe, (std::vector<std::string>{" 3 ", "T", "TabellaAspettoBeni"}));
+    std::remove(percorso.c_str());
+
     try {
         LettoreInterscambio lettore(std::string("/nonexistent/NV1234.tmp"));
         FAIL() << "no exception";

@@ -121,7 +121,7 @@ TEST(SezioniMagazzino, ArticlesBarcodesJournalSuppliersAndBills)
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_GIORNALE_MAGAZZINO_ID"), 12);
 
     EXPECT_EQ(Leggi(prova.Database,
-                    "SELECT ID_MAGAZZINO_FORNITORI, ID_CLI_FOR, CODICE, SC1, SC2, SC3, COD_P_FORN, TRIM(PREFERENZIALE), "
+                    "SELECT ID_MAGAZZINO_FORNITORI, ID_CLI_FOR, CODICE, SC1, SC2, SC3, COD_P_FORN, PREFERENZIALE, "
                     "ULTIMO_CARICO, COSTO_NETTO FROM LINK_MAGAZZINO_FORNITORI ORDER BY 1"),
               (Righe{{"3", "40", "X1", "10", "5", "0", "FX1", "T", "2023-01-15 00:00:00", "8"},
                      {"5", "17", "X1", "0", "0", "0", "", "F", "NULL", "0"},

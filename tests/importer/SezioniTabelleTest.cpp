@@ -60,7 +60,7 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
                      {"12", "Banca Dodici", "Filiale 2", "", ""}}));
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_TAB_BANCHE_ID"), 12) << "the highest id, not the last nor the count";
 
-    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_RECORD, TRIM(FATTURARE_DDT) FROM TAB_CAUS_TRASPORTO ORDER BY ID_RECORD"),
+    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_RECORD, FATTURARE_DDT FROM TAB_CAUS_TRASPORTO ORDER BY ID_RECORD"),
               (Righe{{"1", "T"}, {"2", "F"}, {"3", "F"}, {"4", "F"}}));
 
     EXPECT_EQ(Leggi(prova.Database,
@@ -81,7 +81,7 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
               (Righe{{"9", "Corriere", "Via Roma 1", "", "Milano", "01234567890", ""}}));
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_TAB_VETTORI_ID"), 9);
 
-    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_CAUS_PRIM, DESCRIZIONE, TRIM(ACQ_VEND), TRIM(NOTA_ACCREDITO) FROM TAB_CAUS_PRIM ORDER BY 1"),
+    EXPECT_EQ(Leggi(prova.Database, "SELECT ID_CAUS_PRIM, DESCRIZIONE, ACQ_VEND, NOTA_ACCREDITO FROM TAB_CAUS_PRIM ORDER BY 1"),
               (Righe{{"1", "Nota di credito", "A", "T"},
                      {"2", "Incasso fattura", "V", "F"},
                      {"3", "Pagamento", "V", "F"}}));

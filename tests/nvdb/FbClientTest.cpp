@@ -344,8 +344,10 @@ TEST_F(FbClient, BackupThroughTheServiceManager) {
 
     Service failing("", testsupport::kTestUser, "");
     failing.Connect();
-    failing.StartBackup(db_.Folder() + "/missing.fdb", db_.Folder() + "/missing.fbk");
+    // The engine reports the failure from the start or while waiting,
+    // depending on how quickly the backup gives up.
     try {
+        failing.StartBackup(db_.Folder() + "/missing.fdb", db_.Folder() + "/missing.fbk");
         failing.Wait();
         FAIL() << "no exception";
     } catch (const SQLException& e) {
