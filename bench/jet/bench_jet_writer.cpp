@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +21,17 @@ using jet::JetType;
 using jet::Value;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(const std::function<void()> &work) {
+struct Timing {
+    double wall;
+    double cpu; // this process's CPU time: steadier than wall time on a busy machine
+};
+
+Timing Measure(const std::function<void()> &work) {
     const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
     work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return {std::chrono::duration<double>(Clock::now() - start).count(),
+            double(std::clock() - cpuStart) / CLOCKS_PER_SEC};
 }
 
 void WriteNarrow(const std::string &path, int rows) {
@@ -102,9 +110,9 @@ void MakeSqlite(const std::string &path, int rows) {
     sqlite3_close(db);
 }
 
-void Report(const char *name, int rows, double seconds, const std::string &path) {
+void Report(const char *name, int rows, Timing t, const std::string &path) {
     const double mb = std::filesystem::file_size(path) / 1e6;
-    std::printf("| %-42s | %9d | %7.3f | %10.0f | %8.1f |\n", name, rows, seconds, rows / seconds, mb);
+    std::printf("| %-42s | %9d | %7.3f | %7.3f | %12.0f | %8.1f |\n", name, rows, t.wall, t.cpu, rows / t.cpu, mb);
 }
 
 } // namespace
@@ -117,16 +125,18 @@ int main(int argc, char **argv) {
     const std::string sqlite = (folder / "bench_input.sqlite").string();
     const std::string converted = (folder / "bench_converted.mdb").string();
     try {
-        std::printf("| %-42s | %9s | %7s | %10s | %8s |\n", "case", "rows", "s", "rows/s", "MB");
-        std::printf("|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(11, '-').c_str(),
-                    std::string(9, '-').c_str(), std::string(12, '-').c_str(), std::string(10, '-').c_str());
-        Report("API: 10 columns, every fixed type + text", rows, Seconds([&] { WriteNarrow(narrow, rows); }), narrow);
-        Report("API: document rows, texts, memos", rows, Seconds([&] { WriteDocumentRows(docs, rows); }),
+        std::printf("| %-42s | %9s | %7s | %7s | %12s | %8s |\n", "case", "rows", "wall s", "cpu s", "rows/cpu s",
+                    "MB");
+        std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(44, '-').c_str(), std::string(11, '-').c_str(),
+                    std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(14, '-').c_str(),
+                    std::string(10, '-').c_str());
+        Report("API: 10 columns, every fixed type + text", rows, Measure([&] { WriteNarrow(narrow, rows); }), narrow);
+        Report("API: document rows, texts, memos", rows, Measure([&] { WriteDocumentRows(docs, rows); }),
                docs);
         std::filesystem::remove(sqlite);
         MakeSqlite(sqlite, rows);
         Report("SQLite to mdb: 6 columns incl. memo", rows,
-               Seconds([&] { jet::ConvertSqliteToMdb(sqlite, converted); }), converted);
+               Measure([&] { jet::ConvertSqliteToMdb(sqlite, converted); }), converted);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_jet_writer: %s\n", e.what());
         return 1;

@@ -167,3 +167,50 @@ TEST(JetWriterErrors, UnfinishedFileNeverAppearsAndAnOlderFileStays) {
 }
 
 } // namespace
+
+namespace {
+
+// Access keeps primary keys unique and not null, comparing texts without
+// regard to case; rows that break that are refused, the others kept.
+TEST(JetWriterErrors, PrimaryKeysStayUniqueAndNotNull) {
+    jettest::TempFolder dir;
+    jet::MdbWriter out(dir.File("chiavi.mdb"));
+    jet::TableWriter &links = out.AddTable(
+        {"Link", {{"idArticolo", JetType::Long}, {"Codice", JetType::Text, 20}, {"Prezzo", JetType::Single}},
+         {"idArticolo", "Codice"}});
+    struct Row {
+        Value id, code;
+        const char *refused; // nullptr when the row is kept
+    };
+    const Row rows[] = {
+        {I(1), T("Àbc-1"), nullptr},
+        {I(1), T("àBC-1"), "the primary key repeats the one of an earlier row"},
+        {I(1), T("Àbc-2"), nullptr},
+        {I(2), T("Àbc-1"), nullptr},
+        {I(2), T("Àbc-1"), "table Link, row 4: the primary key repeats"},
+        {I(3), Value::Null(), "table Link, row 4, column Codice: a primary key column cannot be null"},
+        {I(3), T("e"), nullptr},
+        {I(3), T("é"), nullptr},
+    };
+    size_t kept = 0;
+    for (const Row &r : rows) {
+        try {
+            links.AddRow({r.id, r.code, R(1.5)});
+            EXPECT_EQ(r.refused, nullptr) << r.code.text << " was kept";
+            ++kept;
+        } catch (const jet::WriteError &e) {
+            ASSERT_NE(r.refused, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(r.refused), std::string::npos) << e.what();
+        }
+    }
+    jet::TableWriter &reals = out.AddTable({"Reali", {{"v", JetType::Double}}, {"v"}});
+    reals.AddRow({R(0.0)});
+    EXPECT_THROW(reals.AddRow({R(-0.0)}), jet::WriteError);
+    reals.AddRow({I(5)});
+    EXPECT_THROW(reals.AddRow({R(5.0)}), jet::WriteError);
+    out.Finish();
+    EXPECT_EQ(jettest::TableNamed(jettest::ReadWithLibmdb(dir.File("chiavi.mdb")), "Link").rows.size(), kept);
+    EXPECT_EQ(kept, 5u);
+}
+
+} // namespace

@@ -76,6 +76,5 @@ inline void PutFloat(uint8_t *p, float v) {
     std::memcpy(&bits, &v, sizeof bits);
     Put32(p, bits);
 }
-inline uint16_t Get16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 } // namespace jet::format

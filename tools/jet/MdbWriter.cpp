@@ -6,13 +6,14 @@
 // catalog's data pages, usage-map pages and further pages of map rows.
 #include "tools/jet/MdbWriter.h"
 
+#include "tools/jet/HeaderPage.h"
 #include "tools/jet/JetFormat.h"
 #include "tools/jet/JetText.h"
 #include "tools/jet/RowPage.h"
+#include "tools/jet/TableDefinition.h"
 #include "tools/jet/UsageMap.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace jet {
 
@@ -22,14 +23,6 @@ namespace {
 constexpr uint32_t kMapRowsPage = 1;
 constexpr int64_t kTableObject = 1;
 constexpr int64_t kSystemObjectFlags = static_cast<int32_t>(0x80000002u);
-
-bool SameName(const std::string &a, const std::string &b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Collects usage-map rows and puts them on pages of map rows.
 class MapRows {
@@ -73,9 +66,9 @@ MdbWriter::~MdbWriter() = default;
 
 TableWriter &MdbWriter::AddTable(const TableDef &def) {
     if (finished_) throw WriteError("the archive is already finished");
-    if (SameName(def.name, catalog_->Layout().name)) throw WriteError("the table name " + def.name + " is reserved");
+    if (SameJetName(def.name, catalog_->Layout().name)) throw WriteError("the table name " + def.name + " is reserved");
     for (const auto &t : tables_)
-        if (SameName(t->Layout().name, def.name)) throw WriteError("two tables are named " + def.name);
+        if (SameJetName(t->Layout().name, def.name)) throw WriteError("two tables are named " + def.name);
     TableLayout layout = MakeTableLayout(def);
     const uint32_t pages = TableDefinitionPages(BuildTableDefinition(layout, TableLinks()).size());
     const uint32_t first = file_.Allocate(pages);

@@ -1,5 +1,5 @@
 // Table definition (TDEF) pages.
-#include "tools/jet/TableLayout.h"
+#include "tools/jet/TableDefinition.h"
 
 #include "tools/jet/JetFormat.h"
 

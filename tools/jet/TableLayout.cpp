@@ -52,14 +52,6 @@ std::vector<uint16_t> CheckedName(const std::string &what, const std::string &na
     return units;
 }
 
-bool SameName(const std::string &a, const std::string &b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 void AddColumn(TableLayout &layout, const std::string &name, JetType type, uint8_t code, int textLength) {
     const TypeInfo &info = InfoOf(type);
     ColumnLayout c;
@@ -87,6 +79,14 @@ void AddColumn(TableLayout &layout, const std::string &name, JetType type, uint8
 
 } // namespace
 
+bool SameJetName(const std::string &a, const std::string &b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 TableLayout MakeTableLayout(const TableDef &def) {
     TableLayout layout;
     layout.nameUnits = CheckedName("table", def.name);
@@ -95,14 +95,14 @@ TableLayout MakeTableLayout(const TableDef &def) {
         throw WriteError("table " + def.name + " must have 1 to 255 columns");
     for (const ColumnDef &col : def.columns) {
         for (const ColumnLayout &prev : layout.columns)
-            if (SameName(prev.name, col.name))
+            if (SameJetName(prev.name, col.name))
                 throw WriteError("table " + def.name + " has two columns named " + col.name);
         AddColumn(layout, col.name, col.type, InfoOf(col.type).code, col.textLength);
     }
     if (def.primaryKey.size() > 10) throw WriteError("table " + def.name + ": a primary key has at most 10 columns");
     for (const std::string &keyName : def.primaryKey) {
         size_t i = 0;
-        while (i < layout.columns.size() && !SameName(layout.columns[i].name, keyName)) ++i;
+        while (i < layout.columns.size() && !SameJetName(layout.columns[i].name, keyName)) ++i;
         if (i == layout.columns.size())
             throw WriteError("table " + def.name + ": primary key column " + keyName + " does not exist");
         if (layout.columns[i].type == JetType::Memo)

@@ -55,8 +55,70 @@ void TableWriter::AddRow(const std::vector<Value> &row) {
                          std::to_string(layout_.columns.size()) + " columns");
     if (rows_ == std::numeric_limits<uint32_t>::max()) throw WriteError("table " + layout_.name + " is full");
     EncodeRow(row);
+    if (!layout_.primaryKey.empty()) CheckPrimaryKey(row);
     PlaceRow();
     ++rows_;
+}
+
+// Keys compare as Access compares them: numbers by value (a Single as
+// stored, -0 as 0), texts without regard to the case of ASCII and Latin-1
+// letters. Called after EncodeRow, so every value fits its column.
+void TableWriter::CheckPrimaryKey(const std::vector<Value> &row) {
+    std::string &key = key_;
+    key.clear();
+    for (uint16_t n : layout_.primaryKey) {
+        const ColumnLayout &c = layout_.columns[n];
+        const Value &v = row[n];
+        if (v.kind == Value::Kind::Null)
+            throw WriteError("table " + layout_.name + ", row " + std::to_string(rows_ + 1) + ", column " + c.name +
+                             ": a primary key column cannot be null");
+        uint8_t bytes[8];
+        if (v.kind == Value::Kind::Text) {
+            Put32(bytes, static_cast<uint32_t>(v.text.size()));
+            key.append(reinterpret_cast<const char *>(bytes), 4);
+            for (size_t i = 0; i < v.text.size(); ++i) {
+                unsigned char ch = static_cast<unsigned char>(v.text[i]);
+                if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch + 32);
+                // U+00C0..U+00DE (but U+00D7) are C3 80..C3 9E; lower case is 0x20 above.
+                if (ch == 0xC3 && i + 1 < v.text.size()) {
+                    unsigned char next = static_cast<unsigned char>(v.text[i + 1]);
+                    if (next >= 0x80 && next <= 0x9E && next != 0x97) next = static_cast<unsigned char>(next + 0x20);
+                    key += static_cast<char>(ch);
+                    ch = next;
+                    ++i;
+                }
+                key += static_cast<char>(ch);
+            }
+            continue;
+        }
+        uint64_t bits;
+        if (c.type == JetType::Single || c.type == JetType::Double || c.type == JetType::DateTime) {
+            double real = v.kind == Value::Kind::Real ? v.real : static_cast<double>(v.integer);
+            if (c.type == JetType::Single) real = static_cast<float>(real);
+            if (real == 0) real = 0; // -0 and 0 are the same key
+            std::memcpy(&bits, &real, sizeof bits);
+        } else {
+            bits = static_cast<uint64_t>(v.integer) ^ (uint64_t(1) << 63); // ascending numbers, ascending keys
+        }
+        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+        key.append(reinterpret_cast<const char *>(bytes), 8);
+    }
+    // Keys that arrive in ascending order (the usual case) are only compared
+    // with the previous one; the first key out of order moves them all into
+    // a hash set.
+    if (keysAscending_) {
+        if (keyLog_.empty() || key > keyLog_.back()) {
+            keyLog_.push_back(key);
+            return;
+        }
+        keysAscending_ = false;
+        keySet_.reserve(keyLog_.size() * 2);
+        for (auto &k : keyLog_) keySet_.insert(std::move(k));
+        std::vector<std::string>().swap(keyLog_);
+    }
+    if (!keySet_.insert(key).second)
+        throw WriteError("table " + layout_.name + ", row " + std::to_string(rows_ + 1) +
+                         ": the primary key repeats the one of an earlier row");
 }
 
 void TableWriter::EncodeRow(const std::vector<Value> &row) {

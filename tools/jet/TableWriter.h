@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace jet {
@@ -20,8 +21,10 @@ public:
     TableWriter &operator=(const TableWriter &) = delete;
 
     // Adds a row: one value per column, in column order. WriteError (naming
-    // table, row and column) when a value does not fit its column; such a
-    // row is not added and the table stays usable.
+    // table, row and column) when a value does not fit its column, or when
+    // the row's primary key is null or repeats an earlier row's (as Access
+    // compares keys: texts without regard to the case of ASCII and Latin-1
+    // letters); such a row is not added and the table stays usable.
     void AddRow(const std::vector<Value> &row);
     uint32_t RowCount() const { return rows_; }
 
@@ -35,6 +38,7 @@ public:
 
 private:
     void EncodeRow(const std::vector<Value> &row);
+    void CheckPrimaryKey(const std::vector<Value> &row);
     void EncodeFixed(const ColumnLayout &c, const Value &v);
     void EncodeText(const ColumnLayout &c, const Value &v);
     void EncodeMemo(const Value &v);
@@ -56,6 +60,13 @@ private:
     RowPage lval_;
     bool lvalOpen_ = false;
     std::vector<uint32_t> lvalPages_;
+
+    // Primary keys seen so far, encoded by CheckPrimaryKey: a list while
+    // they come in ascending order, a hash set afterwards.
+    bool keysAscending_ = true;
+    std::vector<std::string> keyLog_;
+    std::unordered_set<std::string> keySet_;
+    std::string key_;
 
     // Scratch buffers reused from row to row.
     std::vector<uint8_t> row_;
