@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
 
 wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
@@ -32,6 +34,12 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
                                const wxSize &size, long style) {
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
     CreateControls();
+    // The window keeps the size asked for where its contents fit in it; with
+    // larger fonts it grows, so that no text and not the gauge are cut off.
+    const wxSize necessario = FindWindow(ID_PANNELLO)->GetBestSize();
+    const wxSize attuale = GetClientSize();
+    if (necessario.x > attuale.x || necessario.y > attuale.y)
+        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
     Centre(wxBOTH);
     return true;
 }
@@ -59,6 +67,10 @@ void ImportadatiQuarvo::CreateControls() {
               "verifichino errori durante l'importazione."),
         wxDefaultPosition, wxDefaultSize, 0, "staticText");
     testo2->SetForegroundColour(wxColour(255, 0, 0));
+    // Its first line is wider than the window in the usual fonts: wrapped
+    // like the last text, so that the toolkit does not wrap it inside a box
+    // sized for two lines and cut off the warning of the second.
+    testo2->Wrap(550);
     sizerB->Add(testo2, 0, wxALL, 5);
 
     auto *sizerC = new wxBoxSizer(wxVERTICAL);
