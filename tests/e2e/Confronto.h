@@ -11,6 +11,7 @@
 #include "exporter/Archive.h"
 #include "nvdb/fb/Attachment.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Confronto {
     std::string sqlTessiro;
     std::vector<Colonna> colonne;
 };
+
+// A comparison shows as its name in test output.
+inline void PrintTo(const Confronto &confronto, std::ostream *os) { *os << confronto.nome; }
 
 // A table compared column by column: the key and the columns of `colonne`
 // from `fromArchivio` ("Tabella WHERE ...") and from the Tessiro table.

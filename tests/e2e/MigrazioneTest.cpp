@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 
 namespace e2e {
@@ -170,6 +171,8 @@ struct ControlloFallito {
     velmo::Planting guasto;
     const char *messaggioEsportatore;
 };
+
+void PrintTo(const ControlloFallito &c, std::ostream *os) { *os << c.nome; }
 
 class ControlloEsportatore : public ::testing::TestWithParam<ControlloFallito> {};
 
