@@ -30,8 +30,10 @@ std::string PlainLines(std::string text) {
 
 } // namespace
 
-int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
-             const ArchiveOpener &open) {
+namespace {
+
+int Export(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
+           const ArchiveOpener &open) {
     const std::string folderText = options.folder ? *options.folder : settingsFolder;
     if (folderText.empty()) {
         err << text::kNoInstallFolder << " (--cartella)\n";
@@ -58,17 +60,26 @@ int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std
         const RunOutcome outcome = RunExport([&] { return open(archivePath); }, options.outputPath, callbacks);
         return outcome == RunOutcome::Written ? kBatchWritten : kBatchStopped;
     } catch (const AnswerMissing &e) {
-        std::remove(options.outputPath.c_str());
         err << e.what() << "\n";
         return kBatchStopped;
     } catch (...) {
         long number = 0;
         std::string description;
         text::DescribeError(std::current_exception(), number, description);
-        std::remove(options.outputPath.c_str());
         err << text::UnexpectedError(number, description) << "\n";
         return kBatchError;
     }
+}
+
+} // namespace
+
+int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
+             const ArchiveOpener &open) {
+    const int code = Export(options, settingsFolder, err, open);
+    // A script judges by the file too: after any stop none is left, not even
+    // one from an earlier run.
+    if (code != kBatchWritten) std::remove(options.outputPath.c_str());
+    return code;
 }
 
 } // namespace travaso

@@ -202,6 +202,7 @@ TEST(GeneratedArchive, ChecksStopWithTheirListAndLeaveNoFile) {
             EXPECT_FALSE(list.empty()) << c.what << ": nothing planted";
         }
         const size_t before = testsupport::EntryCount(dir.Path());
+        std::ofstream(dir.File("out.txt")) << "left by an earlier run";
         std::string err;
         EXPECT_EQ(Batch(dir.Path(), dir.File("out.txt"), false, err), travaso::kBatchStopped) << c.what;
         std::string head = c.head;

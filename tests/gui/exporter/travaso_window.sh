@@ -40,9 +40,9 @@ make_archive() { # folder, generator switches...
   "$to_mdb" "$folder/a.sqlite" "$folder/Quarvo.mdb" >/dev/null
   rm "$folder/a.sqlite"
 }
-export HOME=$work/home
-mkdir -p "$HOME"
-set_velmo_folder() { printf '[Installazione]\nCartella=%s\n' "$1" > "$HOME/.Velmo"; }
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+set_velmo_folder() { printf '[Installazione]\nCartella=%s\n' "$1" > "$XDG_CONFIG_HOME/Velmo.conf"; }
 
 wait_window() { # title -> window id
   for _ in $(seq 1 100); do
@@ -69,11 +69,24 @@ start() { # output path, as the importer passes it (in double quotes)
 }
 procedi() { click "$form" 256 156; }
 
+# 0. No Velmo settings: the message at load, then the window with an empty
+#    folder box; closing it leaves no file.
+(cd "$work" && exec "$travaso") &
+app_pid=$!
+notice=$(wait_window "Esportazione dati Velmo") || fail "no message about the missing Velmo folder"
+sleep 0.5
+import -window root "$shots/0-no-settings.png"
+eval "$(xdotool getwindowgeometry --shell "$notice")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 25)) click 1
+form=$(wait_window "Importa dati Velmo - prima parte") || fail "the window did not open after the message"
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+[ ! -e "$work/ProvaExport.txt" ] || fail "a window closed before Procedi left a file"
+
 # 1. The window opens with the folder from the settings; Procedi writes the
 #    file, byte for byte the batch run's, and the window closes.
 make_archive "$work/velmo"
 set_velmo_folder "$work/velmo"
-"$travaso" --batch --cartella "$work/velmo" "$work/batch.txt" || fail "batch run failed"
+"$travaso" --batch "$work/batch.txt" || fail "batch run with the folder from the settings failed"
 start "$work/out.txt"
 import -window root "$shots/1-open.png"
 [ "$(region_sd "$shots/1-open.png" 649x257+16+200)" = "0" ] || fail "the error box shows before any run"
