@@ -38,7 +38,6 @@ public:
     MdbArchive(const MdbArchive &) = delete;
     MdbArchive &operator=(const MdbArchive &) = delete;
 
-    JetVersion Version() const { return version_; }
     // The user tables' names as the archive spells them.
     const std::vector<std::string> &TableNames() const { return tableNames_; }
     // The archive's spelling of a table name given in any case; empty when
