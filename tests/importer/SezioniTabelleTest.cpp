@@ -94,6 +94,22 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
     EXPECT_TRUE(prova.Messaggi.empty());
 }
 
+TEST(SezioniTabelle, TextsAreStoredAsUtf8WhateverTheFileEncoding)
+{
+    // The same descriptions in Windows-1252 bytes and in UTF-8 after a
+    // byte-order mark; the last one is Windows-1252 bytes that happen to be
+    // valid UTF-8, and stays two characters.
+    ImportazioneDiProva prova;
+    const auto cp1252 = Lettore(Frammento({"TabellaAspettoBeni", " 2 ", "1", "Caff\u00E8 \u20AC 5 \u201Cok\u201D", "2", "\u00C3\u00A8"}));
+    prova.Importa.ImportaTabellaAspettoBeni(*cp1252);
+    const auto utf8 = Lettore("\xEF\xBB\xBF" "TabellaProduttori\r\n 1 \r\n1\r\nCaff\u00E8 \u20AC 5 \u201Cok\u201D\r\n");
+    prova.Importa.ImportaTabellaProduttori(*utf8);
+    prova.Conferma();
+    EXPECT_EQ(Leggi(prova.Database, "SELECT DESCRIZIONE, CHAR_LENGTH(DESCRIZIONE) FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD"),
+              (Righe{{"Caff\u00E8 \u20AC 5 \u201Cok\u201D", "14"}, {"\u00C3\u00A8", "2"}}));
+    EXPECT_EQ(Leggi(prova.Database, "SELECT DESCRIZIONE FROM TAB_PRODUTTORI"), (Righe{{"Caff\u00E8 \u20AC 5 \u201Cok\u201D"}}));
+}
+
 TEST(SezioniTabelle, SectionNameMustMatchExactly)
 {
     ImportazioneDiProva prova;
