@@ -329,7 +329,6 @@ TEST_F(RecordsetTest, EveryKindIsStoredAndReadBack)
 
 TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce)
 {
-    auto other = m_testDb->Attach();
     NVDB::DatabaseFirebird observer("", m_testDb->Path(), testsupport::kTestUser, "", "");
     observer.Connect();
     auto seen = [&] { return observer.ExecuteScalarInt("SELECT COUNT(*) FROM TAB_IVA"); };
@@ -367,5 +366,20 @@ TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce)
     m_db->Rollback();
     EXPECT_EQ(3, seen());
     observer.Disconnect();
-    other->Disconnect();
+}
+
+TEST_F(RecordsetTest, ClosedRecordsetMayOutliveTheConnection)
+{
+    m_db->BeginTransaction();
+    auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
+    rs->AddNew();
+    rs->Field("ID_TAB_IVA") = 1L;
+    rs->Update();  // leaves a prepared INSERT with the recordset
+    rs->Close();
+    m_db->Commit();
+    m_db->Disconnect();
+    EXPECT_FALSE(m_db->IsConnected());
+    EXPECT_NO_THROW(rs.reset());
+    m_db->Connect();
+    EXPECT_EQ(1, Count("TAB_IVA"));
 }
