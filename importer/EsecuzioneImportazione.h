@@ -5,6 +5,8 @@
 // batch mode give it their callbacks.
 #pragma once
 
+#include "importer/Resoconto.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,11 @@ public:
     virtual ~InterfacciaEsecuzione() = default;
     virtual void MessaggioErrore(const std::string &testo) = 0;
     virtual void MessaggioInformazione(const std::string &testo) = 0;
+    // The success notice, with the run's summary as details the user can
+    // read and copy (by default the notice alone).
+    virtual void MessaggioSuccesso(const std::string &testo, const std::string & /*dettagli*/) {
+        MessaggioInformazione(testo);
+    }
     // Starts the exporter at its full path with the arguments and waits for
     // it; false when it could not be started.
     virtual bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) = 0;
@@ -50,9 +57,13 @@ public:
     // The interchange file of the last run (empty before the exporter ran).
     const std::string &FileScambio() const { return fileScambio_; }
 
+    // What the completed run left in the database, read back after its commit.
+    const Resoconto &Riepilogo() const { return resoconto_; }
+
 private:
     ImpostazioniImportatore impostazioni_;
     InterfacciaEsecuzione &interfaccia_;
     std::string cartellaProgramma_;
     std::string fileScambio_;
+    Resoconto resoconto_;
 };

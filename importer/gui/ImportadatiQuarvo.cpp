@@ -47,6 +47,9 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
 void ImportadatiQuarvo::CreateControls() {
     auto *pannello = new wxPanel(this, ID_PANNELLO, wxDefaultPosition, wxDefaultSize,
                                  wxTAB_TRAVERSAL | wxBORDER_THEME, "panel");
+    // The texts were laid out for a smaller system font than the desktop's
+    // usual one: a 9-point font keeps all of them within the window.
+    pannello->SetFont(wxFontInfo(9));
     auto *sizerA = new wxBoxSizer(wxVERTICAL);
     pannello->SetSizer(sizerA);
     auto *sizerB = new wxBoxSizer(wxVERTICAL);
@@ -107,6 +110,13 @@ void ImportadatiQuarvo::CreateControls() {
     TestoCartella->SetValue(LeggiCartellaArchiviTessiro(*wxConfigBase::Get()));
 
     PulsanteProcedi->SetFocus();
+
+    // Should the texts still need more room (a larger font), the window grows
+    // rather than hiding the gauge.
+    const wxSize necessario = pannello->GetBestSize();
+    const wxSize attuale = GetClientSize();
+    if (necessario.y > attuale.y || necessario.x > attuale.x)
+        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {

@@ -2,6 +2,7 @@
 #include "importer/gui/Impostazioni.h"
 
 #include <wx/filename.h>
+#include <wx/wfstream.h>
 #include <wx/utils.h>
 
 std::unique_ptr<wxFileConfig> ApriImpostazioni(const wxString &applicazione) {
@@ -9,8 +10,13 @@ std::unique_ptr<wxFileConfig> ApriImpostazioni(const wxString &applicazione) {
     if (!wxGetEnv("XDG_CONFIG_HOME", &cartella) || cartella.empty())
         cartella = wxFileName::GetHomeDir() + wxFILE_SEP_PATH + ".config";
     const wxString file = cartella + wxFILE_SEP_PATH + applicazione + ".conf";
-    return std::make_unique<wxFileConfig>(applicazione, "Norvale", file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE,
-                                          wxConvUTF8);
+    // Read from a stream: such a configuration is never written back, and it
+    // needs no application object (the batch mode has none).
+    if (wxFileName::FileExists(file)) {
+        wxFileInputStream flusso(file);
+        if (flusso.IsOk()) return std::make_unique<wxFileConfig>(flusso, wxConvUTF8);
+    }
+    return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0);
 }
 
 wxString LeggiCartellaArchiviTessiro(wxConfigBase &impostazioniTessiro) {

@@ -1,6 +1,7 @@
 // The main window's answers to the import run.
 #include "importer/gui/InterfacciaFinestra.h"
 
+#include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
 
 #include <wx/frame.h>
@@ -15,6 +16,11 @@ void InterfacciaFinestra::MessaggioErrore(const std::string &testo) {
 
 void InterfacciaFinestra::MessaggioInformazione(const std::string &testo) {
     ::MessaggioInformazione(wxGetTranslation(wxString::FromUTF8(testo.c_str())));
+}
+
+void InterfacciaFinestra::MessaggioSuccesso(const std::string &testo, const std::string &dettagli) {
+    DialogoSuccesso dialogo(wxGetTranslation(wxString::FromUTF8(testo.c_str())), wxString::FromUTF8(dettagli.c_str()));
+    dialogo.ShowModal();
 }
 
 bool InterfacciaFinestra::EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) {

@@ -17,6 +17,7 @@ public:
 
     void MessaggioErrore(const std::string &testo) override;
     void MessaggioInformazione(const std::string &testo) override;
+    void MessaggioSuccesso(const std::string &testo, const std::string &dettagli) override;
     bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) override;
     void ImpostaRangeAvanzamento(int32_t range) override;
     void MostraAvanzamento(int32_t valore) override;

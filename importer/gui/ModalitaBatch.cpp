@@ -97,8 +97,10 @@ int EseguiModalitaBatch(int argc, char **argv) {
         InterfacciaTerminale interfaccia(reparto);
         EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), interfaccia,
                                           programma.parent_path().string());
-        const auto esito = esecuzione.Esegui(cartella);
-        return esito == EsecuzioneImportazione::Esito::Completata ? 0 : USCITA_ERRORE;
+        if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
+        std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
+        std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
+        return 0;
     } catch (...) {
         std::cerr << TestoEccezioneCorrente() << std::endl;
         return USCITA_ERRORE;

@@ -152,6 +152,38 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     EXPECT_EQ(ValoreSequenza(Archivi, "GEN_RIGHE_DOCUMENTI_ID"), 0);
 }
 
+TEST_F(EsecuzioneImportazioneTest, SummaryIsReadBackFromTheDatabase) {
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}, {"3", "Sfuso"}});
+    ImpostazioniImportatore impostazioni;
+    impostazioni.utente = testsupport::kTestUser;
+    EsecuzioneImportazione esecuzione(impostazioni, Interfaccia, Programma);
+    ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
+    const auto &righe = esecuzione.Riepilogo().righe;
+    ASSERT_EQ(righe.size(), std::size(kSezioni));
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        EXPECT_EQ(righe[i].sezione, kSezioni[i]) << "the summary follows the file";
+    EXPECT_EQ(righe[0].recordNelFile, 2);
+    EXPECT_EQ(righe[0].righeInTessiro, 2);
+    EXPECT_EQ(righe[0].tabella, "TAB_ASPETTO_BENI");
+    EXPECT_EQ(righe[0].sequenza, "GEN_TAB_ASPETTO_BENI_ID");
+    EXPECT_EQ(righe[0].valoreSequenza, 7);
+    for (std::size_t i = 1; i < righe.size(); ++i)
+        EXPECT_EQ(righe[i].righeInTessiro, 0) << righe[i].sezione;
+    const std::string testo = esecuzione.Riepilogo().Testo();
+    EXPECT_NE(testo.find("GEN_TAB_ASPETTO_BENI_ID = 7"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Totale"), std::string::npos) << testo;
+
+    // A row that disappears after the commit shows in a new summary.
+    provaimportazione::Esegui(Archivi, {"DELETE FROM TAB_ASPETTO_BENI WHERE ID_RECORD = 3"});
+    auto database = NVDB::CreateDatabaseFirebird("", Archivi.Path(), testsupport::kTestUser, "", "");
+    database->Connect();
+    std::vector<SezioneEseguita> sezioni{{"TabellaAspettoBeni", 2, 0.0}};
+    const auto riletto = CalcolaResoconto(*database, sezioni);
+    EXPECT_EQ(riletto.righe.at(0).recordNelFile, 2);
+    EXPECT_EQ(riletto.righe.at(0).righeInTessiro, 1);
+    database->Disconnect();
+}
+
 TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseKeepsTheFirstGroupCommitted) {
     Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}}, "Magazino");
     try {

@@ -1,0 +1,41 @@
+// The summary of an import run that a user can check: per section, the
+// records read from the interchange file, the rows now in its Tessiro table
+// and the value its sequence now holds, read back from the database after the
+// last commit (so a lost row shows), with the time each step took.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace NVDB { class DatabaseBase; }
+
+// One section as the run imported it.
+struct SezioneEseguita {
+    std::string sezione;
+    int recordNelFile = 0;
+    double secondi = 0.0;
+};
+
+struct RigaResoconto {
+    std::string sezione;
+    int recordNelFile = 0;
+    std::string tabella;     // what was counted ("CLI_FOR with ID_AGENTE" for the agents' links)
+    long long righeInTessiro = 0;
+    std::string sequenza;    // empty when the section restarts none
+    long long valoreSequenza = 0;
+    double secondi = 0.0;
+};
+
+struct Resoconto {
+    std::vector<RigaResoconto> righe;
+    double secondiEsportazione = 0.0;
+    double secondiImportazione = 0.0;
+    double secondiStatistiche = 0.0;
+
+    // The summary as a table of text lines, ending with the totals.
+    std::string Testo() const;
+};
+
+// Reads the rows and sequence values of every section's table from the
+// database (own transactions: committed data only).
+Resoconto CalcolaResoconto(NVDB::DatabaseBase &database, const std::vector<SezioneEseguita> &sezioni);
