@@ -13,6 +13,8 @@ packages=(
   libwxgtk3.2-dev
   libboost-dev
   xvfb xdotool imagemagick xclip x11-utils
+  # The GUI tests click at offsets measured with this font, the default one.
+  fonts-dejavu-core
 )
 
 missing=()

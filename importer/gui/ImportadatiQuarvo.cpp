@@ -34,12 +34,6 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
                                const wxSize &size, long style) {
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
     CreateControls();
-    // The window keeps the size asked for where its contents fit in it; with
-    // larger fonts it grows, so that no text and not the gauge are cut off.
-    const wxSize necessario = FindWindow(ID_PANNELLO)->GetBestSize();
-    const wxSize attuale = GetClientSize();
-    if (necessario.x > attuale.x || necessario.y > attuale.y)
-        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
     Centre(wxBOTH);
     return true;
 }

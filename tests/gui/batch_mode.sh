@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# importa_quarvo --batch without a display: a complete run exits 0 with the
+# data in Tessiro; a structure error exits 3 with its message on standard
+# error and keeps the first group committed; an exporter that writes nothing
+# exits 3 with its message and leaves the database untouched.
+source "$(dirname "$0")/lib.sh"
+unset DISPLAY
+lay_out_installation
+create_database
+
+# run_batch: the batch run in the foreground; sets CODE.
+run_batch() {
+  CODE=0
+  timeout $((TIMEOUT * 4)) "$PROGRAM_DIR/importa_quarvo" --batch >"$WORK/out" 2>"$WORK/err" || CODE=$?
+}
+
+prepare_interchange Magazzino "7|Scatola" "3|Sfuso à l'euro €"
+run_batch
+check_eq "exit code of a complete run (stderr: $(cat "$WORK/err"))" 0 "$CODE"
+grep -qx "L'importazione dati e' terminata con successo" "$WORK/out" || fail "no success message: $(cat "$WORK/out")"
+check_eq "imported packaging types" $'3|Sfuso à l\'euro €\n7|Scatola' \
+  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
+check_eq "packaging sequence" 7 "$(sql 'SELECT GEN_ID(GEN_TAB_ASPETTO_BENI_ID, 0) FROM RDB$DATABASE')"
+
+prepare_interchange Magazino "5|Pallet"
+run_batch
+check_eq "exit code of a structure error" 3 "$CODE"
+grep -qx "Errore nella struttura del file da importare: Magazzino" "$WORK/err" ||
+  fail "no structure message on stderr: $(cat "$WORK/err")"
+check_eq "first group committed before the structure error" "5|Pallet" \
+  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
+
+rm "$PREPARED"
+run_batch
+check_eq "exit code without exporter output" 3 "$CODE"
+grep -qx "Impossibile trovare il risultato della prima parte: non sono stati trovati i dati estratti da Velmo" \
+  "$WORK/err" || fail "no message about the missing exporter output: $(cat "$WORK/err")"
+check_eq "database untouched without exporter output" "5|Pallet" \
+  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
+echo "PASS"

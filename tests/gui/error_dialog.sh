@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# An engine error in the middle of a run (a duplicate key in the first
+# section) ends in the error dialog: "Copia" puts the report (title, version,
+# date and time, then the error text) on the clipboard and confirms it in a
+# message box; "Chiudi" ends the program with exit code 3, and nothing of the
+# failed group is committed.
+source "$(dirname "$0")/lib.sh"
+lay_out_installation
+create_database
+prepare_interchange Magazzino "5|Pallet" "5|Doppione"
+start_display
+start_program
+
+# Offsets measured on screenshots with Debian's default font: "Procedi" in
+# the main window; "Copia" at the error dialog's bottom left, "Chiudi" at its
+# bottom right; a message box's OK spans its width at its bottom.
+PROCEDI=(300 -58)
+COPIA=(52 -33)
+CHIUDI=(-53 -33)
+click_ok() { # BOX
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  window_geometry "$1"
+  click_in "$1" $((WIDTH / 2)) -17
+}
+
+main=$(wait_window "Importa dati Velmo")
+click_in "$main" "${PROCEDI[@]}"
+dialog=$(wait_window "Importazione dati Velmo")
+screenshot "$dialog" "$WORK/errore.png"
+
+day_before=$(date +%x)
+click_in "$dialog" "${COPIA[@]}"
+confirmation=$(wait_window "Importazione dati Velmo" "$dialog")
+day_after=$(date +%x)
+report=$(xclip -o -selection clipboard)
+echo "Clipboard:"
+echo "$report"
+first_line=$(head -n1 <<<"$report")
+[[ $first_line =~ ^"Importazione dati Velmo versione 1.0 - MESSAGGIO DI ERRORE - "(.+)" "([0-9]{2}:[0-9]{2}:[0-9]{2})$ ]] ||
+  fail "first line of the report: [$first_line]"
+[ "${BASH_REMATCH[1]}" == "$day_before" ] || [ "${BASH_REMATCH[1]}" == "$day_after" ] ||
+  fail "date of the report: [${BASH_REMATCH[1]}], today is [$day_after]"
+text=$(tail -n +2 <<<"$report")
+[[ $text == 'violation of PRIMARY or UNIQUE KEY constraint "PK_TAB_ASPETTO_BENI" on table "TAB_ASPETTO_BENI"'* ]] ||
+  fail "error text of the report: [$text]"
+[[ $text == *"ORIGIN: "* ]] || fail "no origin in the error text: [$text]"
+[[ $report != *pivra* ]] || fail "the database password is in the report"
+
+click_ok "$confirmation"
+wait_window_gone "Importazione dati Velmo" "$confirmation"
+program_running || fail "the program ended before \"Chiudi\""
+click_in "$dialog" "${CHIUDI[@]}"
+wait_program_end
+check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
+check_eq "rows of the failed group" "" "$(sql 'SELECT ID_RECORD FROM TAB_ASPETTO_BENI')"
+echo "PASS"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# A structure error in the interchange file (the warehouse section's name
+# misspelt) shows its message box during a windowed run; its OK ends the
+# program with exit code 3, and the group committed before the warehouse
+# stays in Tessiro.
+source "$(dirname "$0")/lib.sh"
+lay_out_installation
+create_database
+prepare_interchange Magazino "5|Pallet"
+start_display
+start_program
+
+# "Procedi" and a message box's OK, as measured in complete_run.sh.
+main=$(wait_window "Importa dati Velmo")
+click_in "$main" 300 -58
+box=$(wait_window "Importazione dati Velmo")
+window_geometry "$box"
+click_in "$box" $((WIDTH / 2)) -17
+wait_program_end
+check_eq "exit code after a structure error" 3 "$EXIT_CODE"
+check_eq "group committed before the warehouse" "5|Pallet" \
+  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
+echo "PASS"
