@@ -10,31 +10,20 @@ create_database
 start_display
 start_program
 
-# Offsets of the buttons, measured on screenshots with Debian's default font
-# (DejaVu Sans): "Procedi" centred, 58 pixels above the main window's bottom
-# edge; a message box's OK spans its width at its bottom.
-PROCEDI=(300 -58)
-OK=(0 -17)
-click_ok() { # BOX
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  window_geometry "$1"
-  click_in "$1" $((WIDTH / 2)) "${OK[1]}"
-}
-
 main=$(wait_window "Importa dati Velmo")
-click_in "$main" "${PROCEDI[@]}"
+click_procedi "$main"
 box=$(wait_window "Importazione dati Velmo")
-click_ok "$box"
+click_message_ok "$box"
 wait_window_gone "Importazione dati Velmo" "$box"
 program_running || fail "the program ended after a failed check; stderr: $(cat "$WORK/err")"
 check_eq "main window after a failed check" "$main" "$(windows_titled "Importa dati Velmo")"
 check_eq "rows after a failed check" "" "$(sql 'SELECT ID_RECORD FROM TAB_ASPETTO_BENI')"
 
 prepare_interchange Magazzino "7|Scatola" "3|Sfuso à l'euro €"
-click_in "$main" "${PROCEDI[@]}"
+click_procedi "$main"
 box=$(wait_window "Importazione dati Velmo")
 screenshot "$box" "$WORK/successo.png"
-click_ok "$box"
+click_message_ok "$box"
 wait_program_end
 check_eq "exit code after the success message (stderr: $(cat "$WORK/err"))" 0 "$EXIT_CODE"
 

@@ -11,20 +11,13 @@ prepare_interchange Magazzino "5|Pallet" "5|Doppione"
 start_display
 start_program
 
-# Offsets measured on screenshots with Debian's default font: "Procedi" in
-# the main window; "Copia" at the error dialog's bottom left, "Chiudi" at its
-# bottom right; a message box's OK spans its width at its bottom.
-PROCEDI=(300 -58)
+# "Copia" at the error dialog's bottom left and "Chiudi" at its bottom right,
+# as measured on its screenshot.
 COPIA=(52 -33)
 CHIUDI=(-53 -33)
-click_ok() { # BOX
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  window_geometry "$1"
-  click_in "$1" $((WIDTH / 2)) -17
-}
 
 main=$(wait_window "Importa dati Velmo")
-click_in "$main" "${PROCEDI[@]}"
+click_procedi "$main"
 dialog=$(wait_window "Importazione dati Velmo")
 screenshot "$dialog" "$WORK/errore.png"
 
@@ -46,7 +39,7 @@ text=$(tail -n +2 <<<"$report")
 [[ $text == *"ORIGIN: "* ]] || fail "no origin in the error text: [$text]"
 [[ $report != *pivra* ]] || fail "the database password is in the report"
 
-click_ok "$confirmation"
+click_message_ok "$confirmation"
 wait_window_gone "Importazione dati Velmo" "$confirmation"
 program_running || fail "the program ended before \"Chiudi\""
 click_in "$dialog" "${CHIUDI[@]}"

@@ -213,7 +213,7 @@ wait_window() {
 # wait_window_gone TITLE ID: waits until that window is no longer shown.
 wait_window_gone() {
   local deadline=$((SECONDS + TIMEOUT))
-  while windows_titled "$1" | grep -qx "$2"; do
+  while [[ " $(windows_titled "$1" | tr '\n' ' ') " == *" $2 "* ]]; do
     [ $SECONDS -lt $deadline ] || fail "the window \"$1\" is still shown after $TIMEOUT s"
     sleep 0.2
   done
@@ -243,4 +243,23 @@ screenshot() {
     mkdir -p "$GUI_TEST_SCREENSHOTS"
     cp "$2" "$GUI_TEST_SCREENSHOTS/"
   fi
+}
+
+# Buttons, at offsets measured on screenshots with Debian's default font
+# (DejaVu Sans, see scripts/install-deps.sh).
+# "Procedi" is centred about 60 pixels above the main window's bottom edge
+# (below it are only the gauge and fixed borders).
+click_procedi() { # MAIN_WINDOW
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  window_geometry "$1"
+  click_in "$1" $((WIDTH / 2)) -60
+}
+
+# The OK of a message box (as wide as the box, at its bottom) and of the
+# success notice (centred, 10 pixels above its bottom edge) both lie at the
+# middle of the box, 22 pixels above its bottom edge.
+click_message_ok() { # BOX
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  window_geometry "$1"
+  click_in "$1" $((WIDTH / 2)) -22
 }

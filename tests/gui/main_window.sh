@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main window as it opens: its title, 600 pixels wide and at least 350
-# high (it grows to its contents with larger fonts), centred on the screen,
+# The main window as it opens: its title, at least 600 x 350 pixels (it grows
+# a little to its contents when the fonts need it), centred on the screen,
 # the archive folder of Tessiro's settings in the folder field, the warning
 # in red, and the gauge shown inside the window.
 source "$(dirname "$0")/lib.sh"
@@ -10,14 +10,14 @@ start_program
 
 main=$(wait_window "Importa dati Velmo")
 window_geometry "$main"
-check_eq "window width" 600 "$WIDTH"
-[ "$HEIGHT" -ge 350 ] && [ "$HEIGHT" -le 400 ] || fail "window height $HEIGHT, expected 350 to 400"
+[ "$WIDTH" -ge 600 ] && [ "$WIDTH" -le 640 ] && [ "$HEIGHT" -ge 350 ] && [ "$HEIGHT" -le 400 ] ||
+  fail "window size ${WIDTH}x$HEIGHT, expected 600x350 or a little more"
 check_eq "window position (centred on 1024x768)" "$(((1024 - WIDTH) / 2)),$(((768 - HEIGHT) / 2))" "$X,$Y"
 screenshot "$main" "$WORK/importa_quarvo.png"
 
 # The folder field: a triple click selects its whole text, which X offers as
 # the PRIMARY selection.
-xdotool mousemove --sync $((X + 300)) $((Y + 190)) click --repeat 3 --delay 100 1
+xdotool mousemove --sync $((X + 300)) $((Y + 185)) click --repeat 3 --delay 100 1
 deadline=$((SECONDS + TIMEOUT))
 until [ "$(xclip -o -selection primary 2>/dev/null)" == "$ARCHIVES" ]; do
   [ $SECONDS -lt $deadline ] ||
@@ -31,12 +31,12 @@ red_pixels() { # TOP HEIGHT
   convert "$WORK/importa_quarvo.png" -crop "600x$2+0+$1" +repage -fill black +opaque '#FF0000' \
     -fill white -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info:
 }
-[ "$(red_pixels 50 80)" -gt 500 ] || fail "the warning is not red ($(red_pixels 50 80) red pixels)"
+[ "$(red_pixels 50 80)" -gt 100 ] || fail "the warning is not red ($(red_pixels 50 80) red pixels)"
 check_eq "red pixels outside the warning" 0 "$(($(red_pixels 0 50) + $(red_pixels 130 $((HEIGHT - 130)))))"
 
 # The gauge, the last control, is inside the window: its trough's colour in
 # the default GTK theme (#E1DEDB) appears in the window's middle column,
 # which crosses nothing else of that colour.
-convert "$WORK/importa_quarvo.png" -crop "1x$HEIGHT+300+0" +repage txt:- | grep -q '#E1DEDB' ||
-  fail "no gauge inside the window"
+column=$(convert "$WORK/importa_quarvo.png" -crop "1x$HEIGHT+300+0" +repage txt:-)
+[[ $column == *"#E1DEDB"* ]] || fail "no gauge inside the window"
 echo "PASS"

@@ -10,12 +10,10 @@ prepare_interchange Magazino "5|Pallet"
 start_display
 start_program
 
-# "Procedi" and a message box's OK, as measured in complete_run.sh.
 main=$(wait_window "Importa dati Velmo")
-click_in "$main" 300 -58
+click_procedi "$main"
 box=$(wait_window "Importazione dati Velmo")
-window_geometry "$box"
-click_in "$box" $((WIDTH / 2)) -17
+click_message_ok "$box"
 wait_program_end
 check_eq "exit code after a structure error" 3 "$EXIT_CODE"
 check_eq "group committed before the warehouse" "5|Pallet" \

@@ -11,8 +11,7 @@ start_program
 box=$(wait_window "Importazione dati Velmo")
 screenshot "$box" "$WORK/senza_tessiro.png"
 check_eq "main windows" "" "$(windows_titled "Importa dati Velmo")"
-window_geometry "$box"
-click_in "$box" $((WIDTH / 2)) -17
+click_message_ok "$box"
 wait_program_end
 [ "$EXIT_CODE" -ne 0 ] || fail "exit code 0 after the start-up check failed"
 check_eq "main windows after the box" "" "$(xdotool search --name "^Importa dati Velmo\$" 2>/dev/null || true)"
