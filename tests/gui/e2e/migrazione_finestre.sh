@@ -22,21 +22,14 @@ export HOME=$WORK/home
 printf '[Installazione]\nCartella=%s\n' "$WORK/velmo" | tee "$HOME/.Velmo" >"$XDG_CONFIG_HOME/Velmo.conf"
 start_display
 
-# Offsets measured on screenshots: the importer's "Procedi" centred, 58
-# pixels above its window's bottom edge; Travaso's "Procedi" at 256, 156 from
-# its window's top left corner.
-PROCEDI=(300 -58)
+# Travaso's "Procedi", measured on a screenshot: 256, 156 from its window's
+# top left corner.
 PROCEDI_TRAVASO=(256 156)
 count() { sql "SELECT COUNT(*) FROM $1"; }
-click_ok_button() { # a message box or the success notice: OK centred at its bottom
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  window_geometry "$1"
-  click_in "$1" $((WIDTH / 2)) -17
-}
 start_run() {
   start_program
   main=$(wait_window "Importa dati Velmo")
-  click_in "$main" "${PROCEDI[@]}"
+  click_procedi "$main"
   exporter=$(wait_window "Importa dati Velmo - prima parte")
 }
 
@@ -46,7 +39,7 @@ screenshot "$exporter" "$WORK/travaso.png"
 click_in "$exporter" "${PROCEDI_TRAVASO[@]}"
 box=$(wait_window "Importazione dati Velmo")
 screenshot "$box" "$WORK/successo.png"
-click_ok_button "$box"
+click_message_ok "$box"
 wait_program_end
 check_eq "exit code after the success box (stderr: $(cat "$WORK/err"))" 0 "$EXIT_CODE"
 customers=$(count CLI_FOR) rows=$(count RIGHE_FATTURE) entries=$(count PRIMANOTA_DOCUMENTI)
@@ -60,7 +53,7 @@ start_run
 box=$(wait_window "Importazione dati Velmo")
 screenshot "$box" "$WORK/nessun-risultato.png"
 pgrep -f "^$PROGRAM_DIR/Travaso" >/dev/null && fail "Travaso still runs after its window was closed"
-click_ok_button "$box"
+click_message_ok "$box"
 wait_window_gone "Importazione dati Velmo" "$box"
 program_running || fail "the importer ended after the exporter was closed; stderr: $(cat "$WORK/err")"
 check_eq "customers after the closed exporter" "$customers" "$(count CLI_FOR)"
