@@ -11,7 +11,8 @@
 //
 // Travaso is started through a small wrapper in the program folder that runs
 // it under /usr/bin/time, so the export phase has its own time and peak; the
-// importer's own peak is its VmHWM, sampled while it runs.
+// importer's own peak is its VmHWM, sampled while it runs; the time of the
+// index statistics comes from the importer's summary.
 #include "bench/importer/CopiaConInsert.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/velmo/VelmoGenerator.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -178,6 +180,12 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "No timing of the export in %s\n", timeFile.c_str());
             return 1;
         }
+        // The importer's summary times the index statistics apart.
+        double statisticsSeconds = -1;
+        const std::string output = Slurp(log);
+        const auto times = output.find("statistiche degli indici ");
+        if (times != std::string::npos)
+            statisticsSeconds = std::atof(output.c_str() + times + std::strlen("statistiche degli indici "));
         const double importSeconds = whole.seconds - exportSeconds;
 
         long rows = 0;
@@ -204,6 +212,10 @@ int main(int argc, char **argv) {
         };
         row("export (Travaso --batch)", total, exportSeconds, exportPeakKb);
         row("import with statistics (importa_quarvo --batch)", rows, importSeconds, whole.peakKb);
+        if (statisticsSeconds >= 0) {
+            row("  of which: the sections", rows, importSeconds - statisticsSeconds, whole.peakKb);
+            std::printf("| %s | - | %.1f | - | - |\n", "  of which: index statistics", statisticsSeconds);
+        }
         row("whole migration", total, whole.seconds, std::max(exportPeakKb, whole.peakKb));
         char name[64];
         std::snprintf(name, sizeof name, "plain mdb-export, %zu tables", tables.size());
