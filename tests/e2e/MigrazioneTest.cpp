@@ -164,11 +164,13 @@ TEST(Migrazione, ComparisonSeesWhatDiffers) {
     for (const auto &c : sbagliati) EXPECT_FALSE(Confronta(*m.archivio, *m.tessiro, c).empty()) << c.sqlArchivio;
 }
 
-// A check of the exporter fails: it writes no file, the importer stops with
-// its message before touching the database.
+// A check of the exporter fails, or the exporter would have to ask the
+// department question in batch mode: it writes no file, the importer stops
+// with its message before touching the database.
 struct ControlloFallito {
     const char *nome;
     velmo::Planting guasto;
+    const char *reparto; // the --reparto answer, none when null
     const char *messaggioEsportatore;
 };
 
@@ -182,7 +184,9 @@ TEST_P(ControlloEsportatore, StopsBeforeTheDatabase) {
     Installazione inst(opzioni);
     inst.Tessiro().RunScript("INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE, ALIQUOTA) VALUES (77, 'Prima', 22);\n"
                              "INSERT INTO CLI_FOR (ID_CLI_FOR, RAGIONE_SOCIALE1) VALUES (5, 'Cliente di prima');\n");
-    const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
+    std::vector<std::string> argomenti = {"--batch", "--cartella", inst.CartellaArchivi()};
+    if (GetParam().reparto) argomenti.insert(argomenti.end(), {"--reparto", GetParam().reparto});
+    const auto esito = inst.Importa(argomenti);
     EXPECT_EQ(esito.codice, 3);
     EXPECT_TRUE(Contiene(esito.errori, GetParam().messaggioEsportatore)) << esito.errori;
     EXPECT_TRUE(Contiene(esito.errori, NESSUN_RISULTATO)) << esito.errori;
@@ -193,10 +197,28 @@ TEST_P(ControlloEsportatore, StopsBeforeTheDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Migrazione, ControlloEsportatore,
-    ::testing::Values(ControlloFallito{"Outdated", {true, false, false, false}, "Gli archivi di Velmo non sono aggiornati"},
-                      ControlloFallito{"DuplicateSupplier", {false, true, false, false},
-                                       "registrato più volte lo stesso fornitore"}),
+    ::testing::Values(
+        ControlloFallito{"Outdated", {true, false, false, false}, "no", "Gli archivi di Velmo non sono aggiornati"},
+        ControlloFallito{"DuplicateSupplier", {false, true, false, false}, "no",
+                         "registrato più volte lo stesso fornitore"},
+        ControlloFallito{"FattAccWithoutDestination", {false, false, true, false}, "no",
+                         "Per alcune fatture accompagnatorie manca la destinazione"},
+        ControlloFallito{"DepartmentQuestionUnanswered", {false, false, false, true}, nullptr, "--reparto si"}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// Locations that hold department numbers, answered "no": they stay
+// locations and no article gets a department.
+TEST(Migrazione, DepartmentsDeclinedKeepTheLocations) {
+    auto opzioni = ArchivioPiccolo();
+    opzioni.planting.repartoInCollocazione = true;
+    Installazione inst(opzioni);
+    const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
+    ASSERT_EQ(esito.codice, 0) << esito.errori;
+    const auto differenze = Differenze(inst, ConfrontiTessiro(false), {"MAGAZZINO"});
+    EXPECT_TRUE(differenze.empty()) << Unite(differenze);
+    EXPECT_EQ(Valore(inst, "SELECT COUNT(*) FROM MAGAZZINO WHERE REPARTO <> 0"), "0");
+    EXPECT_NE(Valore(inst, "SELECT COUNT(*) FROM MAGAZZINO WHERE COLLOCAZIONE SIMILAR TO '[0-9]+'"), "0");
+}
 
 const std::set<std::string> MAGAZZINO_E_STAMPE = {"MAGAZZINO",          "MAG_BARCODE",           "MAG_BARCODE.ID_BARCODE",
                                                   "GIORNALE_MAGAZZINO", "LINK_MAGAZZINO_FORNITORI", "DISTINTE_MAGAZZINO",
