@@ -64,8 +64,9 @@ void ImportadatiQuarvo::CreateControls() {
               "verifichino errori durante l'importazione."),
         wxDefaultPosition, wxDefaultSize, 0, "staticText");
     testo2->SetForegroundColour(wxColour(255, 0, 0));
-    // Its first line is wider than the window: wrapped like the last text,
-    // so that the second line is not cut off.
+    // Its first line is wider than the window in the usual fonts: wrapped
+    // like the last text, so that the toolkit does not wrap it inside a box
+    // sized for two lines and cut off the warning of the second.
     testo2->Wrap(550);
     sizerB->Add(testo2, 0, wxALL, 5);
 

@@ -4,7 +4,9 @@
 
 #include "tools/jet/MdbWriter.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -5,7 +5,9 @@
 #include "TempFolder.h"
 
 #include "tools/jet/JetText.h"
+#include "tools/jet/JetFormat.h"
 #include "tools/jet/MdbWriter.h"
+#include "tools/jet/PageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,19 @@ TEST(JetWriterErrors, UnfinishedFileNeverAppearsAndAnOlderFileStays) {
     in >> content;
     EXPECT_EQ(content, "older");
     EXPECT_THROW(jet::MdbWriter(dir.File("no/such/folder.mdb")), jet::WriteError);
+}
+
+TEST(JetWriterErrors, ArchiveStopsAtTwoGigabytes) {
+    jettest::TempFolder dir;
+    jet::PageFile file(dir.File("grande.mdb"));
+    EXPECT_EQ(file.Allocate(jet::format::kMaxPages - 1), 0u);
+    EXPECT_EQ(file.Allocate(), jet::format::kMaxPages - 1);
+    try {
+        file.Allocate();
+        ADD_FAILURE() << "no error";
+    } catch (const jet::WriteError &e) {
+        EXPECT_NE(std::string(e.what()).find("would pass 2 GB"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

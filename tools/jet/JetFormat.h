@@ -53,6 +53,10 @@ constexpr uint32_t kInlineMapBytes = 64;
 constexpr uint32_t kMapPagePointers = 17;
 constexpr uint32_t kPagesPerMapPage = (kPageSize - 4) * 8;
 
+// Access's largest database, 2 GB; also within what the usage maps describe.
+constexpr uint32_t kMaxPages = uint32_t((uint64_t(1) << 31) / kPageSize);
+static_assert(kMaxPages <= kMapPagePointers * kPagesPerMapPage, "usage maps cover every page");
+
 inline uint32_t PgRow(uint32_t page, uint32_t row) { return (page << 8) | row; }
 
 inline void Put8(uint8_t *p, uint8_t v) { p[0] = v; }

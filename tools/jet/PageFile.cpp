@@ -27,9 +27,8 @@ void PageFile::Fail(const char *what) {
 }
 
 uint32_t PageFile::Allocate(uint32_t count) {
-    const uint64_t limit = uint64_t(format::kMapPagePointers) * format::kPagesPerMapPage;
-    if (uint64_t(pages_) + count > limit)
-        throw WriteError("the archive " + path_ + " would pass the largest size a Jet 4 file can describe");
+    if (uint64_t(pages_) + count > format::kMaxPages)
+        throw WriteError("the archive " + path_ + " would pass 2 GB, the largest Access database");
     const uint32_t first = pages_;
     pages_ += count;
     return first;

@@ -20,7 +20,7 @@ public:
     PageFile &operator=(const PageFile &) = delete;
 
     // Reserves `count` consecutive pages and returns the first one's number.
-    // WriteError past the largest file the usage maps can describe (about 2 GB).
+    // WriteError past 2 GB, the largest Access database.
     uint32_t Allocate(uint32_t count = 1);
     // The number the next Allocate() returns.
     uint32_t NextPage() const { return pages_; }

@@ -1,0 +1,21 @@
+// Every Tessiro table the import fills, compared with the archive: the rows
+// that must arrive (the exporter's joins drop orphans, the four print-layout
+// rows it skips, the counters recomputed from the headers) and the value of
+// every column the import maps, plus the identifiers the import gives
+// itself and the sequences it restarts.
+#pragma once
+
+#include "tests/e2e/Confronto.h"
+
+#include <vector>
+
+namespace e2e {
+
+// `reparto`: the run answered that warehouse locations hold departments.
+std::vector<Confronto> ConfrontiTessiro(bool reparto);
+
+// The comparisons of the first group of the run only (master tables,
+// customers and suppliers, agents), for runs that stop after committing it.
+std::vector<Confronto> ConfrontiPrimoGruppo();
+
+} // namespace e2e

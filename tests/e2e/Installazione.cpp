@@ -1,0 +1,123 @@
+// The installation of an end-to-end test.
+#include "tests/e2e/Installazione.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+void Scrivi(const std::string &percorso, const std::string &testo) {
+    std::ofstream file(percorso, std::ios::binary);
+    file << testo;
+    if (!file) throw std::runtime_error("cannot write " + percorso);
+}
+
+std::string Leggi(const std::string &percorso) {
+    std::ifstream file(percorso, std::ios::binary);
+    std::stringstream testo;
+    testo << file.rdbuf();
+    return testo.str();
+}
+
+void Eseguibile(const fs::path &percorso) {
+    fs::permissions(percorso, fs::perms::owner_all, fs::perm_options::add);
+}
+
+} // namespace
+
+Installazione::Installazione(const velmo::Options &archivio) : tessiro_("Tessiro.fdb") {
+    tessiro_.RunTessiroSchema();
+    const fs::path radice = fs::path(tessiro_.Folder()) / "installazione";
+    cartellaVelmo_ = (radice / "velmo").string();
+    cartellaProgramma_ = (radice / "programma").string();
+    home_ = (radice / "home").string();
+    fs::create_directories(cartellaVelmo_);
+    fs::create_directories(cartellaProgramma_);
+    fs::create_directories(fs::path(home_) / ".config");
+    fs::create_directories(fs::path(home_) / "tmp");
+    piano_ = velmo::GenerateArchive(archivio, ArchivioVelmo());
+
+    const fs::path programma = cartellaProgramma_;
+    fs::copy_file(E2E_IMPORTA_QUARVO, programma / "importa_quarvo");
+    fs::copy_file(E2E_TRAVASO, programma / "Travaso");
+    fs::copy_file(E2E_TESSIRO_STANDIN, programma / "Tessiro");
+    for (const char *nome : {"importa_quarvo", "Travaso", "Tessiro"}) Eseguibile(programma / nome);
+
+    // Velmo's settings, where the exporter reads them (the toolkit's file in
+    // the home folder and the configuration folder's file).
+    const std::string velmo = "[Installazione]\nCartella=" + cartellaVelmo_ + "\n";
+    Scrivi(home_ + "/.Velmo", velmo);
+    Scrivi(home_ + "/.config/Velmo.conf", velmo);
+    Scrivi(home_ + "/.config/Tessiro.conf",
+           "[Personalizzazione/Generale]\nPath archivi=" + tessiro_.Folder() + "\n");
+}
+
+void Installazione::SostituisciTravaso(const std::string &script) {
+    const fs::path programma = cartellaProgramma_;
+    fs::rename(programma / "Travaso", programma / "Travaso.vero");
+    Scrivi((programma / "Travaso").string(), script);
+    Eseguibile(programma / "Travaso");
+}
+
+std::vector<std::string> Installazione::Ambiente(const std::string &display) const {
+    std::vector<std::string> ambiente;
+    auto propria = [](const std::string &voce) {
+        for (const char *nome : {"HOME=", "XDG_CONFIG_HOME=", "TMPDIR=", "DISPLAY="})
+            if (voce.rfind(nome, 0) == 0) return true;
+        return false;
+    };
+    for (char **e = environ; *e; ++e)
+        if (!propria(*e)) ambiente.push_back(*e);
+    ambiente.push_back("HOME=" + home_);
+    ambiente.push_back("XDG_CONFIG_HOME=" + home_ + "/.config");
+    ambiente.push_back("TMPDIR=" + home_ + "/tmp");
+    if (!display.empty()) ambiente.push_back("DISPLAY=" + display);
+    return ambiente;
+}
+
+EsitoProgramma Installazione::Importa(const std::vector<std::string> &argomenti, const std::string &display) const {
+    const std::string programma = cartellaProgramma_ + "/importa_quarvo";
+    std::vector<std::string> testi = {programma};
+    testi.insert(testi.end(), argomenti.begin(), argomenti.end());
+    std::vector<char *> argv;
+    for (auto &t : testi) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> ambiente = Ambiente(display);
+    std::vector<char *> envp;
+    for (auto &e : ambiente) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const std::string uscita = home_ + "/importa_quarvo.out", errori = home_ + "/importa_quarvo.err";
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&azioni, 2, errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&azioni);
+    if (errore != 0) throw std::runtime_error("cannot start " + programma);
+    int stato = 0;
+    while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+    }
+    EsitoProgramma esito;
+    esito.codice = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    esito.uscita = Leggi(uscita);
+    esito.errori = Leggi(errori);
+    return esito;
+}
+
+bool Contiene(const std::string &testo, const std::string &parte) { return testo.find(parte) != std::string::npos; }
+
+} // namespace e2e

@@ -1,0 +1,57 @@
+// A Tessiro installation for one end-to-end test, in a private temporary
+// folder: a generated Velmo archive, an empty Tessiro database made from the
+// schema scripts, a program folder holding copies of importa_quarvo and
+// Travaso and the stand-in Tessiro, and a home of its own whose settings
+// point Velmo at the archive (so the user's settings are never read).
+#pragma once
+
+#include "tests/support/TestDatabase.h"
+#include "tools/velmo/VelmoGenerator.h"
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct EsitoProgramma {
+    int codice = -1; // the exit code; -1 when the program died of a signal
+    std::string uscita; // standard output
+    std::string errori; // standard error
+};
+
+class Installazione {
+public:
+    explicit Installazione(const velmo::Options &archivio);
+    Installazione(const Installazione &) = delete;
+    Installazione &operator=(const Installazione &) = delete;
+
+    testsupport::TestDatabase &Tessiro() { return tessiro_; }
+    const std::string &CartellaArchivi() const { return tessiro_.Folder(); }
+    std::string ArchivioVelmo() const { return cartellaVelmo_ + "/Quarvo.mdb"; }
+    const std::string &CartellaProgramma() const { return cartellaProgramma_; }
+    const velmo::Plan &Piano() const { return piano_; }
+
+    // Puts a shell script in Travaso's place; the real program stays beside
+    // it as "Travaso.vero".
+    void SostituisciTravaso(const std::string &script);
+
+    // Runs the importer of the program folder with these arguments, in the
+    // installation's environment (its home, settings and temporary folder;
+    // `display` for DISPLAY, none when empty) and waits for it.
+    EsitoProgramma Importa(const std::vector<std::string> &argomenti, const std::string &display = "") const;
+
+    // The environment the programs run in, as NAME=value texts.
+    std::vector<std::string> Ambiente(const std::string &display = "") const;
+
+private:
+    testsupport::TestDatabase tessiro_;
+    std::string cartellaVelmo_;
+    std::string cartellaProgramma_;
+    std::string home_;
+    velmo::Plan piano_;
+};
+
+// Whether `testo` holds `parte`.
+bool Contiene(const std::string &testo, const std::string &parte);
+
+} // namespace e2e
