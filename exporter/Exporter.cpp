@@ -187,16 +187,16 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
             Origin origin;
             if (adjustOrigin) origin = AdjustedOrigin(*rs, fatture, fattAcc);
             for (size_t i = 0; i < section.valueCount; ++i) {
-                const ValueSpec &spec = section.values[i];
+                const ValueSpec &entry = section.values[i];
                 Value value;
-                if (adjustOrigin && spec.column == std::string_view("CreatoDa"))
+                if (adjustOrigin && entry.column == std::string_view("CreatoDa"))
                     value = origin.creatoDa;
-                else if (adjustOrigin && spec.column == std::string_view("idDocumento"))
+                else if (adjustOrigin && entry.column == std::string_view("idDocumento"))
                     value = origin.idDocumento;
                 else
-                    value = rs->Field(spec.column);
-                if (spec.rule == Rule::ExportedIdsOnly) value = ValidCondPag(value);
-                const bool memo = spec.kind == Kind::Memo;
+                    value = rs->Field(entry.column);
+                if (entry.rule == Rule::ExportedIdsOnly) value = ValidCondPag(value);
+                const bool memo = entry.kind == Kind::Memo;
                 WriteValue(file, value, memo);
                 if (memo) file.WriteLine(kMemoTerminator);
             }
