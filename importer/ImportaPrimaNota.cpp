@@ -88,7 +88,7 @@ const ValoreSezione DOCUMENTI[] = {
 void ImportoPerLato(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga)
 {
     const long idPrimanota = record.Recordset.Field("ID_PRIMANOTA").GetLong();
-    std::string lato = importatore.LeggiAcqVend(static_cast<int>(idPrimanota));
+    std::string lato = importatore.AcqVendDelMovimento(static_cast<int>(idPrimanota));
     lato.erase(lato.find_last_not_of(' ') + 1);  // a fixed-width column may come back padded
     const bool acquisto = lato == "A";
     SetRealOrZero(record.Recordset.Field(acquisto ? "IMPORTO_USCITE" : "IMPORTO_ENTRATE"), riga);
@@ -127,7 +127,20 @@ void Importatore::ImportaPrimanotaDocumenti(LettoreInterscambio& file)
 
 void Importatore::ImportaPrimanotaMovimenti(LettoreInterscambio& file)
 {
+    acqVendNoto_ = false;
     ImportaSezione(file, PRIMANOTA_MOVIMENTI);
+    acqVendNoto_ = false;
+}
+
+const std::string& Importatore::AcqVendDelMovimento(int idPrimanota)
+{
+    if (!acqVendNoto_ || acqVendRegistrazione_ != idPrimanota) {
+        acqVendNoto_ = false;
+        acqVend_ = LeggiAcqVend(idPrimanota);
+        acqVendRegistrazione_ = idPrimanota;
+        acqVendNoto_ = true;
+    }
+    return acqVend_;
 }
 
 std::string Importatore::LeggiAcqVend(int idPrimanota)

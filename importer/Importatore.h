@@ -120,6 +120,11 @@ public:
     // ACQ_VEND of the accounting entry `idPrimanota`.
     std::string LeggiAcqVend(int idPrimanota);
 
+    // The same while the movements are imported: the movements of one entry
+    // follow each other and the entries no longer change, so the entry of
+    // the previous movement is not read again.
+    const std::string& AcqVendDelMovimento(int idPrimanota);
+
     // --- Building blocks of the section imports ---
 
     // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
@@ -164,4 +169,7 @@ private:
     int totaleRecord_ = 0;
     std::string sezioneCorrente_;
     std::string riga_;
+    bool acqVendNoto_ = false;
+    int acqVendRegistrazione_ = 0;
+    std::string acqVend_;
 };
