@@ -130,6 +130,11 @@ public:
     // one is pending (null otherwise).
     fb::Attachment& GetAttachment() { return *m_attachment; }
     fb::Transaction* PendingTransaction();
+    // The transaction that work without a cursor runs in: the explicit one
+    // while it is pending; otherwise a new write transaction (concurrency,
+    // wait), started and handed to `own`, which the caller commits when its
+    // work succeeds.
+    fb::Transaction& WorkTransaction(std::unique_ptr<fb::Transaction>& own);
 
 private:
     // Runs sql in the explicit or an own transaction (see above) and, when

@@ -109,6 +109,15 @@ fb::Transaction* DatabaseFirebird::PendingTransaction() {
     return m_transactionStarted ? m_transaction.get() : nullptr;
 }
 
+fb::Transaction& DatabaseFirebird::WorkTransaction(std::unique_ptr<fb::Transaction>& own) {
+    if (fb::Transaction* pending = PendingTransaction())
+        return *pending;
+    own.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
+                                  fb::LockResolution::Wait));
+    own->Start();
+    return *own;
+}
+
 std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) {
     return NVDB::ConvertToSQLString(value);
 }
@@ -159,14 +168,8 @@ void DatabaseFirebird::BindParameters(fb::Statement& statement, const boost::sha
 
 template <typename Reader>
 void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read) {
-    fb::Transaction* transaction = PendingTransaction();
     std::unique_ptr<fb::Transaction> own;
-    if (transaction == nullptr) {
-        own.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
-                                      fb::LockResolution::Wait));
-        own->Start();
-        transaction = own.get();
-    }
+    fb::Transaction* transaction = &WorkTransaction(own);
     fb::Statement statement(*transaction);
     GuardEngineCall([&] {
         if (params && !params->empty()) {
@@ -232,14 +235,8 @@ std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql) {
 }
 
 void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& tableNames) {
-    fb::Transaction* transaction = PendingTransaction();
     std::unique_ptr<fb::Transaction> own;
-    if (transaction == nullptr) {
-        own.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
-                                      fb::LockResolution::Wait));
-        own->Start();
-        transaction = own.get();
-    }
+    fb::Transaction* transaction = &WorkTransaction(own);
     fb::Statement statement(*transaction);
     GuardEngineCall([&] {
         statement.Prepare(kSetStatisticsSql);

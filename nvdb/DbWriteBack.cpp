@@ -253,14 +253,8 @@ void DbInterfaceFirebird::DeleteRow(const Variant* row)
 
 void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs)
 {
-    fb::Transaction* transaction = m_database->PendingTransaction();
     std::unique_ptr<fb::Transaction> own;
-    if (transaction == nullptr) {
-        own.reset(new fb::Transaction(m_database->GetAttachment(), fb::AccessMode::Write, fb::Isolation::Concurrency,
-                                      fb::LockResolution::Wait));
-        own->Start();
-        transaction = own.get();
-    }
+    fb::Transaction* transaction = &m_database->WorkTransaction(own);
     try {
         fb::Statement statement(*transaction);
         if (blobs.empty()) {
