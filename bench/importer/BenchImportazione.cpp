@@ -12,6 +12,7 @@
 #include "bench/importer/GeneraInterscambio.h"
 
 #include "importer/Importatore.h"
+#include "importer/ImportazioneInOrdine.h"
 #include "importer/LettoreInterscambio.h"
 #include "nvdb/Database.h"
 #include "tests/support/TestDatabase.h"
@@ -41,55 +42,7 @@ void EseguiImportazione(Importatore& imp, LettoreInterscambio& file, const std::
     NVDB::DatabaseBase& db = *imp.BaseDati;
     db.Connect();
     db.BeginTransaction();
-    imp.PulisciTabelle();
-    imp.LeggiFlagReparto(file);
-    imp.ImportaTabellaAspettoBeni(file);
-    imp.ImportaBancheAppoggio(file);
-    imp.ImportaTabellaCausaliTrasporto(file);
-    imp.ImportaCondPag(file);
-    imp.ImportaTabellaIVA(file);
-    imp.ImportaTabellaProduttori(file);
-    imp.ImportaTabellaVettori(file);
-    imp.ImportaCausPrim(file);
-    imp.ImportaTabellaContiCorrenti(file);
-    imp.ImportaCliFor(file);
-    imp.ImportaAgenti(file);
-    imp.ImportaLinkAgentiCliFor(file);
-    db.Commit();
-    db.BeginTransaction();
-    imp.ImportaMagazzino(file);
-    imp.ImportaBarcodeMagazzino(file);
-    imp.ImportaGiornaleMagazzino(file);
-    imp.ImportaLinkMagazzinoFornitori(file);
-    imp.ImportaDistinteMagazzino(file);
-    imp.ImportaStampaPersonalizzata(file);
-    imp.ImportaStampaPersonalizzata2(file);
-    db.Commit();
-    db.BeginTransaction();
-    imp.MaxIdDocumento = 0;
-    imp.MaxIdRigaDocumento = 0;
-    imp.ImportaTestataFattAcc(file);
-    imp.ImportaRighe(file, "RIGHE_FATT_ACC", "RigheFattAcc");
-    imp.ImportaTestataFatture(file);
-    imp.ImportaRighe(file, "RIGHE_FATTURE", "RigheFatture");
-    imp.ImportaTestataBolle(file);
-    imp.ImportaRighe(file, "RIGHE_DDT", "RigheBolle");
-    imp.ImportaTestataOrdCli(file);
-    imp.ImportaRighe(file, "RIGHE_ORD_CLI", "RigheOrdCli");
-    imp.ImportaTestataPreventivi(file);
-    imp.ImportaRighe(file, "RIGHE_PREVENTIVI", "RighePreventivi");
-    imp.ImportaTestataDocGen1(file);
-    imp.ImportaRighe(file, "RIGHE_DOC_GEN1", "RigheDocGen1");
-    imp.ImportaTestataOrdForn(file);
-    imp.ImportaRighe(file, "RIGHE_ORD_FORN", "RigheOrdForn");
-    db.Execute("ALTER SEQUENCE GEN_TESTATA_DOCUMENTI_ID RESTART WITH " + std::to_string(imp.MaxIdDocumento));
-    db.Execute("ALTER SEQUENCE GEN_RIGHE_DOCUMENTI_ID RESTART WITH " + std::to_string(imp.MaxIdRigaDocumento));
-    db.Commit();
-    db.BeginTransaction();
-    imp.ImportaPrimanotaDocumenti(file);
-    imp.ImportaPrimanotaMovimenti(file);
-    imp.ImportaProgrDocumenti(file);
-    db.Commit();
+    ImportaInOrdine(imp, file);
 }
 
 struct Misura {
