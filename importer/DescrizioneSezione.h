@@ -64,6 +64,7 @@ struct DescrizioneSezione {
     const ValoreSezione* Valori;
     std::size_t NumeroValori;
     int Importatore::*MassimoCondiviso = nullptr;  // run-wide counter that IdMassimo also raises
+    const char* SequenzaDaZero = nullptr;  // restarted with 0 after the name check, before any insert
 };
 
 template <std::size_t N>

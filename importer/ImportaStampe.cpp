@@ -56,8 +56,10 @@ const ValoreSezione STAMPA2[] = {
     {"FINE_RIGHE2", C::Regola, RealeSePresente},
 };
 
+// The items are numbered from 1 again: the sequence restarts before the first insert.
 const DescrizioneSezione STAMPA_PERSONALIZZATA = {"StampaPersonalizzata", "STAMPA_PERSONALIZZATA", "ID",
-                                                  nullptr, STAMPA, Quanti(STAMPA)};
+                                                  nullptr, STAMPA, Quanti(STAMPA), nullptr,
+                                                  "GEN_STAMPA_PERSONALIZZATA_ID"};
 const DescrizioneSezione STAMPA_PERSONALIZZATA2 = {"StampaPersonalizzata2", "STAMPA_PERSONALIZZATA2", "ID",
                                                    nullptr, STAMPA2, Quanti(STAMPA2)};
 
@@ -79,24 +81,7 @@ const ContatoreRicalcolato CONTATORI_RICALCOLATI[] = {
 
 void Importatore::ImportaStampaPersonalizzata(LettoreInterscambio& file)
 {
-    // The items are numbered from 1 again: the sequence restarts before the
-    // first insert, so the common shape is spelled out here.
-    const DescrizioneSezione& sezione = STAMPA_PERSONALIZZATA;
-    ControllaNomeSezione(file, sezione.Nome);
-    RiavviaSequenza("GEN_STAMPA_PERSONALIZZATA_ID", 0);
-    boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
-    recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
-    const int quanti = LeggiConteggio(file);
-    int massimo = 0;
-    for (int posizione = 1; posizione <= quanti; ++posizione) {
-        recordset->AddNew();
-        RecordInCorso record{*recordset, posizione, massimo, {}};
-        for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
-            AssegnaValore(file, record, sezione, sezione.Valori[i]);
-        recordset->Update();
-        AvanzaProgresso();
-    }
-    recordset->Close();
+    ImportaSezione(file, STAMPA_PERSONALIZZATA);
 }
 
 void Importatore::ImportaStampaPersonalizzata2(LettoreInterscambio& file)

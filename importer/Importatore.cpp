@@ -102,6 +102,8 @@ void Importatore::ArrestoFatale(const std::string& messaggio)
 void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione)
 {
     ControllaNomeSezione(file, sezione.Nome);
+    if (sezione.SequenzaDaZero)
+        RiavviaSequenza(sezione.SequenzaDaZero, 0);
     boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
     recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
     const int quanti = LeggiConteggio(file);
