@@ -110,11 +110,27 @@ void SnapshotRecordset::Fetch() const {
     }
 }
 
+int SnapshotRecordset::ColumnIndex(const std::string &name) const {
+    if (nextAsked_ < asked_.size() && asked_[nextAsked_].first == name) return asked_[nextAsked_++].second;
+    for (size_t k = 0; k < asked_.size(); ++k) {
+        if (asked_[k].first == name) {
+            nextAsked_ = k + 1;
+            return asked_[k].second;
+        }
+    }
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        if (strcasecmp(columns_[i].name.c_str(), name.c_str()) == 0) {
+            asked_.emplace_back(name, static_cast<int>(i));
+            nextAsked_ = asked_.size();
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 Value SnapshotRecordset::Field(const std::string &name) const {
     CheckOpen();
-    int index = -1;
-    for (size_t i = 0; i < columns_.size() && index < 0; ++i)
-        if (strcasecmp(columns_[i].name.c_str(), name.c_str()) == 0) index = static_cast<int>(i);
+    const int index = ColumnIndex(name);
     if (index < 0) throw ArchiveError(kErrNoSuchField, "Item not found in this collection: no field '" + name + "'.");
     if (eof_ || count_ == 0) throw ArchiveError(kErrNoCurrentRecord, "No current record.");
     Fetch();

@@ -38,6 +38,8 @@ private:
         jet::JetType type;
     };
     void CheckOpen() const;
+    // The index of a column by name in any case; -1 when there is none.
+    int ColumnIndex(const std::string &name) const;
     // Brings the statement onto row `pos_` (stepping again from the start
     // when it stands elsewhere).
     void Fetch() const;
@@ -47,6 +49,10 @@ private:
     long pos_ = 0;              // current row
     mutable long stmtRow_ = -1; // the row the statement holds; -1 none
     bool eof_ = false;
+    // Callers read the same columns in the same order row after row: the
+    // names asked so far, in that order, and the one expected next.
+    mutable std::vector<std::pair<std::string, int>> asked_;
+    mutable size_t nextAsked_ = 0;
 };
 
 class TableRecordset : public SnapshotRecordset {

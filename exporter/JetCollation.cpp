@@ -36,14 +36,22 @@ uint32_t NextChar(const unsigned char *s, int n, int &i) {
     return cp;
 }
 
+inline unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
 uint32_t Fold(uint32_t cp) {
-    if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+    if (cp < 0x80) return FoldAscii(static_cast<unsigned char>(cp));
     return g_unichar_tolower(cp);
 }
 
 int Compare(const unsigned char *a, int na, const unsigned char *b, int nb) {
     int i = 0, j = 0;
     while (i < na && j < nb) {
+        if (a[i] < 0x80 && b[j] < 0x80) {
+            // Plain ASCII on both sides, the common case, without decoding.
+            const unsigned char ca = FoldAscii(a[i++]), cb = FoldAscii(b[j++]);
+            if (ca != cb) return ca < cb ? -1 : 1;
+            continue;
+        }
         uint32_t ca = Fold(NextChar(a, na, i));
         uint32_t cb = Fold(NextChar(b, nb, j));
         if (ca != cb) return ca < cb ? -1 : 1;

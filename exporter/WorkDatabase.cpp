@@ -38,8 +38,11 @@ void Bind(sqlite3_stmt *stmt, int index, const Value &v) {
 
 WorkDatabase::WorkDatabase(const std::string &archivePath) : archive_(archivePath) {
     if (!RegisterJetFunctions(sql_.Get())) sql_.Fail("registering its functions");
-    sql_.Execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=FILE;"
-                 "PRAGMA cache_size=-65536; PRAGMA locking_mode=EXCLUSIVE");
+    // A throwaway file: no journal, no syncing. Pages of 16 KiB make the
+    // loads and the scans cheaper; the cache is a fixed 8 MiB whatever the
+    // archive's size (the system's file cache holds the rest).
+    sql_.Execute("PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=FILE;"
+                 "PRAGMA cache_size=-8192; PRAGMA locking_mode=EXCLUSIVE");
 }
 
 void WorkDatabase::LoadTablesOf(const std::string &sql) {

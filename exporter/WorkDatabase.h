@@ -2,8 +2,8 @@
 // table is loaded at most once, when a query or a table recordset first
 // needs it, into a table of the same name whose columns declare their Jet
 // type (exporter/JetTypes.h) and compare texts with JETTEXT. The database is
-// a private temporary file: its page cache is bounded, so a large archive
-// does not need its size in memory.
+// a private temporary file with a small fixed page cache, so the memory it
+// needs does not grow with the archive.
 #pragma once
 
 #include "exporter/MdbArchive.h"
