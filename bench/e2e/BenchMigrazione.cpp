@@ -1,22 +1,30 @@
-// bench_migrazione: the whole migration of a generated Velmo archive of at
-// least N records (500,000 by default) through the two programs in batch
-// mode, as a user runs it: importa_quarvo --batch in a Tessiro program
-// folder, which starts Travaso --batch, into a fresh Tessiro database.
-// In the same run, the limits: plain mdb-export of every table of the
-// archive, and a plain prepared-INSERT loop copying the imported rows into
-// the same Tessiro tables. Prints one table: per phase the time, records per
-// second and peak memory, and the goals.
+// bench_migrazione: the whole migration of generated Velmo archives of at
+// least N records (500,000 by default; --records may be given several times)
+// through the two programs in batch mode, as a user runs it: importa_quarvo
+// --batch in a Tessiro program folder, which starts Travaso --batch, into a
+// fresh Tessiro database; then, when it is built, the verification of the
+// migrated database with verifica_migrazione. In the same run and on the
+// same archive, the limits: plain mdb-export of every table of the archive,
+// and a plain prepared-INSERT loop copying the imported rows into the same
+// Tessiro tables.
 //
-//   bench_migrazione [--records N] [--bin BUILD_BIN_DIR]
+//   bench_migrazione [--records N]... [--bin BUILD_BIN_DIR]
+//
+// For each size one table: every phase the importer's summary times (export,
+// check of the file, safety copy, import, index statistics, as far as the
+// importer has them), the verification, the two limits, with seconds,
+// records per second and peak memory; then the goals. With several sizes, a
+// scale table and the goals that compare each size with the first (time
+// linear in the records, peaks flat).
 //
 // Travaso is started through a small wrapper in the program folder that runs
 // it under /usr/bin/time, so the export phase has its own time and peak; the
-// importer's own peak is its VmHWM, sampled while it runs; the time of the
-// index statistics comes from the importer's summary.
+// importer's own peak is its VmHWM, sampled while it runs.
 #include "bench/importer/CopiaConInsert.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/velmo/VelmoGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -118,125 +127,216 @@ void WriteFile(const std::string &path, const std::string &text) {
     std::ofstream(path) << text;
 }
 
-} // namespace
+std::string LoadAverage() {
+    double one = 0, five = 0, fifteen = 0;
+    std::sscanf(Slurp("/proc/loadavg").c_str(), "%lf %lf %lf", &one, &five, &fifteen);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
 
-int main(int argc, char **argv) {
-    long records = 500000;
-    std::string bin = fs::canonical("/proc/self/exe").parent_path().string();
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--records") records = std::atol(argv[i + 1]);
-        else if (a == "--bin") bin = argv[i + 1];
-        else {
-            std::fprintf(stderr, "Usage: bench_migrazione [--records N] [--bin BUILD_BIN_DIR]\n");
-            return 2;
+// The phases the importer's summary times, from its line
+// "Tempi: estrazione da Velmo 3.1 s, importazione 10.0 s, ...", in order.
+std::vector<std::pair<std::string, double>> SummaryTimes(const std::string &output) {
+    std::vector<std::pair<std::string, double>> times;
+    const auto at = output.rfind("Tempi: ");
+    if (at == std::string::npos) return times;
+    const auto end = output.find('\n', at);
+    std::string line = output.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+    std::istringstream parts(line);
+    for (std::string part; std::getline(parts, part, ',');) {
+        while (!part.empty() && part.front() == ' ') part.erase(0, 1);
+        if (part.size() > 2 && part.compare(part.size() - 2, 2, " s") == 0) part.resize(part.size() - 2);
+        const auto blank = part.rfind(' ');
+        if (blank == std::string::npos) continue;
+        times.emplace_back(part.substr(0, blank), std::atof(part.c_str() + blank + 1));
+    }
+    return times;
+}
+
+struct Result {
+    long records = 0; // in the 34 counted tables of the archive
+    long rows = 0;    // in Tessiro after the import
+    double mdbMb = 0, whole = 0, exportSeconds = 0, importSeconds = 0, insertSeconds = 0, plainSeconds = 0;
+    long exportPeakKb = 0, importPeakKb = 0;
+    std::string load; // the load average at the end of the run
+};
+
+const double kMaxMinutes = 7.5;
+const double kMaxPeakMb = 200;
+
+// Generates an archive of at least `atLeast` records, migrates it and runs
+// the two limits on it; prints its table. Exits on a failure.
+Result Migrate(long atLeast, const std::string &bin) {
+    testsupport::TestDatabase tessiro("Tessiro.fdb");
+    tessiro.RunTessiroSchema();
+    const fs::path root = tessiro.Folder();
+    const fs::path velmo = root / "velmo", program = root / "programma", home = root / "home";
+    fs::create_directories(velmo);
+    fs::create_directories(program);
+    fs::create_directories(home / ".config");
+
+    velmo::Options options;
+    options.sizes = velmo::SizesForAtLeast(atLeast);
+    const auto genStart = Clock::now();
+    const velmo::Plan plan = velmo::GenerateArchive(options, (velmo / "Quarvo.mdb").string());
+    const double genSeconds = std::chrono::duration<double>(Clock::now() - genStart).count();
+    Result r;
+    r.records = plan.TotalRecords();
+    r.mdbMb = fs::file_size(velmo / "Quarvo.mdb") / 1048576.0;
+
+    // The program folder: the importer, the exporter behind its timing
+    // wrapper, the stand-in Tessiro; Velmo's settings in a private home.
+    fs::copy_file(fs::path(bin) / "importa_quarvo", program / "importa_quarvo");
+    fs::copy_file(fs::path(bin) / "Travaso", program / "Travaso.bin");
+    fs::copy_file(fs::path(PROJECT_SOURCE_DIR) / "tools/demo/Tessiro", program / "Tessiro");
+    const std::string timeFile = (root / "export.time").string();
+    WriteFile((program / "Travaso").string(), "#!/bin/sh\nexec /usr/bin/time -f '%e %M' -o '" + timeFile + "' '" +
+                                                  (program / "Travaso.bin").string() + "' \"$@\"\n");
+    fs::permissions(program / "Travaso", fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(program / "Tessiro", fs::perms::owner_all, fs::perm_options::add);
+    const std::string settings = "[Installazione]\nCartella=" + velmo.string() + "\n";
+    WriteFile((home / ".Velmo").string(), settings);
+    WriteFile((home / ".config/Velmo.conf").string(), settings);
+    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                         "TMPDIR=" + root.string()};
+
+    const std::string log = (root / "migrazione.log").string();
+    const Measure whole = Run({(program / "importa_quarvo").string(), "--batch", "--cartella", root.string(),
+                               "--reparto", "no"},
+                              log, env);
+    if (!Succeeded(whole)) {
+        std::fprintf(stderr, "The migration failed (status %d):\n%s\n", whole.status, Slurp(log).c_str());
+        std::exit(1);
+    }
+    r.whole = whole.seconds;
+    r.importPeakKb = whole.peakKb;
+    double exportSeconds = 0;
+    if (std::sscanf(Slurp(timeFile).c_str(), "%lf %ld", &exportSeconds, &r.exportPeakKb) != 2) {
+        std::fprintf(stderr, "No timing of the export in %s\n", timeFile.c_str());
+        std::exit(1);
+    }
+    r.exportSeconds = exportSeconds;
+    const auto phases = SummaryTimes(Slurp(log));
+    r.importSeconds = whole.seconds - exportSeconds;
+    for (const auto &p : phases)
+        if (p.first == "importazione") r.importSeconds = p.second;
+
+    Measure verification;
+    const bool verify = fs::exists(fs::path(bin) / "verifica_migrazione");
+    if (verify) {
+        const std::string verificationLog = (root / "verifica.log").string();
+        verification = Run({(fs::path(bin) / "verifica_migrazione").string(), "--velmo", velmo.string(), "--tessiro",
+                            root.string(), "--report", (root / "verifica.txt").string()},
+                           verificationLog, env);
+        if (!Succeeded(verification)) {
+            std::fprintf(stderr, "The verification found differences or failed (status %d):\n%s\n",
+                         verification.status, Slurp(verificationLog).c_str());
+            std::exit(1);
         }
     }
 
+    CopiaConInsert(tessiro, r.rows, r.insertSeconds);
+
+    Measure plain;
+    const auto tables = ArchiveTables((velmo / "Quarvo.mdb").string(), root.string());
+    for (const auto &t : tables) {
+        const Measure m = Run({"mdb-export", (velmo / "Quarvo.mdb").string(), t}, "/dev/null");
+        plain.seconds += m.seconds;
+        plain.peakKb = std::max(plain.peakKb, m.peakKb);
+    }
+    r.plainSeconds = plain.seconds;
+    r.load = LoadAverage();
+
+    std::printf("\nArchive: %ld records in the 34 counted tables, Quarvo.mdb %.1f MB (generated in %.1f s);\n"
+                "Tessiro rows after the import: %ld. Load average at the end: %s.\n\n",
+                r.records, r.mdbMb, genSeconds, r.rows, r.load.c_str());
+    std::printf("| phase | records | seconds | records/s | peak MB |\n|---|---|---|---|---|\n");
+    auto row = [](const std::string &name, long n, double s, long kb) {
+        const std::string rate = n > 0 && s > 0 ? std::to_string(static_cast<long>(n / s)) : "-";
+        std::printf("| %s | %s | %.1f | %s | %s |\n", name.c_str(), n > 0 ? std::to_string(n).c_str() : "-", s,
+                    rate.c_str(), kb > 0 ? std::to_string(kb / 1024).c_str() : "-");
+    };
+    row("export (Travaso --batch)", r.records, r.exportSeconds, r.exportPeakKb);
+    for (const auto &p : phases) {
+        if (p.first.rfind("estrazione", 0) == 0) continue; // the export, timed above
+        row("importer: " + p.first, p.first == "importazione" ? r.rows : 0, p.second, 0);
+    }
+    row("importer as a whole, export excluded", r.rows, r.whole - r.exportSeconds, r.importPeakKb);
+    row("whole migration (importa_quarvo --batch)", r.records, r.whole, std::max(r.exportPeakKb, r.importPeakKb));
+    if (verify) row("verification (verifica_migrazione)", r.rows, verification.seconds, verification.peakKb);
+    row("plain mdb-export, " + std::to_string(tables.size()) + " tables", r.records, plain.seconds, plain.peakKb);
+    row("plain prepared INSERTs, same tables", r.rows, r.insertSeconds, 0);
+
+    const double exportRatio = r.plainSeconds / r.exportSeconds;
+    const double importRatio = r.insertSeconds / r.importSeconds;
+    auto yes = [](bool met) { return met ? "yes" : "no"; };
+    std::printf("\n| goal | measured | met |\n|---|---|---|\n");
+    std::printf("| migration completes | exit 0 | yes |\n");
+    std::printf("| whole migration within %.1f min (the 2 GB archive's goal) | %.1f min | %s |\n", kMaxMinutes,
+                r.whole / 60, yes(r.whole <= kMaxMinutes * 60));
+    std::printf("| Travaso peak below %.0f MB | %ld MB | %s |\n", kMaxPeakMb, r.exportPeakKb / 1024,
+                yes(r.exportPeakKb / 1024.0 < kMaxPeakMb));
+    std::printf("| importa_quarvo peak below %.0f MB | %ld MB | %s |\n", kMaxPeakMb, r.importPeakKb / 1024,
+                yes(r.importPeakKb / 1024.0 < kMaxPeakMb));
+    if (verify)
+        std::printf("| verification exit 0, time <= the import's | %.1f s | %s |\n", verification.seconds,
+                    yes(verification.seconds <= r.whole - r.exportSeconds));
+    std::printf("| import rate >= 0.9 of prepared INSERTs | %.2f | %s |\n", importRatio, yes(importRatio >= 0.9));
+    std::printf("| export at least as fast as mdb-export (from 2M records) | %.2f | %s |\n", exportRatio,
+                yes(exportRatio >= 1));
+    std::fflush(stdout);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::vector<long> sizes;
+    std::string bin = fs::canonical("/proc/self/exe").parent_path().string();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--records") sizes.push_back(std::atol(argv[i + 1]));
+        else if (a == "--bin") bin = argv[i + 1];
+        else {
+            std::fprintf(stderr, "Usage: bench_migrazione [--records N]... [--bin BUILD_BIN_DIR]\n");
+            return 2;
+        }
+    }
+    if (sizes.empty()) sizes.push_back(500000);
+
+    std::vector<Result> results;
     try {
-        testsupport::TestDatabase tessiro("Tessiro.fdb");
-        tessiro.RunTessiroSchema();
-        const fs::path root = tessiro.Folder();
-        const fs::path velmo = root / "velmo", program = root / "programma", home = root / "home";
-        fs::create_directories(velmo);
-        fs::create_directories(program);
-        fs::create_directories(home / ".config");
-
-        velmo::Options options;
-        options.sizes = velmo::SizesForAtLeast(records);
-        const auto genStart = Clock::now();
-        const velmo::Plan plan = velmo::GenerateArchive(options, (velmo / "Quarvo.mdb").string());
-        const double genSeconds = std::chrono::duration<double>(Clock::now() - genStart).count();
-        const long total = plan.TotalRecords();
-        const double mdbMb = fs::file_size(velmo / "Quarvo.mdb") / 1048576.0;
-
-        // The program folder: the importer, the exporter behind its timing
-        // wrapper, the stand-in Tessiro; Velmo's settings in a private home.
-        fs::copy_file(fs::path(bin) / "importa_quarvo", program / "importa_quarvo");
-        fs::copy_file(fs::path(bin) / "Travaso", program / "Travaso.bin");
-        fs::copy_file(fs::path(PROJECT_SOURCE_DIR) / "tools/demo/Tessiro", program / "Tessiro");
-        const std::string timeFile = (root / "export.time").string();
-        WriteFile((program / "Travaso").string(), "#!/bin/sh\nexec /usr/bin/time -f '%e %M' -o '" + timeFile +
-                                                      "' '" + (program / "Travaso.bin").string() + "' \"$@\"\n");
-        fs::permissions(program / "Travaso", fs::perms::owner_all, fs::perm_options::add);
-        fs::permissions(program / "Tessiro", fs::perms::owner_all, fs::perm_options::add);
-        const std::string settings = "[Installazione]\nCartella=" + velmo.string() + "\n";
-        WriteFile((home / ".Velmo").string(), settings);
-        WriteFile((home / ".config/Velmo.conf").string(), settings);
-        const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                             "TMPDIR=" + root.string()};
-
-        const std::string log = (root / "migrazione.log").string();
-        const Measure whole = Run({(program / "importa_quarvo").string(), "--batch", "--cartella", root.string(),
-                                   "--reparto", "no"},
-                                  log, env);
-        if (!Succeeded(whole)) {
-            std::fprintf(stderr, "The migration failed (status %d):\n%s\n", whole.status, Slurp(log).c_str());
-            return 1;
-        }
-        double exportSeconds = 0;
-        long exportPeakKb = 0;
-        if (std::sscanf(Slurp(timeFile).c_str(), "%lf %ld", &exportSeconds, &exportPeakKb) != 2) {
-            std::fprintf(stderr, "No timing of the export in %s\n", timeFile.c_str());
-            return 1;
-        }
-        // The importer's summary times the index statistics apart.
-        double statisticsSeconds = -1;
-        const std::string output = Slurp(log);
-        const auto times = output.find("statistiche degli indici ");
-        if (times != std::string::npos)
-            statisticsSeconds = std::atof(output.c_str() + times + std::strlen("statistiche degli indici "));
-        const double importSeconds = whole.seconds - exportSeconds;
-
-        long rows = 0;
-        double insertSeconds = 0;
-        CopiaConInsert(tessiro, rows, insertSeconds);
-
-        Measure plain;
-        plain.status = 0;
-        const auto tables = ArchiveTables((velmo / "Quarvo.mdb").string(), root.string());
-        for (const auto &t : tables) {
-            const Measure m = Run({"mdb-export", (velmo / "Quarvo.mdb").string(), t}, "/dev/null");
-            plain.seconds += m.seconds;
-            plain.peakKb = std::max(plain.peakKb, m.peakKb);
-        }
-
-        const double limitMb = mdbMb * 0.25 + 100;
-        std::printf("Archive: %ld records in the 34 counted tables, Quarvo.mdb %.1f MB (generated in %.1f s);\n"
-                    "Tessiro rows after the import: %ld. Peak memory limit per program: %.1f MB.\n\n",
-                    total, mdbMb, genSeconds, rows, limitMb);
-        std::printf("| phase | records | seconds | records/s | peak MB |\n|---|---|---|---|---|\n");
-        auto row = [](const char *name, long n, double s, long kb) {
-            std::printf("| %s | %ld | %.1f | %.0f | %s |\n", name, n, s, n / s,
-                        kb > 0 ? std::to_string(kb / 1024).c_str() : "-");
-        };
-        row("export (Travaso --batch)", total, exportSeconds, exportPeakKb);
-        row("import with statistics (importa_quarvo --batch)", rows, importSeconds, whole.peakKb);
-        if (statisticsSeconds >= 0) {
-            row("  of which: the sections", rows, importSeconds - statisticsSeconds, whole.peakKb);
-            std::printf("| %s | - | %.1f | - | - |\n", "  of which: index statistics", statisticsSeconds);
-        }
-        row("whole migration", total, whole.seconds, std::max(exportPeakKb, whole.peakKb));
-        char name[64];
-        std::snprintf(name, sizeof name, "plain mdb-export, %zu tables", tables.size());
-        row(name, total, plain.seconds, plain.peakKb);
-        row("plain prepared INSERTs, same tables", rows, insertSeconds, 0);
-
-        const double exportRatio = plain.seconds / exportSeconds;
-        const double importRatio = (rows / importSeconds) / (rows / insertSeconds);
-        std::printf("\n| goal | measured | met |\n|---|---|---|\n");
-        std::printf("| migration completes | exit 0 | yes |\n");
-        std::printf("| Travaso peak < %.0f MB | %ld MB | %s |\n", limitMb, exportPeakKb / 1024,
-                    exportPeakKb / 1024.0 < limitMb ? "yes" : "no");
-        std::printf("| importa_quarvo peak < %.0f MB | %ld MB | %s |\n", limitMb, whole.peakKb / 1024,
-                    whole.peakKb / 1024.0 < limitMb ? "yes" : "no");
-        std::printf("| import rate >= 0.6 of prepared INSERTs | %.2f | %s |\n", importRatio,
-                    importRatio >= 0.6 ? "yes" : "no");
-        std::printf("| export rate >= 2/3 of mdb-export | %.2f | %s |\n", exportRatio,
-                    exportRatio >= 2.0 / 3 ? "yes" : "no");
+        for (long size : sizes) results.push_back(Migrate(size, bin));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_migrazione: %s\n", e.what());
         return 1;
+    }
+    if (results.size() < 2) return 0;
+
+    std::printf("\n| records | Quarvo.mdb MB | export s | x mdb-export | import s | x INSERTs | whole s | "
+                "peaks Travaso / importer MB | load |\n|---|---|---|---|---|---|---|---|---|\n");
+    for (const auto &r : results)
+        std::printf("| %ld | %.0f | %.1f | %.2f | %.1f | %.2f | %.1f | %ld / %ld | %s |\n", r.records, r.mdbMb,
+                    r.exportSeconds, r.plainSeconds / r.exportSeconds, r.importSeconds,
+                    r.insertSeconds / r.importSeconds, r.whole, r.exportPeakKb / 1024, r.importPeakKb / 1024,
+                    r.load.c_str());
+    // Against the first size: the time may grow at most 1.1 times as fast as
+    // the records, the peaks at most 15% in all.
+    const Result &base = results.front();
+    std::printf("\n| goal against %ld records | measured | met |\n|---|---|---|\n", base.records);
+    for (size_t k = 1; k < results.size(); ++k) {
+        const Result &r = results[k];
+        const double grew = static_cast<double>(r.records) / base.records;
+        const double exportGrew = r.exportSeconds / base.exportSeconds;
+        std::printf("| %ld records: export time at most %.1f times | %.1f times | %s |\n", r.records, grew * 1.1,
+                    exportGrew, exportGrew <= grew * 1.1 ? "yes" : "no");
+        const double exportPeak = static_cast<double>(r.exportPeakKb) / base.exportPeakKb;
+        const double importPeak = static_cast<double>(r.importPeakKb) / base.importPeakKb;
+        std::printf("| %ld records: Travaso peak at most +15%% | %+.0f%% | %s |\n", r.records,
+                    (exportPeak - 1) * 100, exportPeak <= 1.15 ? "yes" : "no");
+        std::printf("| %ld records: importa_quarvo peak at most +15%% | %+.0f%% | %s |\n", r.records,
+                    (importPeak - 1) * 100, importPeak <= 1.15 ? "yes" : "no");
     }
     return 0;
 }
