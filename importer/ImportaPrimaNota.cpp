@@ -13,7 +13,9 @@
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -46,9 +48,12 @@ void OrigineRegistrazione(Importatore&, RecordInCorso& record, const ValoreSezio
 }
 
 // "P" (payment) is the purchase side, anything else the sale side.
-void AcquistoOVendita(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
+void AcquistoOVendita(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore,
+                      std::string& riga)
 {
-    record.Recordset.Field(valore.Colonna).SetString(riga == "P" ? "A" : "V");
+    const std::string lato = riga == "P" ? "A" : "V";
+    record.Recordset.Field(valore.Colonna).SetString(lato);
+    importatore.RicordaAcqVend(static_cast<int>(record.Recordset.Field("ID_PRIMANOTA").GetLong()), lato);
 }
 
 // An entry without a document number gets ".".
@@ -122,25 +127,33 @@ const DescrizioneSezione PRIMANOTA_MOVIMENTI = {"PrimanotaMovimenti", "PRIMANOTA
 
 void Importatore::ImportaPrimanotaDocumenti(LettoreInterscambio& file)
 {
+    latiRegistrazioni_.clear();
+    latiOrdinati_ = false;
     ImportaSezione(file, PRIMANOTA_DOCUMENTI);
 }
 
 void Importatore::ImportaPrimanotaMovimenti(LettoreInterscambio& file)
 {
-    acqVendNoto_ = false;
     ImportaSezione(file, PRIMANOTA_MOVIMENTI);
-    acqVendNoto_ = false;
 }
 
-const std::string& Importatore::AcqVendDelMovimento(int idPrimanota)
+void Importatore::RicordaAcqVend(int idPrimanota, const std::string& acqVend)
 {
-    if (!acqVendNoto_ || acqVendRegistrazione_ != idPrimanota) {
-        acqVendNoto_ = false;
-        acqVend_ = LeggiAcqVend(idPrimanota);
-        acqVendRegistrazione_ = idPrimanota;
-        acqVendNoto_ = true;
+    latiRegistrazioni_.emplace_back(idPrimanota, acqVend == "A" ? 'A' : 'V');
+    latiOrdinati_ = false;
+}
+
+std::string Importatore::AcqVendDelMovimento(int idPrimanota)
+{
+    if (!latiOrdinati_) {
+        std::sort(latiRegistrazioni_.begin(), latiRegistrazioni_.end());
+        latiOrdinati_ = true;
     }
-    return acqVend_;
+    const auto lato = std::lower_bound(latiRegistrazioni_.begin(), latiRegistrazioni_.end(),
+                                       std::make_pair(idPrimanota, '\0'));
+    if (lato != latiRegistrazioni_.end() && lato->first == idPrimanota)
+        return std::string(1, lato->second);
+    return LeggiAcqVend(idPrimanota);
 }
 
 std::string Importatore::LeggiAcqVend(int idPrimanota)

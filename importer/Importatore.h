@@ -23,6 +23,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 class LettoreInterscambio;
 namespace NVDB { class DatabaseBase; }
@@ -120,10 +122,13 @@ public:
     // ACQ_VEND of the accounting entry `idPrimanota`.
     std::string LeggiAcqVend(int idPrimanota);
 
-    // The same while the movements are imported: the movements of one entry
-    // follow each other and the entries no longer change, so the entry of
-    // the previous movement is not read again.
-    const std::string& AcqVendDelMovimento(int idPrimanota);
+    // The same while the movements are imported: the side each entry got
+    // when it was imported in this run (the entries no longer change), else
+    // read from the entry.
+    std::string AcqVendDelMovimento(int idPrimanota);
+
+    // Keeps the side given to the entry `idPrimanota` while it is imported.
+    void RicordaAcqVend(int idPrimanota, const std::string& acqVend);
 
     // --- Building blocks of the section imports ---
 
@@ -169,7 +174,8 @@ private:
     int totaleRecord_ = 0;
     std::string sezioneCorrente_;
     std::string riga_;
-    bool acqVendNoto_ = false;
-    int acqVendRegistrazione_ = 0;
-    std::string acqVend_;
+    // The sides of the entries imported in this run, by entry id (sorted
+    // when first looked up): a few bytes an entry, no query per entry.
+    std::vector<std::pair<int, char>> latiRegistrazioni_;
+    bool latiOrdinati_ = false;
 };
