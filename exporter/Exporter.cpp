@@ -5,8 +5,10 @@
 #include "exporter/InterchangeFile.h"
 #include "exporter/ValueWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace travaso {
 
@@ -78,22 +80,23 @@ public:
         const auto key = WholeNumber(id);
         if (!key) return false;
         if (!loaded_) Load();
-        return ids_.count(*key) != 0;
+        return std::binary_search(ids_.begin(), ids_.end(), *key);
     }
 
 private:
     void Load() {
         auto rs = db_.OpenRecordset(table_, RecordsetKind::Table);
         for (; !rs->IsEOF(); rs->MoveNext())
-            if (const auto id = WholeNumber(rs->Field("idDocumento"))) ids_.insert(*id);
+            if (const auto id = WholeNumber(rs->Field("idDocumento"))) ids_.push_back(*id);
         rs->Close();
+        std::sort(ids_.begin(), ids_.end());
         loaded_ = true;
     }
 
     archive::Database &db_;
     const char *table_;
     bool loaded_ = false;
-    std::set<int64_t> ids_;
+    std::vector<int64_t> ids_; // sorted; a fifth of the memory of a tree
 };
 
 // The origin of an accounting entry and the document that created it, with
