@@ -16,8 +16,8 @@ const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da impo
 
 } // namespace
 
-Importatore::Importatore(AmbienteImportazione ambiente)
-    : ambiente_(std::move(ambiente)), sezioneCorrente_(INTESTAZIONE)
+Importatore::Importatore(InterfacciaEsecuzione interfaccia)
+    : interfaccia_(std::move(interfaccia)), sezioneCorrente_(INTESTAZIONE)
 {
 }
 
@@ -27,8 +27,8 @@ void Importatore::LeggiTotaleRecord(LettoreInterscambio& file)
 {
     sezioneCorrente_ = INTESTAZIONE;
     totaleRecord_ = ConvertiIntero(LeggiRiga(file));
-    if (ambiente_.ImpostaIntervallo)
-        ambiente_.ImpostaIntervallo(totaleRecord_);
+    if (interfaccia_.ImpostaIntervallo)
+        interfaccia_.ImpostaIntervallo(totaleRecord_);
     ContatoreAvanzamento = 0;
 }
 
@@ -43,8 +43,8 @@ void Importatore::AvanzaProgresso()
     ++ContatoreAvanzamento;
     if (ContatoreAvanzamento % 100 != 0 || ContatoreAvanzamento > totaleRecord_)
         return;
-    if (ambiente_.ImpostaPosizione)
-        ambiente_.ImpostaPosizione(ContatoreAvanzamento);
+    if (interfaccia_.ImpostaPosizione)
+        interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
 }
 
 std::string& Importatore::LeggiRiga(LettoreInterscambio& file)
@@ -93,12 +93,8 @@ void Importatore::ErroreStruttura(const std::string& sezione)
 
 void Importatore::ArrestoFatale(const std::string& messaggio)
 {
-    if (ambiente_.MessaggioErrore)
-        ambiente_.MessaggioErrore(messaggio);
     if (BaseDati && BaseDati->IsConnected())
         BaseDati->Rollback();
-    if (ambiente_.TerminaProcesso)
-        ambiente_.TerminaProcesso(3);
     throw ArrestoImportazione(messaggio, 3);
 }
 
