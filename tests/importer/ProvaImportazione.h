@@ -1,6 +1,6 @@
 // What the importer tests share: a fresh Tessiro database with the schema,
-// an Importatore connected to it in an open transaction whose fatal stop is
-// recorded instead of ending the process, interchange fragments written as
+// an Importatore connected to it in an open transaction, the text of its
+// fatal stop, interchange fragments written as
 // Windows-1252 bytes, and rows read back with SQL as text.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "importer/LettoreInterscambio.h"
 #include "tests/support/TestDatabase.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,10 @@ std::string Frammento(const std::vector<std::string>& righe);
 // A reader over those bytes.
 std::unique_ptr<LettoreInterscambio> Lettore(const std::string& bytes);
 
-// Every row of a query, each column as text: integers in decimal, reals
-// with %.15g, timestamps as yyyy-mm-dd hh:mm:ss, blobs as their text, null
-// as "NULL" (CHAR columns come padded to their width in bytes: TRIM them). Read through an attachment of its own, so it sees committed data.
-using Righe = std::vector<std::vector<std::string>>;
+// Every row of a query, each column as text (TestDatabase::Query: CHAR
+// columns come padded to their width in bytes, TRIM them), read through an
+// attachment of its own, so it sees committed data.
+using Righe = testsupport::TestDatabase::Rows;
 Righe Leggi(const testsupport::TestDatabase& database, const std::string& sql);
 
 // The current value of a sequence.
@@ -35,18 +36,19 @@ long long ValoreSequenza(const testsupport::TestDatabase& database, const std::s
 // Runs statements in a transaction of their own (fixtures).
 void Esegui(const testsupport::TestDatabase& database, const std::vector<std::string>& istruzioni);
 
+// The message of the stop that `importa` ends with (exit code 3 expected),
+// or "" when it ends without one.
+std::string TestoArresto(const std::function<void()>& importa);
+
 // A fresh database with the Tessiro schema and an Importatore attached to it
-// through NVDB with a transaction begun. Stops are recorded in Messaggi and
-// CodiciUscita and then surface as ArrestoImportazione; progress positions
-// are recorded in Posizioni.
+// through NVDB with a transaction begun; progress positions are recorded in
+// Posizioni.
 class ImportazioneDiProva {
 public:
     ImportazioneDiProva();
     ~ImportazioneDiProva();
 
     testsupport::TestDatabase Database;
-    std::vector<std::string> Messaggi;
-    std::vector<int> CodiciUscita;
     std::vector<int> Posizioni;
     Importatore Importa;
 
