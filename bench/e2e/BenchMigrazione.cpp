@@ -190,6 +190,8 @@ Result Migrate(long atLeast, const std::string &bin) {
     fs::copy_file(fs::path(bin) / "importa_quarvo", program / "importa_quarvo");
     fs::copy_file(fs::path(bin) / "Travaso", program / "Travaso.bin");
     fs::copy_file(fs::path(PROJECT_SOURCE_DIR) / "tools/demo/Tessiro", program / "Tessiro");
+    const bool verify = fs::exists(fs::path(bin) / "verifica_migrazione");
+    if (verify) fs::copy_file(fs::path(bin) / "verifica_migrazione", program / "verifica_migrazione");
     const std::string timeFile = (root / "export.time").string();
     WriteFile((program / "Travaso").string(), "#!/bin/sh\nexec /usr/bin/time -f '%e %M' -o '" + timeFile + "' '" +
                                                   (program / "Travaso.bin").string() + "' \"$@\"\n");
@@ -223,10 +225,9 @@ Result Migrate(long atLeast, const std::string &bin) {
         if (p.first == "importazione") r.importSeconds = p.second;
 
     Measure verification;
-    const bool verify = fs::exists(fs::path(bin) / "verifica_migrazione");
     if (verify) {
         const std::string verificationLog = (root / "verifica.log").string();
-        verification = Run({(fs::path(bin) / "verifica_migrazione").string(), "--velmo", velmo.string(), "--tessiro",
+        verification = Run({(program / "verifica_migrazione").string(), "--velmo", velmo.string(), "--tessiro",
                             root.string(), "--report", (root / "verifica.txt").string()},
                            verificationLog, env);
         if (!Succeeded(verification)) {
@@ -282,6 +283,9 @@ Result Migrate(long atLeast, const std::string &bin) {
     if (verify)
         std::printf("| verification exit 0, time <= the import's | %.1f s | %s |\n", verification.seconds,
                     yes(verification.seconds <= r.whole - r.exportSeconds));
+    if (verify)
+        std::printf("| verifica_migrazione peak below %.0f MB | %ld MB | %s |\n", kMaxPeakMb,
+                    verification.peakKb / 1024, yes(verification.peakKb / 1024.0 < kMaxPeakMb));
     std::printf("| import rate >= 0.9 of prepared INSERTs | %.2f | %s |\n", importRatio, yes(importRatio >= 0.9));
     std::printf("| export at least as fast as mdb-export (from 2M records) | %.2f | %s |\n", exportRatio,
                 yes(exportRatio >= 1));
