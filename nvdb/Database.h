@@ -15,7 +15,7 @@
 // dropped when it fails.
 // Engine errors of Connect, of preparing, binding and executing a statement
 // and of SetTablesStatistics arrive as CDataErrorException; the others (the
-// explicit transaction, Disconnect, fetching, Backup) as the client layer's
+// explicit transaction, Disconnect, fetching, Backup, Restore) as the client layer's
 // own exceptions, which derive from std::exception too.
 // The password is kept to attach and never appears in an error text.
 #pragma once
@@ -69,6 +69,7 @@ public:
     virtual void SetTablesStatistics(const std::vector<std::string>& tableNames) = 0;
     virtual void UpdateIndexStatistics() = 0;
     virtual void Backup(const std::string& backupFile) = 0;
+    virtual void Restore(const std::string& backupFile, const std::string& newDatabase) = 0;
 };
 
 class DatabaseFirebird : public DatabaseBase {
@@ -119,6 +120,9 @@ public:
     // An online backup of the database into backupFile through the service
     // manager (the file is written by the engine's process).
     void Backup(const std::string& backupFile) override;
+    // A new database file made from a backup through the service manager of
+    // this object's server, with its login; the file must not exist yet.
+    void Restore(const std::string& backupFile, const std::string& newDatabase) override;
 
     static std::string Int2String(int value, unsigned width);
 

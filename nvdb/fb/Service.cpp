@@ -1,4 +1,4 @@
-// Service manager: online backup.
+// Service manager: online backup and restore.
 #include "nvdb/fb/Service.h"
 
 #include "nvdb/fb/Engine.h"
@@ -54,6 +54,20 @@ void Service::StartBackup(const std::string& database, const std::string& backup
     spb.Tag(isc_action_svc_backup);
     spb.String(isc_spb_dbname, database);
     spb.String(isc_spb_bkp_file, backupFile);
+    spb.Int(isc_spb_options, isc_spb_bkp_no_garbage_collect);
+    engine::Status status;
+    handle->start(status.get(), spb.Length(), spb.Buffer());
+    status.Check(origin);
+}
+
+void Service::StartRestore(const std::string& backupFile, const std::string& database) {
+    const char* origin = "Service::StartRestore";
+    Firebird::IService* handle = Handle(origin);
+    engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
+    spb.Tag(isc_action_svc_restore);
+    spb.String(isc_spb_bkp_file, backupFile);
+    spb.String(isc_spb_dbname, database);
+    spb.Int(isc_spb_options, isc_spb_res_create);
     engine::Status status;
     handle->start(status.get(), spb.Length(), spb.Buffer());
     status.Check(origin);
