@@ -87,7 +87,8 @@ void CreaCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &percors
 void RipristinaCopiaSicurezza(const std::string &copia, const std::string &cartellaArchivi,
                               const ImpostazioniImportatore &impostazioni) {
     if (!EsisteFile(copia))
-        throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia + " non esiste.");
+        throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia + " non esiste. Tessiro non e' stato "
+                                 "modificato.");
     const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
     const std::string ripristinato =
         UnisciPercorso(cartellaArchivi, "Tessiro-ripristino-" + std::to_string(getpid()) + ".fdb");

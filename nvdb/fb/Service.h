@@ -34,7 +34,9 @@ public:
     // once and leaves the database as it found it.
     void StartBackup(const std::string& database, const std::string& backupFile);
     // backupFile: a file written by a backup; database: a file that must not
-    // exist yet, created by the engine.
+    // exist yet, created by the engine. The restore reports every step, and
+    // `Wait` throws unless its last step was reported: a backup file cut
+    // short is otherwise restored in part without an error.
     void StartRestore(const std::string& backupFile, const std::string& database);
     void Wait();
 
@@ -45,6 +47,7 @@ private:
     std::string user_;
     std::string password_;
     Firebird::IService* handle_ = nullptr;
+    bool restoring_ = false;
 };
 
 }  // namespace fb
