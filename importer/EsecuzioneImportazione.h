@@ -1,10 +1,13 @@
 // The import run: the checks before the database is touched, the exporter
-// run, the connection, the clean-up and the section imports in file order
+// run, the check pass over the whole interchange file (its structure, and its
+// values against Tessiro's catalogue, read through an attachment that only
+// reads), the connection, the clean-up and the section imports in file order
 // with the commits between their groups, the document sequences, the index
 // statistics and the success notice. It needs no display: the window and the
 // batch mode give it their callbacks (InterfacciaEsecuzione).
 #pragma once
 
+#include "importer/ControlloInterscambio.h"
 #include "importer/InterfacciaEsecuzione.h"
 #include "importer/Resoconto.h"
 
@@ -37,6 +40,9 @@ public:
     // What the completed run left in the database, read back after its commit.
     const Resoconto &Riepilogo() const { return resoconto_; }
 
+    // What the check pass of the last run found (the anomalies accepted among them).
+    const EsitoControllo &Controllo() const { return controllo_; }
+
 private:
     // The message of a failed check, when the program around the run shows one.
     void Errore(const std::string &testo) const;
@@ -46,4 +52,5 @@ private:
     std::string cartellaProgramma_;
     std::string fileScambio_;
     Resoconto resoconto_;
+    EsitoControllo controllo_;
 };
