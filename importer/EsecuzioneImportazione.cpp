@@ -29,6 +29,13 @@ double SecondiDa(std::chrono::steady_clock::time_point inizio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
 }
 
+// Tessiro's database with the run's login, unconnected: the catalogue's
+// reading and the import attach the same way.
+boost::shared_ptr<NVDB::DatabaseBase> DatabaseTessiro(const ImpostazioniImportatore &impostazioni,
+                                                      const std::string &percorso) {
+    return NVDB::CreateDatabaseFirebird("", percorso, impostazioni.utente, impostazioni.password, "");
+}
+
 } // namespace
 
 EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni,
@@ -75,8 +82,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     // been read and every value found storable.
     const auto inizioControllo = std::chrono::steady_clock::now();
     {
-        boost::shared_ptr<NVDB::DatabaseBase> catalogo = NVDB::CreateDatabaseFirebird(
-            "", percorsoDatabase, impostazioni_.utente, impostazioni_.password, "");
+        boost::shared_ptr<NVDB::DatabaseBase> catalogo = DatabaseTessiro(impostazioni_, percorsoDatabase);
         catalogo->Connect();
         const CatalogoTessiro colonne = CatalogoTessiro::Leggi(*catalogo);
         catalogo->Disconnect();
@@ -104,8 +110,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     Importatore importatore(interfaccia_);
     importatore.LeggiTotaleRecord(file);
 
-    importatore.BaseDati = NVDB::CreateDatabaseFirebird("", percorsoDatabase, impostazioni_.utente,
-                                                        impostazioni_.password, "");
+    importatore.BaseDati = DatabaseTessiro(impostazioni_, percorsoDatabase);
     NVDB::DatabaseBase &database = *importatore.BaseDati;
     database.Connect();
     database.BeginTransaction();
