@@ -3,7 +3,6 @@
 // stops the run with exit 3 before Tessiro is touched, naming the section
 // and the line; the rows and sequences that were there stay as they were.
 #include "tests/e2e/Installazione.h"
-#include "tests/e2e/ConfrontiTessiro.h"
 
 #include <gtest/gtest.h>
 
