@@ -36,6 +36,7 @@ public:
     Exporter &operator=(const Exporter &) = delete;
 
     // The checks, each true when it passes; a failing one has shown its text.
+    // A damaged archive is an error, not a failed check.
     bool ArchiveIsUpToDate();
     bool CheckDuplicateSuppliers();
     bool CheckFattAccDestinations();
@@ -43,7 +44,8 @@ public:
     bool RunChecks();
     // True when the user agrees that locations carry department numbers;
     // asks only when some location of one or two characters has a numeric
-    // value above zero. Archive errors give false without asking.
+    // value above zero. Archive errors give false without asking, except a
+    // damaged archive, which is an error.
     bool AskCollocazioneAsReparto();
 
     // Writes the whole interchange file at `outputPath`: total line, Reparto
