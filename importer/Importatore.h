@@ -4,30 +4,29 @@
 // and row identifiers, the department flag, the progress counter), the
 // clean-up of the target tables and one member per section of the file,
 // named Importa followed by the section name, which the run calls in the
-// order of the file. The window owns one Importatore and gives it small
-// callbacks: the progress range and position, the error message box and the
-// end of the process. The section imports use the run's open transaction and
-// neither begin nor commit one.
+// order of the file. The run gives it its callbacks (InterfacciaEsecuzione),
+// of which it uses the progress range and position. The section imports use
+// the run's open transaction and neither begin nor commit one.
 //
 // A malformed file (a section name line that is not the expected one, a file
 // that ends inside a section) and an unknown document type stop the import
-// through ArrestoFatale: message, Rollback, end of the process with exit code
-// 3. When the end-of-process callback returns (tests) or is not given, the
-// stop throws ArrestoImportazione instead, so nothing after it runs.
+// through ArrestoFatale: Rollback, then ArrestoImportazione with the message
+// and exit code 3, which the program around the run shows and ends with.
 #pragma once
 
 #include "importer/DescrizioneSezione.h"
+#include "importer/InterfacciaEsecuzione.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class LettoreInterscambio;
 namespace NVDB { class DatabaseBase; }
 
-// Thrown by ArrestoFatale when the process did not end.
+// The stop of the import on a fault of the file: its message and exit code.
 class ArrestoImportazione : public std::runtime_error {
 public:
     ArrestoImportazione(const std::string& messaggio, int codiceUscita)
@@ -38,17 +37,9 @@ private:
     int codiceUscita_;
 };
 
-// What the import asks of the program around it; every member may be empty.
-struct AmbienteImportazione {
-    std::function<void(int totale)> ImpostaIntervallo;     // range of the progress gauge
-    std::function<void(int posizione)> ImpostaPosizione;   // gauge position, repainted at once
-    std::function<void(const std::string& testo)> MessaggioErrore;  // modal error box
-    std::function<void(int codiceUscita)> TerminaProcesso; // ends the process; does not return
-};
-
 class Importatore {
 public:
-    explicit Importatore(AmbienteImportazione ambiente = {});
+    explicit Importatore(InterfacciaEsecuzione interfaccia = {});
     ~Importatore();
     Importatore(const Importatore&) = delete;
     Importatore& operator=(const Importatore&) = delete;
@@ -107,7 +98,7 @@ public:
     void ImportaTestataPreventivi(LettoreInterscambio& file);
     void ImportaTestataDocGen1(LettoreInterscambio& file);
     void ImportaTestataOrdForn(LettoreInterscambio& file);
-    void ImportaRighe(LettoreInterscambio& file, const std::string& tabella, const std::string& sezione);
+    void ImportaRighe(LettoreInterscambio& file, const std::string& sezione);
 
     // Accounting entries and their movements.
     void ImportaPrimanotaDocumenti(LettoreInterscambio& file);
@@ -128,14 +119,21 @@ public:
     // --- Building blocks of the section imports ---
 
     // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
-    // table, count line, per record AddNew / values / Update / progress,
-    // sequence restart with the highest identifier, Close.
+    // table, count line, per record its lines read, AddNew / values /
+    // Update / progress, sequence restart with the highest identifier, Close.
     void ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione);
 
-    // Assigns one value of a record by its conversion (reads its line unless
-    // the entry is Calcolato).
-    void AssegnaValore(LettoreInterscambio& file, RecordInCorso& record,
-                       const DescrizioneSezione& sezione, const ValoreSezione& valore);
+    // ImportaSezione with the description of the registry's section `nome`.
+    void ImportaSezioneDelRegistro(LettoreInterscambio& file, const std::string& nome);
+
+    // The lines of the next record of `sezione`; a record the file does not
+    // hold whole is the structure error of the section. The lines stay valid
+    // until the next call.
+    std::vector<std::string>& LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione);
+
+    // Assigns one value of a record by its conversion from its line
+    // (record.Righe[indice]).
+    void AssegnaValore(RecordInCorso& record, std::size_t indice);
 
     // Reads the section name line; anything but exactly `nome` is the
     // structure error of that section. From here on, a file that ends is a
@@ -159,16 +157,17 @@ public:
     // "Errore nella struttura del file da importare: " + section, then ArrestoFatale.
     [[noreturn]] void ErroreStruttura(const std::string& sezione);
 
-    // Message, Rollback of the open transaction, end with exit code 3.
+    // Rollback of the open transaction, then ArrestoImportazione with exit code 3.
     [[noreturn]] void ArrestoFatale(const std::string& messaggio);
 
     const std::string& SezioneCorrente() const { return sezioneCorrente_; }
 
 private:
-    AmbienteImportazione ambiente_;
+    InterfacciaEsecuzione interfaccia_;
     int totaleRecord_ = 0;
     std::string sezioneCorrente_;
     std::string riga_;
+    std::vector<std::string> righeRecord_;
     bool acqVendNoto_ = false;
     int acqVendRegistrazione_ = 0;
     std::string acqVend_;

@@ -52,19 +52,19 @@ TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento)
     const auto file = Lettore(Frammento(linee));
     Importatore& imp = prova.Importa;
     imp.ImportaTestataFattAcc(*file);
-    imp.ImportaRighe(*file, "RIGHE_FATT_ACC", "RigheFattAcc");
+    imp.ImportaRighe(*file, "RigheFattAcc");
     imp.ImportaTestataFatture(*file);
-    imp.ImportaRighe(*file, "RIGHE_FATTURE", "RigheFatture");
+    imp.ImportaRighe(*file, "RigheFatture");
     imp.ImportaTestataBolle(*file);
-    imp.ImportaRighe(*file, "RIGHE_DDT", "RigheBolle");
+    imp.ImportaRighe(*file, "RigheBolle");
     imp.ImportaTestataOrdCli(*file);
-    imp.ImportaRighe(*file, "RIGHE_ORD_CLI", "RigheOrdCli");
+    imp.ImportaRighe(*file, "RigheOrdCli");
     imp.ImportaTestataPreventivi(*file);
-    imp.ImportaRighe(*file, "RIGHE_PREVENTIVI", "RighePreventivi");
+    imp.ImportaRighe(*file, "RighePreventivi");
     imp.ImportaTestataDocGen1(*file);
-    imp.ImportaRighe(*file, "RIGHE_DOC_GEN1", "RigheDocGen1");
+    imp.ImportaRighe(*file, "RigheDocGen1");
     imp.ImportaTestataOrdForn(*file);
-    imp.ImportaRighe(*file, "RIGHE_ORD_FORN", "RigheOrdForn");
+    imp.ImportaRighe(*file, "RigheOrdForn");
     std::string resto;
     EXPECT_FALSE(file->LeggiRiga(resto)) << "every section read exactly its lines";
     prova.Conferma();
@@ -147,7 +147,7 @@ TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack)
          [](Importatore& i, LettoreInterscambio& f) { i.ImportaTestataBolle(f); },
          "Errore nella struttura del file da importare: TestataBolle"},
         {"rows section of another kind", Sola("RigheBolle", {}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaRighe(f, "RIGHE_FATTURE", "RigheFatture"); },
+         [](Importatore& i, LettoreInterscambio& f) { i.ImportaRighe(f, "RigheFatture"); },
          "Errore nella struttura del file da importare: RigheFatture"},
         {"file ending inside a record", {"TestataOrdForn", " 1 ", "10", "103"},
          [](Importatore& i, LettoreInterscambio& f) { i.ImportaTestataOrdForn(f); },
@@ -156,18 +156,9 @@ TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack)
     ImportazioneDiProva prova;
     for (const CasoArresto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        prova.Messaggi.clear();
-        prova.CodiciUscita.clear();
         prova.Importa.BaseDati->Execute("INSERT INTO TESTATA_DDT (ID_DOCUMENTO) VALUES (99)");
         const auto file = Lettore(Frammento(caso.file));
-        try {
-            caso.importa(prova.Importa, *file);
-            ADD_FAILURE() << "the import did not stop";
-        } catch (const ArrestoImportazione& arresto) {
-            EXPECT_EQ(arresto.CodiceUscita(), 3);
-        }
-        EXPECT_EQ(prova.Messaggi, std::vector<std::string>{caso.messaggio});
-        EXPECT_EQ(prova.CodiciUscita, std::vector<int>{3});
+        EXPECT_EQ(TestoArresto([&] { caso.importa(prova.Importa, *file); }), caso.messaggio);
         EXPECT_THROW(prova.Importa.BaseDati->Commit(), std::logic_error) << "the transaction was rolled back";
         prova.Importa.BaseDati->BeginTransaction();
     }
