@@ -144,7 +144,10 @@ long Exporter::TableRecordCount(const std::string &table) {
 
 void Exporter::CountTotalRecords() {
     long total = 0;
-    for (size_t i = 0; i < kCountedTableCount; ++i) total += TableRecordCount(kCountedTables[i]);
+    for (size_t i = 0; i < kCountedTableCount; ++i) {
+        total += TableRecordCount(kCountedTables[i]);
+        if (callbacks_.reading) callbacks_.reading(total, i + 1, kCountedTableCount);
+    }
     totalRecords_ = total;
 }
 

@@ -23,6 +23,9 @@ class InterchangeFile;
 struct ExportCallbacks {
     // Called every 100 records with the records done and the total line's value.
     std::function<void(long done, long total)> progress;
+    // Called while the total is counted, after each counted table is read:
+    // the rows counted so far, the tables read and the tables to read.
+    std::function<void(long rows, size_t tablesDone, size_t tables)> reading;
     // Shows the text of a failed check.
     std::function<void(const std::string &text)> showError;
     // Asks a Yes/No question; true for Yes.
