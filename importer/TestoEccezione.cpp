@@ -2,7 +2,6 @@
 #include "importer/TestoEccezione.h"
 
 #include "nvdb/Exceptions.h"
-#include "nvdb/fb/Exceptions.h"
 
 #include <exception>
 
@@ -13,8 +12,6 @@ std::string TestoEccezioneCorrente() {
         if (errore.GetErrorType() == NVDB::DET_CONNECTION)
             return std::string("Impossibile connettersi al server\n\n") + errore.what();
         return errore.what();
-    } catch (const NVDB::fb::Exception &errore) {
-        return errore.ErrorMessage();
     } catch (const std::exception &errore) {
         return errore.what();
     } catch (...) {
