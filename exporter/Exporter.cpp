@@ -2,6 +2,7 @@
 // one generic routine from its table of values.
 #include "exporter/Exporter.h"
 
+#include "exporter/ExportError.h"
 #include "exporter/InterchangeFile.h"
 #include "exporter/ValueWriter.h"
 
@@ -199,6 +200,10 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
                 else
                     value = rs->Field(entry.column);
                 if (entry.rule == Rule::ExportedIdsOnly) value = ValidCondPag(value);
+                if (!value.isNull && !KindAccepts(entry.kind, value.type))
+                    throw ExportError(kErrTypeMismatch, std::string("Tipo non corrispondente: la colonna ") + entry.column +
+                                                            " della tabella " + section.name + " è di tipo " +
+                                                            jet::JetTypeName(value.type) + " (" + section.writer + ")");
                 const bool memo = entry.kind == Kind::Memo;
                 WriteValue(file, value, memo);
                 if (memo) file.WriteLine(kMemoTerminator);
