@@ -1,7 +1,7 @@
 // The exporter's run without its window: the checks, the question, the
 // total line, the Reparto flag line and the 36 sections written into the
-// interchange file. The window (or the batch runner) supplies three small
-// callbacks: the progress step, the error box of a failed check and the
+// interchange file. The window (or the batch runner) supplies small
+// callbacks: the progress steps, the error box of a failed check and the
 // Yes/No question. Errors are not caught here: ArchiveError, ExportError and
 // whatever a callback throws travel to the caller, and the file being
 // written is then removed (InterchangeFile).
