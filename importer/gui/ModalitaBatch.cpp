@@ -22,8 +22,9 @@ namespace {
 constexpr int USCITA_ERRORE = 3;
 
 // The run's callbacks in a terminal: messages on the standard streams, the
-// exporter in its batch mode, a progress line at most every two seconds.
-InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
+// exporter in its batch mode, a progress line at most every two seconds,
+// anomalies accepted only when the command line says so.
+InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool accettaAnomalie) {
     struct Avanzamento {
         int totale = 0;
         std::chrono::steady_clock::time_point inizio, ultimaRiga;
@@ -45,6 +46,16 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
         std::cout << "Estrazione dei dati da Velmo..." << std::endl;
         return EseguiProgrammaEAttendi(programma, batch);
     };
+    interfaccia.AccettaAnomalie = [accettaAnomalie](const std::string &elenco) {
+        if (accettaAnomalie) {
+            std::cout << elenco << "Anomalie accettate con --accetta-anomalie." << std::endl;
+            return true;
+        }
+        std::cerr << elenco << "Nulla e' stato modificato. Per importarli comunque come indicato, ripetere "
+                               "l'importazione con l'opzione --accetta-anomalie."
+                  << std::endl;
+        return false;
+    };
     interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
         avanzamento->totale = totale;
         avanzamento->inizio = avanzamento->ultimaRiga = std::chrono::steady_clock::now();
@@ -62,7 +73,8 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
 }
 
 [[noreturn]] void Uso(const char *motivo) {
-    std::cerr << motivo << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no]"
+    std::cerr << motivo << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no] "
+                 "[--accetta-anomalie]"
               << std::endl;
     std::exit(2);
 }
@@ -73,9 +85,12 @@ int EseguiModalitaBatch(int argc, char **argv) {
     std::string cartella;
     std::string reparto;
     bool cartellaData = false;
+    bool accettaAnomalie = false;
     for (int i = 2; i < argc; ++i) {
         const std::string opzione = argv[i];
-        if ((opzione == "--cartella" || opzione == "--reparto") && i + 1 < argc) {
+        if (opzione == "--accetta-anomalie") {
+            accettaAnomalie = true;
+        } else if ((opzione == "--cartella" || opzione == "--reparto") && i + 1 < argc) {
             (opzione == "--cartella" ? cartella : reparto) = argv[++i];
             cartellaData = cartellaData || opzione == "--cartella";
         } else {
@@ -94,7 +109,7 @@ int EseguiModalitaBatch(int argc, char **argv) {
         }
         if (!cartellaData) cartella = std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
 
-        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaTerminale(reparto),
+        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaTerminale(reparto, accettaAnomalie),
                                           programma.parent_path().string());
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
