@@ -5,13 +5,16 @@
 
 #include "nvdb/DbInterfaceFirebird.h"
 #include "nvdb/EngineErrors.h"
+#include "nvdb/ParameterBinding.h"
 #include "nvdb/Recordset_FB_RW.h"
 #include "nvdb/Recordset_FO_RO.h"
 #include "nvdb/Recordset_FO_RW.h"
 #include "nvdb/SqlLiteral.h"
 #include "nvdb/fb/Service.h"
+#include "nvdb/fb/Statement.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace NVDB {
@@ -112,80 +115,22 @@ void DatabaseFirebird::Rollback() {
 }
 
 fb::Transaction* DatabaseFirebird::PendingTransaction() {
+    assert(!m_transactionStarted || m_transaction);
     return m_transactionStarted ? m_transaction.get() : nullptr;
-}
-
-fb::Transaction& DatabaseFirebird::WorkTransaction(std::unique_ptr<fb::Transaction>& own) {
-    if (fb::Transaction* pending = PendingTransaction())
-        return *pending;
-    own.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
-                                  fb::LockResolution::Wait));
-    own->Start();
-    return *own;
 }
 
 std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) {
     return NVDB::ConvertToSQLString(value);
 }
 
-void DatabaseFirebird::BindParameters(fb::Statement& statement, const boost::shared_ptr<ParametersImpl>& params) {
-    if (!params)
-        return;
-    for (std::size_t i = 0; i < params->size(); ++i) {
-        const Variant& value = (*params)[i];
-        const int marker = static_cast<int>(i + 1);
-        switch (value.GetType()) {
-        case VT_NULL:
-            statement.SetNull(marker);
-            break;
-        case VT_STRING:
-            statement.SetString(marker, value.GetString());
-            break;
-        case VT_FLOAT:
-            statement.SetFloat(marker, value.GetFloat());
-            break;
-        case VT_DOUBLE:
-            statement.SetDouble(marker, value.GetDouble());
-            break;
-        case VT_SHORT:
-            statement.SetInt16(marker, value.GetShort());
-            break;
-        case VT_LONG:
-            statement.SetInt32(marker, static_cast<std::int32_t>(value.GetLong()));
-            break;
-        case VT_LARGEINT:
-            statement.SetInt64(marker, value.GetLargeInt());
-            break;
-        case VT_TIMESTAMP: {
-            const Timestamp t = value.GetTimestamp();
-            statement.SetTimestamp(marker, fb::Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(),
-                                                         t.Seconds(), t.SubSeconds()));
-            break;
-        }
-        case VT_BLOB:
-            break;
-        }
-    }
-}
-
 template <typename Reader>
 void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read) {
-    std::unique_ptr<fb::Transaction> own;
-    fb::Transaction* transaction = &WorkTransaction(own);
-    fb::Statement statement(*transaction);
-    GuardEngineCall([&] {
-        if (params && !params->empty()) {
-            statement.Prepare(sql);
-            BindParameters(statement, params);
-            statement.Execute();
-        } else {
-            statement.Execute(sql);
-        }
+    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+        fb::Statement statement(transaction);
+        GuardEngineCall([&] { ExecuteWithParameters(statement, transaction, sql, params); });
+        read(statement);
+        statement.Close();
     });
-    read(statement);
-    statement.Close();
-    if (own)
-        own->Commit();
 }
 
 void DatabaseFirebird::Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
@@ -237,19 +182,17 @@ std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql) {
 }
 
 void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& tableNames) {
-    std::unique_ptr<fb::Transaction> own;
-    fb::Transaction* transaction = &WorkTransaction(own);
-    fb::Statement statement(*transaction);
-    GuardEngineCall([&] {
-        statement.Prepare(kSetStatisticsSql);
-        for (const std::string& name : tableNames) {
-            statement.SetString(1, name);
-            statement.Execute();
-        }
+    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+        fb::Statement statement(transaction);
+        GuardEngineCall([&] {
+            statement.Prepare(kSetStatisticsSql);
+            for (const std::string& name : tableNames) {
+                statement.SetString(1, name);
+                statement.Execute();
+            }
+        });
+        statement.Close();
     });
-    statement.Close();
-    if (own)
-        own->Commit();
 }
 
 void DatabaseFirebird::UpdateIndexStatistics() {
