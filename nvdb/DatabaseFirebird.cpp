@@ -1,14 +1,10 @@
 // DatabaseFirebird: connection, explicit transaction, statements without a
-// cursor, statistics, backup, and the recordsets (each kind owning a new
-// cursor object bound to this database), over the Firebird client layer.
+// cursor, statistics and backup over the Firebird client layer. The
+// recordsets it makes are in DatabaseFirebirdRecordsets.cpp.
 #include "nvdb/DatabaseFirebird.h"
 
-#include "nvdb/DbInterfaceFirebird.h"
 #include "nvdb/EngineErrors.h"
 #include "nvdb/ParameterBinding.h"
-#include "nvdb/Recordset_FB_RW.h"
-#include "nvdb/Recordset_FO_RO.h"
-#include "nvdb/Recordset_FO_RW.h"
 #include "nvdb/SqlLiteral.h"
 #include "nvdb/fb/Service.h"
 #include "nvdb/fb/Statement.h"
@@ -205,21 +201,6 @@ void DatabaseFirebird::Backup(const std::string& backupFile) {
     service.StartBackup(m_database, backupFile);
     service.Wait();
     service.Disconnect();
-}
-
-boost::shared_ptr<RecordsetBase> DatabaseFirebird::CreateRecordset(RecordsetType type) {
-    std::unique_ptr<DbInterfaceBase> cursor(new DbInterfaceFirebird(this));
-    switch (type) {
-    case FO_RO:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RO(std::move(cursor), type));
-    case RFO_RO:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_RFO_RO(std::move(cursor), type));
-    case FO_RW:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RW(std::move(cursor), type));
-    case FB_RW:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_FB_RW(std::move(cursor), type));
-    }
-    throw std::invalid_argument("Unhandled recordset type");
 }
 
 boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,
