@@ -4,8 +4,6 @@
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/LockFolder.h"
 
-#include <cassert>
-
 namespace NVDB {
 namespace fb {
 namespace engine {
@@ -93,7 +91,6 @@ unsigned ParameterBlock::Length() {
 }
 
 long long InfoInteger(const unsigned char* bytes, std::size_t length) {
-    assert(length <= sizeof(long long));
     unsigned long long value = 0;
     for (std::size_t i = length; i > 0; --i)
         value = (value << 8) | bytes[i - 1];
