@@ -203,6 +203,14 @@ void DatabaseFirebird::Backup(const std::string& backupFile) {
     service.Disconnect();
 }
 
+void DatabaseFirebird::Restore(const std::string& backupFile, const std::string& newDatabase) {
+    fb::Service service(m_server, m_user, m_password);
+    service.Connect();
+    service.StartRestore(backupFile, newDatabase);
+    service.Wait();
+    service.Disconnect();
+}
+
 boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,
                                                        const std::string& user, const std::string& password,
                                                        const std::string& charset) {

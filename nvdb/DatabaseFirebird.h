@@ -47,6 +47,7 @@ public:
     void SetTablesStatistics(const std::vector<std::string>& tableNames) override;
     void UpdateIndexStatistics() override;
     void Backup(const std::string& backupFile) override;
+    void Restore(const std::string& backupFile, const std::string& newDatabase) override;
 
     // For the recordsets: the attachment, and the explicit transaction while
     // one is pending (null otherwise).
