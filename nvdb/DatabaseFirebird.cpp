@@ -1,17 +1,16 @@
 // DatabaseFirebird: connection, explicit transaction, statements without a
-// cursor, statistics, backup, and the recordsets (each kind owning a new
-// cursor object bound to this database), over the Firebird client layer.
+// cursor, statistics and backup over the Firebird client layer. The
+// recordsets it makes are in DatabaseFirebirdRecordsets.cpp.
 #include "nvdb/DatabaseFirebird.h"
 
-#include "nvdb/DbInterfaceFirebird.h"
 #include "nvdb/EngineErrors.h"
-#include "nvdb/Recordset_FB_RW.h"
-#include "nvdb/Recordset_FO_RO.h"
-#include "nvdb/Recordset_FO_RW.h"
+#include "nvdb/ParameterBinding.h"
 #include "nvdb/SqlLiteral.h"
 #include "nvdb/fb/Service.h"
+#include "nvdb/fb/Statement.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace NVDB {
@@ -112,80 +111,22 @@ void DatabaseFirebird::Rollback() {
 }
 
 fb::Transaction* DatabaseFirebird::PendingTransaction() {
+    assert(!m_transactionStarted || m_transaction);
     return m_transactionStarted ? m_transaction.get() : nullptr;
-}
-
-fb::Transaction& DatabaseFirebird::WorkTransaction(std::unique_ptr<fb::Transaction>& own) {
-    if (fb::Transaction* pending = PendingTransaction())
-        return *pending;
-    own.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
-                                  fb::LockResolution::Wait));
-    own->Start();
-    return *own;
 }
 
 std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) {
     return NVDB::ConvertToSQLString(value);
 }
 
-void DatabaseFirebird::BindParameters(fb::Statement& statement, const boost::shared_ptr<ParametersImpl>& params) {
-    if (!params)
-        return;
-    for (std::size_t i = 0; i < params->size(); ++i) {
-        const Variant& value = (*params)[i];
-        const int marker = static_cast<int>(i + 1);
-        switch (value.GetType()) {
-        case VT_NULL:
-            statement.SetNull(marker);
-            break;
-        case VT_STRING:
-            statement.SetString(marker, value.GetString());
-            break;
-        case VT_FLOAT:
-            statement.SetFloat(marker, value.GetFloat());
-            break;
-        case VT_DOUBLE:
-            statement.SetDouble(marker, value.GetDouble());
-            break;
-        case VT_SHORT:
-            statement.SetInt16(marker, value.GetShort());
-            break;
-        case VT_LONG:
-            statement.SetInt32(marker, static_cast<std::int32_t>(value.GetLong()));
-            break;
-        case VT_LARGEINT:
-            statement.SetInt64(marker, value.GetLargeInt());
-            break;
-        case VT_TIMESTAMP: {
-            const Timestamp t = value.GetTimestamp();
-            statement.SetTimestamp(marker, fb::Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(),
-                                                         t.Seconds(), t.SubSeconds()));
-            break;
-        }
-        case VT_BLOB:
-            break;
-        }
-    }
-}
-
 template <typename Reader>
 void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read) {
-    std::unique_ptr<fb::Transaction> own;
-    fb::Transaction* transaction = &WorkTransaction(own);
-    fb::Statement statement(*transaction);
-    GuardEngineCall([&] {
-        if (params && !params->empty()) {
-            statement.Prepare(sql);
-            BindParameters(statement, params);
-            statement.Execute();
-        } else {
-            statement.Execute(sql);
-        }
+    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+        fb::Statement statement(transaction);
+        GuardEngineCall([&] { ExecuteWithParameters(statement, transaction, sql, params); });
+        read(statement);
+        statement.Close();
     });
-    read(statement);
-    statement.Close();
-    if (own)
-        own->Commit();
 }
 
 void DatabaseFirebird::Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
@@ -237,19 +178,17 @@ std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql) {
 }
 
 void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& tableNames) {
-    std::unique_ptr<fb::Transaction> own;
-    fb::Transaction* transaction = &WorkTransaction(own);
-    fb::Statement statement(*transaction);
-    GuardEngineCall([&] {
-        statement.Prepare(kSetStatisticsSql);
-        for (const std::string& name : tableNames) {
-            statement.SetString(1, name);
-            statement.Execute();
-        }
+    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+        fb::Statement statement(transaction);
+        GuardEngineCall([&] {
+            statement.Prepare(kSetStatisticsSql);
+            for (const std::string& name : tableNames) {
+                statement.SetString(1, name);
+                statement.Execute();
+            }
+        });
+        statement.Close();
     });
-    statement.Close();
-    if (own)
-        own->Commit();
 }
 
 void DatabaseFirebird::UpdateIndexStatistics() {
@@ -270,21 +209,6 @@ void DatabaseFirebird::Restore(const std::string& backupFile, const std::string&
     service.StartRestore(backupFile, newDatabase);
     service.Wait();
     service.Disconnect();
-}
-
-boost::shared_ptr<RecordsetBase> DatabaseFirebird::CreateRecordset(RecordsetType type) {
-    std::unique_ptr<DbInterfaceBase> cursor(new DbInterfaceFirebird(this));
-    switch (type) {
-    case FO_RO:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RO(std::move(cursor), type));
-    case RFO_RO:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_RFO_RO(std::move(cursor), type));
-    case FO_RW:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RW(std::move(cursor), type));
-    case FB_RW:
-        return boost::shared_ptr<RecordsetBase>(new Recordset_FB_RW(std::move(cursor), type));
-    }
-    throw std::invalid_argument("Unhandled recordset type");
 }
 
 boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,

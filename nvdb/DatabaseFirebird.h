@@ -2,13 +2,12 @@
 // client layer of nvdb/fb/ (the contract of every operation is DatabaseBase's,
 // in nvdb/Database.h). Besides that face it hands the cursor objects what
 // they share with it: the attachment, the explicit transaction while one is
-// pending, the one choice of the transaction that work without a cursor runs
-// in, and the binding of Variant parameters to a statement.
+// pending, and the one choice of the transaction that work without a cursor
+// runs in.
 #pragma once
 
 #include "nvdb/Database.h"
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <boost/shared_ptr.hpp>
@@ -50,23 +49,20 @@ public:
     void Backup(const std::string& backupFile) override;
     void Restore(const std::string& backupFile, const std::string& newDatabase) override;
 
-    // Binds params[i] to marker i + 1 by its kind (null, text, float,
-    // double, 16/32/64-bit integer, timestamp); a blob element binds nothing.
-    void BindParameters(fb::Statement& statement, const boost::shared_ptr<ParametersImpl>& params);
-
     // For the recordsets: the attachment, and the explicit transaction while
     // one is pending (null otherwise).
     fb::Attachment& GetAttachment() { return *m_attachment; }
     fb::Transaction* PendingTransaction();
-    // The transaction that work without a cursor runs in: the explicit one
-    // while it is pending; otherwise a new write transaction (concurrency,
-    // wait), started and handed to `own`, which the caller commits when its
-    // work succeeds.
-    fb::Transaction& WorkTransaction(std::unique_ptr<fb::Transaction>& own);
+    // Runs work(transaction, own) in the transaction that work without a
+    // cursor runs in: the explicit one while it is pending (own false);
+    // otherwise a new write transaction (concurrency, wait; own true),
+    // committed when work returns and rolled back when it throws.
+    template <typename Work>
+    void InWorkTransaction(Work&& work);
 
 private:
-    // Runs sql in the explicit or an own transaction (see above) and, when
-    // read is set, passes the statement (positioned on its first row) to it.
+    // Runs sql with params in the work transaction (see above) and passes
+    // the executed statement to read.
     template <typename Reader>
     void Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read);
 
@@ -79,5 +75,17 @@ private:
     bool m_transactionStarted = false;
     std::string m_charset;
 };
+
+template <typename Work>
+void DatabaseFirebird::InWorkTransaction(Work&& work) {
+    if (fb::Transaction* pending = PendingTransaction()) {
+        work(*pending, false);
+        return;
+    }
+    fb::Transaction own(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency, fb::LockResolution::Wait);
+    own.Start();
+    work(own, true);
+    own.Commit();
+}
 
 }  // namespace NVDB

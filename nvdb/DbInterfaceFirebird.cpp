@@ -4,11 +4,13 @@
 
 #include "nvdb/DatabaseFirebird.h"
 #include "nvdb/EngineErrors.h"
+#include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Blob.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <stdexcept>
 
@@ -91,15 +93,7 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
     }
 
     m_statement.reset(new fb::Statement(*m_transaction));
-    GuardEngineCall([&] {
-        if (params && !params->empty()) {
-            m_statement->Prepare(sql);
-            m_database->BindParameters(*m_statement, params);
-            m_statement->Execute();
-        } else {
-            m_statement->Execute(sql);
-        }
-    });
+    GuardEngineCall([&] { ExecuteWithParameters(*m_statement, *m_transaction, sql, params); });
 
     m_eof = m_bof = !m_statement->Fetch();
 
@@ -168,6 +162,8 @@ int DbInterfaceFirebird::LookUpColumn(const std::string& name)
     // the column after the last one found, spelt exactly as the engine
     // reports it, is the answer when no earlier column has that name.
     const int columns = static_cast<int>(m_columnNames.size());
+    assert(m_lastLookedUp >= 0 && m_lastLookedUp <= columns);
+    assert(m_firstOfItsName.size() == m_columnNames.size());
     if (columns > 0) {
         const int guess = m_lastLookedUp % columns + 1;
         if (m_firstOfItsName[static_cast<std::size_t>(guess - 1)] &&
@@ -215,6 +211,7 @@ void DbInterfaceFirebird::ReadRow(Variant* row)
 
 void DbInterfaceFirebird::ReadColumn(Variant& target, int column)
 {
+    assert(column >= 1 && column <= static_cast<int>(m_columnNames.size()));
     TrackingOff tracking(target);
     const fb::Statement& st = *m_statement;
     if (st.IsNull(column)) {

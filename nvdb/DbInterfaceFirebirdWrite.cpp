@@ -8,45 +8,18 @@
 
 #include "nvdb/DatabaseFirebird.h"
 #include "nvdb/EngineErrors.h"
-#include "nvdb/fb/Blob.h"
+#include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 
-#include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace NVDB {
 
 namespace {
 
-// Blobs are written in pieces of at most this many bytes.
-const std::size_t BlobPiece = 8192;
-
 const char* const NothingToStore = "Called Update() with nothing to store in the database";
-
-fb::BlobId WriteBlob(fb::Transaction& transaction, const void* data, unsigned length)
-{
-    fb::Blob blob(transaction);
-    blob.Create();
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t done = 0; done < length;) {
-        const std::size_t piece = std::min<std::size_t>(BlobPiece, length - done);
-        blob.Write(bytes + done, piece);
-        done += piece;
-    }
-    blob.Close();
-    return blob.Id();
-}
-
-// Rolls back the own transaction of a failed write; the write's error is
-// the one to report (the transaction's destructor retries the rollback).
-void RollBackQuietly(fb::Transaction& own)
-{
-    try {
-        own.Rollback();
-    } catch (const fb::Exception&) {
-    }
-}
 
 } // namespace
 
@@ -99,6 +72,7 @@ std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant* row)
     if (assignments.empty())
         return std::string();
     // The row is found by the key it had before the edit.
+    assert(m_primaryKeyColumn >= 1);
     Variant key = row[m_primaryKeyColumn - 1];
     if (key.IsModified())
         key.RestoreSavedValue();
@@ -144,46 +118,8 @@ fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction)
 void DbInterfaceFirebird::RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row)
 {
     int marker = 0;
-    for (const int c : m_insertColumns) {
-        const Variant& value = row[c];
-        ++marker;
-        switch (value.GetType()) {
-        case VT_STRING:
-            insert.SetString(marker, value.TextRef());
-            break;
-        case VT_FLOAT:
-            insert.SetFloat(marker, value.GetFloat());
-            break;
-        case VT_DOUBLE:
-            insert.SetDouble(marker, value.GetDouble());
-            break;
-        case VT_SHORT:
-            insert.SetInt16(marker, value.GetShort());
-            break;
-        case VT_LONG:
-            insert.SetInt32(marker, static_cast<std::int32_t>(value.GetLong()));
-            break;
-        case VT_LARGEINT:
-            insert.SetInt64(marker, value.GetLargeInt());
-            break;
-        case VT_TIMESTAMP: {
-            const Timestamp t = value.GetTimestamp();
-            insert.SetTimestamp(marker, fb::Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(),
-                                                      t.Seconds(), t.SubSeconds()));
-            break;
-        }
-        case VT_BLOB: {
-            const void* data = nullptr;
-            unsigned length = 0;
-            value.GetBlob(data, length);
-            insert.SetBlob(marker, WriteBlob(transaction, data, length));
-            break;
-        }
-        case VT_NULL:
-            insert.SetNull(marker);
-            break;
-        }
-    }
+    for (const int c : m_insertColumns)
+        BindVariant(insert, transaction, ++marker, row[c]);
     insert.Execute();
 }
 
@@ -194,24 +130,18 @@ void DbInterfaceFirebird::InsertRow(Variant* row)
     if (m_insertColumns.empty())
         throw std::runtime_error(NothingToStore);
 
-    fb::Transaction* pending = m_database->PendingTransaction();
-    if (pending != nullptr) {
-        GuardEngineCall([&] { RunInsert(CachedInsert(*pending), *pending, row); });
-    } else {
-        // An own transaction per row: the statement cannot outlive it.
-        fb::Transaction own(m_database->GetAttachment(), fb::AccessMode::Write, fb::Isolation::Concurrency,
-                            fb::LockResolution::Wait);
-        own.Start();
-        try {
-            fb::Statement insert(own);
+    m_database->InWorkTransaction([&](fb::Transaction& transaction, bool own) {
+        GuardEngineCall([&] {
+            if (!own) {
+                RunInsert(CachedInsert(transaction), transaction, row);
+                return;
+            }
+            // An own transaction per row: the statement cannot outlive it.
+            fb::Statement insert(transaction);
             insert.Prepare(InsertText(false, nullptr));
-            RunInsert(insert, own, row);
-        } catch (const fb::Exception& error) {
-            RollBackQuietly(own);
-            ThrowDataError(error);
-        }
-        own.Commit();
-    }
+            RunInsert(insert, transaction, row);
+        });
+    });
     const int columns = ColumnCount();
     for (int c = 0; c < columns; ++c)
         row[c].ClearModified();
@@ -246,6 +176,7 @@ void DbInterfaceFirebird::UpdateRow(Variant* row)
 void DbInterfaceFirebird::DeleteRow(const Variant* row)
 {
     RequireOpened();
+    assert(m_primaryKeyColumn >= 1);
     ExecuteWithBlobs("DELETE FROM " + m_tableName + " WHERE " + m_primaryKeyName + " = " +
                          m_database->ConvertToSQLString(row[m_primaryKeyColumn - 1]),
                      std::vector<BlobValue>());
@@ -253,25 +184,19 @@ void DbInterfaceFirebird::DeleteRow(const Variant* row)
 
 void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs)
 {
-    std::unique_ptr<fb::Transaction> own;
-    fb::Transaction* transaction = &m_database->WorkTransaction(own);
-    try {
-        fb::Statement statement(*transaction);
-        if (blobs.empty()) {
-            statement.Execute(sql);
-        } else {
+    m_database->InWorkTransaction([&](fb::Transaction& transaction, bool) {
+        GuardEngineCall([&] {
+            fb::Statement statement(transaction);
+            if (blobs.empty()) {
+                statement.Execute(sql);
+                return;
+            }
             statement.Prepare(sql);
             for (std::size_t i = 0; i < blobs.size(); ++i)
-                statement.SetBlob(static_cast<int>(i + 1), WriteBlob(*transaction, blobs[i].data, blobs[i].length));
+                statement.SetBlob(static_cast<int>(i + 1), WriteBlob(transaction, blobs[i].data, blobs[i].length));
             statement.Execute();
-        }
-    } catch (const fb::Exception& error) {
-        if (own)
-            RollBackQuietly(*own);
-        ThrowDataError(error);
-    }
-    if (own)
-        own->Commit();
+        });
+    });
 }
 
 } // namespace NVDB

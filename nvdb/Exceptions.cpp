@@ -1,7 +1,7 @@
 // Exceptions and diagnostics of the NVDB library.
 #include "nvdb/Exceptions.h"
 
-#include "nvdb/EngineErrors.h"
+#include "nvdb/fb/Exceptions.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -40,12 +40,6 @@ DataErrorType ErrorTypeFromEngineCode(int engineCode) {
         if (entry.engineCode == engineCode)
             return entry.type;
     return DET_OTHER;
-}
-
-void ThrowDataError(const fb::Exception& error, const std::string& additionalInfo) {
-    if (const auto* sql = dynamic_cast<const fb::SQLException*>(&error))
-        throw CDataErrorException(*sql);
-    throw CDataErrorException(fb::LogicException(error.Origin(), error.ErrorMessage()), additionalInfo);
 }
 
 void SetCallStackInErrors(bool on) {

@@ -10,6 +10,7 @@
 //   3        anything else but Close   "The current row has been deleted ..."
 #include "nvdb/Recordset_FO_RW.h"
 
+#include <cassert>
 #include <stdexcept>
 
 namespace NVDB {
@@ -100,6 +101,7 @@ void Recordset_FO_RW::Update()
 void Recordset_FO_RW::StoreCurrentRow()
 {
     const EditMode mode = m_editMode;
+    assert(mode == EM_EDIT || mode == EM_ADDNEW);
     m_editMode = EM_NONE;
     Row& row = CurrentRow();
     if (mode == EM_ADDNEW) {

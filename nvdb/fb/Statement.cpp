@@ -6,6 +6,7 @@
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Transaction.h"
 
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -71,6 +72,20 @@ std::vector<Statement::Field> Statement::Describe(Firebird::IMessageMetadata* me
     return fields;
 }
 
+void Statement::FreeStatement::operator()(Firebird::IStatement* handle) const noexcept {
+    engine::Status status;
+    handle->free(status.get());
+    if (status.Failed())
+        handle->release();
+}
+
+void Statement::CloseCursor::operator()(Firebird::IResultSet* cursor) const noexcept {
+    engine::Status status;
+    cursor->close(status.get());
+    if (status.Failed())
+        cursor->release();
+}
+
 Statement::Statement(Transaction& transaction) : transaction_(transaction) {}
 
 Statement::~Statement() {
@@ -78,29 +93,10 @@ Statement::~Statement() {
 }
 
 void Statement::ReleaseAll() noexcept {
-    engine::Status status;
-    if (cursor_ != nullptr) {
-        cursor_->close(status.get());
-        if (status.Failed())
-            cursor_->release();
-        status.Clear();
-        cursor_ = nullptr;
-    }
-    if (handle_ != nullptr) {
-        handle_->free(status.get());
-        if (status.Failed())
-            handle_->release();
-        status.Clear();
-        handle_ = nullptr;
-    }
-    if (inputMeta_ != nullptr) {
-        inputMeta_->release();
-        inputMeta_ = nullptr;
-    }
-    if (outputMeta_ != nullptr) {
-        outputMeta_->release();
-        outputMeta_ = nullptr;
-    }
+    cursor_.reset();
+    handle_.reset();
+    inputMeta_.reset();
+    outputMeta_.reset();
     inputs_.clear();
     params_.clear();
     columns_.clear();
@@ -118,165 +114,155 @@ void Statement::Prepare(const std::string& sql) {
         throw LogicException(origin, "The statement text is too long");
     Close();
     engine::Status status;
-    handle_ = attachment->prepare(status.get(), transaction, static_cast<unsigned>(sql.size()), sql.c_str(),
-                                  SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    handle_.reset(attachment->prepare(status.get(), transaction, static_cast<unsigned>(sql.size()), sql.c_str(),
+                                      SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     status.Check(origin);
     type_ = handle_->getType(status.get());
     status.Check(origin);
-    inputMeta_ = handle_->getInputMetadata(status.get());
+    inputMeta_.reset(handle_->getInputMetadata(status.get()));
     status.Check(origin);
-    outputMeta_ = handle_->getOutputMetadata(status.get());
+    outputMeta_.reset(handle_->getOutputMetadata(status.get()));
     status.Check(origin);
-    inputs_ = Describe(inputMeta_, origin);
+    inputs_ = Describe(inputMeta_.get(), origin);
     params_.assign(inputs_.size(), Parameter());
-    columns_ = Describe(outputMeta_, origin);
+    columns_ = Describe(outputMeta_.get(), origin);
     const unsigned rowLength = outputMeta_->getMessageLength(status.get());
     status.Check(origin);
     row_.assign(rowLength, 0);
 }
 
-Firebird::IMessageMetadata* Statement::BuildInput(std::vector<unsigned char>& buffer) {
+Statement::Metadata Statement::BuildInput(std::vector<unsigned char>& buffer) {
     const char* origin = "Statement::Execute";
+    assert(params_.size() == inputs_.size());
     engine::Status status;
-    Firebird::IMetadataBuilder* builder = inputMeta_->getBuilder(status.get());
+    const std::unique_ptr<Firebird::IMetadataBuilder, Release> builder(inputMeta_->getBuilder(status.get()));
     status.Check(origin);
     std::vector<BlobId> textBlobs(params_.size(), 0);
-    try {
-        for (unsigned i = 0; i < params_.size(); ++i) {
-            const Parameter& p = params_[i];
-            const Field& declared = inputs_[i];
-            unsigned type = declared.type;
-            unsigned length = declared.length;
-            int scale = 0;
-            int subType = 0;
-            unsigned charSet = 0;
-            switch (p.kind) {
-            case Bound::None:
-                throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " is not bound");
-            case Bound::Null:
-                scale = declared.scale;
-                subType = declared.subType;
-                charSet = declared.charSet;
-                break;
-            case Bound::String:
-                if (declared.type == SQL_BLOB) {
-                    Blob blob(transaction_);
-                    blob.Create();
-                    blob.Write(p.text.data(), p.text.size());
-                    blob.Close();
-                    textBlobs[i] = blob.Id();
-                    type = SQL_BLOB;
-                    length = sizeof(ISC_QUAD);
-                    subType = declared.subType;
-                    break;
-                }
-                if (p.text.size() > kMaxTextParameter)
-                    throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " holds " +
-                                                     std::to_string(p.text.size()) +
-                                                     " bytes of text; at most 32765 fit a text parameter");
-                type = SQL_VARYING;
-                length = static_cast<unsigned>(p.text.size());
-                charSet = IsText(declared.type) ? declared.charSet : 0;
-                break;
-            case Bound::Int16:
-                type = SQL_SHORT;
-                length = sizeof(ISC_SHORT);
-                break;
-            case Bound::Int32:
-                type = SQL_LONG;
-                length = sizeof(ISC_LONG);
-                break;
-            case Bound::Int64:
-                type = SQL_INT64;
-                length = sizeof(ISC_INT64);
-                break;
-            case Bound::Float:
-                type = SQL_FLOAT;
-                length = sizeof(float);
-                break;
-            case Bound::Double:
-                type = SQL_DOUBLE;
-                length = sizeof(double);
-                break;
-            case Bound::Timestamp:
-                type = SQL_TIMESTAMP;
-                length = sizeof(ISC_TIMESTAMP);
-                break;
-            case Bound::Blob:
+    for (unsigned i = 0; i < params_.size(); ++i) {
+        const Parameter& p = params_[i];
+        const Field& declared = inputs_[i];
+        unsigned type = declared.type;
+        unsigned length = declared.length;
+        int scale = 0;
+        int subType = 0;
+        unsigned charSet = 0;
+        switch (p.kind) {
+        case Bound::None:
+            throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " is not bound");
+        case Bound::Null:
+            scale = declared.scale;
+            subType = declared.subType;
+            charSet = declared.charSet;
+            break;
+        case Bound::String:
+            if (declared.type == SQL_BLOB) {
+                Blob blob(transaction_);
+                blob.Create();
+                blob.Write(p.text.data(), p.text.size());
+                blob.Close();
+                textBlobs[i] = blob.Id();
                 type = SQL_BLOB;
                 length = sizeof(ISC_QUAD);
-                subType = declared.type == SQL_BLOB ? declared.subType : 0;
+                subType = declared.subType;
                 break;
             }
-            builder->setType(status.get(), i, type | 1u);
-            builder->setLength(status.get(), i, length);
-            builder->setScale(status.get(), i, scale);
-            builder->setSubType(status.get(), i, subType);
-            builder->setCharSet(status.get(), i, charSet);
-            status.Check(origin);
+            if (p.text.size() > kMaxTextParameter)
+                throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " holds " +
+                                                 std::to_string(p.text.size()) +
+                                                 " bytes of text; at most 32765 fit a text parameter");
+            type = SQL_VARYING;
+            length = static_cast<unsigned>(p.text.size());
+            charSet = IsText(declared.type) ? declared.charSet : 0;
+            break;
+        case Bound::Int16:
+            type = SQL_SHORT;
+            length = sizeof(ISC_SHORT);
+            break;
+        case Bound::Int32:
+            type = SQL_LONG;
+            length = sizeof(ISC_LONG);
+            break;
+        case Bound::Int64:
+            type = SQL_INT64;
+            length = sizeof(ISC_INT64);
+            break;
+        case Bound::Float:
+            type = SQL_FLOAT;
+            length = sizeof(float);
+            break;
+        case Bound::Double:
+            type = SQL_DOUBLE;
+            length = sizeof(double);
+            break;
+        case Bound::Timestamp:
+            type = SQL_TIMESTAMP;
+            length = sizeof(ISC_TIMESTAMP);
+            break;
+        case Bound::Blob:
+            type = SQL_BLOB;
+            length = sizeof(ISC_QUAD);
+            subType = declared.type == SQL_BLOB ? declared.subType : 0;
+            break;
         }
-    } catch (...) {
-        builder->release();
-        throw;
+        builder->setType(status.get(), i, type | 1u);
+        builder->setLength(status.get(), i, length);
+        builder->setScale(status.get(), i, scale);
+        builder->setSubType(status.get(), i, subType);
+        builder->setCharSet(status.get(), i, charSet);
+        status.Check(origin);
     }
-    Firebird::IMessageMetadata* meta = builder->getMetadata(status.get());
-    builder->release();
+    Metadata meta(builder->getMetadata(status.get()));
     status.Check(origin);
 
-    try {
-        const unsigned messageLength = meta->getMessageLength(status.get());
+    const unsigned messageLength = meta->getMessageLength(status.get());
+    status.Check(origin);
+    buffer.assign(messageLength, 0);
+    Firebird::IUtil* util = engine::Util();
+    for (unsigned i = 0; i < params_.size(); ++i) {
+        const Parameter& p = params_[i];
+        const unsigned offset = meta->getOffset(status.get(), i);
+        const unsigned nullOffset = meta->getNullOffset(status.get(), i);
         status.Check(origin);
-        buffer.assign(messageLength, 0);
-        Firebird::IUtil* util = engine::Util();
-        for (unsigned i = 0; i < params_.size(); ++i) {
-            const Parameter& p = params_[i];
-            const unsigned offset = meta->getOffset(status.get(), i);
-            const unsigned nullOffset = meta->getNullOffset(status.get(), i);
-            status.Check(origin);
-            Store<ISC_SHORT>(buffer.data(), nullOffset, p.kind == Bound::Null ? -1 : 0);
-            switch (p.kind) {
-            case Bound::None:
-            case Bound::Null:
-                break;
-            case Bound::String:
-                if (inputs_[i].type == SQL_BLOB) {
-                    Store(buffer.data(), offset, textBlobs[i]);
-                } else {
-                    Store<ISC_USHORT>(buffer.data(), offset, static_cast<ISC_USHORT>(p.text.size()));
-                    std::memcpy(buffer.data() + offset + sizeof(ISC_USHORT), p.text.data(), p.text.size());
-                }
-                break;
-            case Bound::Int16:
-                Store(buffer.data(), offset, static_cast<ISC_SHORT>(p.integer));
-                break;
-            case Bound::Int32:
-                Store(buffer.data(), offset, static_cast<ISC_LONG>(p.integer));
-                break;
-            case Bound::Int64:
-                Store(buffer.data(), offset, static_cast<ISC_INT64>(p.integer));
-                break;
-            case Bound::Float:
-                Store(buffer.data(), offset, static_cast<float>(p.real));
-                break;
-            case Bound::Double:
-                Store(buffer.data(), offset, p.real);
-                break;
-            case Bound::Timestamp: {
-                const Timestamp& t = p.timestamp;
-                ISC_TIMESTAMP value;
-                value.timestamp_date = util->encodeDate(t.Year(), t.Month(), t.Day());
-                value.timestamp_time = util->encodeTime(t.Hours(), t.Minutes(), t.Seconds(), t.SubSeconds());
-                Store(buffer.data(), offset, value);
-                break;
+        Store<ISC_SHORT>(buffer.data(), nullOffset, p.kind == Bound::Null ? -1 : 0);
+        switch (p.kind) {
+        case Bound::None:
+        case Bound::Null:
+            break;
+        case Bound::String:
+            if (inputs_[i].type == SQL_BLOB) {
+                Store(buffer.data(), offset, textBlobs[i]);
+            } else {
+                Store<ISC_USHORT>(buffer.data(), offset, static_cast<ISC_USHORT>(p.text.size()));
+                std::memcpy(buffer.data() + offset + sizeof(ISC_USHORT), p.text.data(), p.text.size());
             }
-            case Bound::Blob:
-                Store(buffer.data(), offset, static_cast<BlobId>(p.integer));
-                break;
-            }
+            break;
+        case Bound::Int16:
+            Store(buffer.data(), offset, static_cast<ISC_SHORT>(p.integer));
+            break;
+        case Bound::Int32:
+            Store(buffer.data(), offset, static_cast<ISC_LONG>(p.integer));
+            break;
+        case Bound::Int64:
+            Store(buffer.data(), offset, static_cast<ISC_INT64>(p.integer));
+            break;
+        case Bound::Float:
+            Store(buffer.data(), offset, static_cast<float>(p.real));
+            break;
+        case Bound::Double:
+            Store(buffer.data(), offset, p.real);
+            break;
+        case Bound::Timestamp: {
+            const Timestamp& t = p.timestamp;
+            ISC_TIMESTAMP value;
+            value.timestamp_date = util->encodeDate(t.Year(), t.Month(), t.Day());
+            value.timestamp_time = util->encodeTime(t.Hours(), t.Minutes(), t.Seconds(), t.SubSeconds());
+            Store(buffer.data(), offset, value);
+            break;
         }
-    } catch (...) {
-        meta->release();
-        throw;
+        case Bound::Blob:
+            Store(buffer.data(), offset, static_cast<BlobId>(p.integer));
+            break;
+        }
     }
     return meta;
 }
@@ -285,30 +271,22 @@ void Statement::Execute() {
     const char* origin = "Statement::Execute";
     Firebird::IStatement* handle = Handle(origin);
     Firebird::ITransaction* transaction = transaction_.Handle(origin);
-    engine::Status status;
-    if (cursor_ != nullptr) {
-        cursor_->close(status.get());
-        if (status.Failed())
-            cursor_->release();
-        status.Clear();
-        cursor_ = nullptr;
-    }
+    cursor_.reset();
     rowReady_ = false;
     atEnd_ = false;
 
     std::vector<unsigned char> input;
-    Firebird::IMessageMetadata* inputMeta = params_.empty() ? nullptr : BuildInput(input);
+    const Metadata inputMeta = params_.empty() ? Metadata() : BuildInput(input);
     void* inputBuffer = input.empty() ? nullptr : input.data();
-    Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_;
+    Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_.get();
+    engine::Status status;
     if (IsCursor(type_)) {
-        cursor_ = handle->openCursor(status.get(), transaction, inputMeta, inputBuffer, outputMeta_, 0);
+        cursor_.reset(handle->openCursor(status.get(), transaction, inputMeta.get(), inputBuffer, outputMeta_.get(), 0));
     } else {
-        handle->execute(status.get(), transaction, inputMeta, inputBuffer, outputMeta,
+        handle->execute(status.get(), transaction, inputMeta.get(), inputBuffer, outputMeta,
                         outputMeta != nullptr ? row_.data() : nullptr);
         rowReady_ = !columns_.empty();
     }
-    if (inputMeta != nullptr)
-        inputMeta->release();
     if (status.Failed())
         rowReady_ = false;
     status.Check(origin);
@@ -413,7 +391,7 @@ void Statement::SetBlob(int param, BlobId id) {
 Firebird::IStatement* Statement::Handle(const char* origin) const {
     if (handle_ == nullptr)
         throw LogicException(origin, "The statement is not prepared");
-    return handle_;
+    return handle_.get();
 }
 
 }  // namespace fb

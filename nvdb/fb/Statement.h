@@ -16,6 +16,7 @@
 #include "nvdb/fb/Timestamp.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,24 @@ private:
         Timestamp timestamp;
     };
 
+    // Owners of the engine's interfaces (their bodies are instantiated in
+    // the layer's .cpp files): a statement is freed and a cursor closed, each
+    // released instead only when that fails (a successful free or close
+    // releases it); any other interface is released.
+    struct FreeStatement {
+        void operator()(Firebird::IStatement* handle) const noexcept;
+    };
+    struct CloseCursor {
+        void operator()(Firebird::IResultSet* cursor) const noexcept;
+    };
+    struct Release {
+        template <typename Interface>
+        void operator()(Interface* handle) const noexcept {
+            handle->release();
+        }
+    };
+    using Metadata = std::unique_ptr<Firebird::IMessageMetadata, Release>;
+
     static std::vector<Field> Describe(Firebird::IMessageMetadata* meta, const char* origin);
     Firebird::IStatement* Handle(const char* origin) const;
     Parameter& Param(int param, const char* origin);
@@ -145,14 +164,15 @@ private:
     const unsigned char* Value(int column, const char* origin) const;
     std::int64_t RawInteger(int column, const char* origin) const;
     std::int64_t ScaledInteger(int column, const char* origin) const;
-    Firebird::IMessageMetadata* BuildInput(std::vector<unsigned char>& buffer);
+    Metadata BuildInput(std::vector<unsigned char>& buffer);
     void ReleaseAll() noexcept;
 
     Transaction& transaction_;
-    Firebird::IStatement* handle_ = nullptr;
-    Firebird::IResultSet* cursor_ = nullptr;
-    Firebird::IMessageMetadata* inputMeta_ = nullptr;
-    Firebird::IMessageMetadata* outputMeta_ = nullptr;
+    // Declared before the cursor so that the cursor goes first.
+    std::unique_ptr<Firebird::IStatement, FreeStatement> handle_;
+    std::unique_ptr<Firebird::IResultSet, CloseCursor> cursor_;
+    Metadata inputMeta_;
+    Metadata outputMeta_;
     unsigned type_ = 0;
     std::vector<Field> inputs_;
     std::vector<Parameter> params_;

@@ -167,6 +167,17 @@ TEST_F(Database, ParametersBindByKindIncludingNull) {
               "2023-12-31 23:59:58.1234 2.500000000000000 0.25000000");
 }
 
+TEST_F(Database, BlobParameterIsWrittenAndBound) {
+    std::string bytes(20000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    EXPECT_EQ(main_->ExecuteScalarString("SELECT CAST(? AS BLOB SUB_TYPE BINARY) FROM RDB$DATABASE",
+                                         Params({[&](Variant& v) {
+                                             v.SetBlob(bytes.data(), static_cast<unsigned>(bytes.size()));
+                                         }})),
+              bytes);
+}
+
 TEST_F(Database, ScalarReads) {
     EXPECT_EQ(main_->ExecuteScalarInt("SELECT CAST(4294967297 AS BIGINT) FROM RDB$DATABASE"), 1);
     EXPECT_EQ(main_->ExecuteScalarInt("SELECT -5 FROM RDB$DATABASE"), -5);
