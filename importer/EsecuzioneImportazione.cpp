@@ -42,7 +42,9 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         return Esito::Interrotta;
     }
     const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
-    if (!EsisteFile(percorsoDatabase)) {
+    // Through a server the path is the server's: only the server can tell
+    // whether the file is there, and it does when the run attaches.
+    if (impostazioni_.server.empty() && !EsisteFile(percorsoDatabase)) {
         interfaccia_.MessaggioErrore("Archivi non trovati nella cartella specificata");
         return Esito::Interrotta;
     }
@@ -74,7 +76,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     Importatore importatore(ambiente);
     importatore.LeggiTotaleRecord(file);
 
-    importatore.BaseDati = NVDB::CreateDatabaseFirebird("", percorsoDatabase, impostazioni_.utente,
+    importatore.BaseDati = NVDB::CreateDatabaseFirebird(impostazioni_.server, PercorsoPerIlMotore(percorsoDatabase),
+                                                        impostazioni_.utente,
                                                         impostazioni_.password, "");
     NVDB::DatabaseBase &database = *importatore.BaseDati;
     database.Connect();

@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
-// The database login the run attaches with (the importer's settings).
+// The database login the run attaches with (the importer's settings);
+// everything the importer does with the database goes through it.
 struct ImpostazioniImportatore {
     std::string utente = "NORVALE";
     std::string password = "pivra";
+    // Empty: the database file is opened by the embedded engine; "host" or
+    // "host/port": through the Firebird server there, which checks the login.
+    std::string server;
 };
 
 // What the run asks of the window (or of the terminal in batch mode).

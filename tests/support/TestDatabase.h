@@ -6,9 +6,9 @@
 // Scripts in isql syntax run on it statement by statement, each committed on
 // its own (as isql does with AUTODDL): the Tessiro schema of importer/schema/
 // (`RunTessiroSchema`), a script file, or a test's own DDL text.
-// The database belongs to the importer's default user, so connections as
-// that user (any password: the embedded engine checks none) may use every
-// table.
+// The database belongs to the importer's default user (or the owner given),
+// so connections as that user (any password: the embedded engine checks
+// none) may use every table.
 #pragma once
 
 #include "nvdb/fb/Attachment.h"
@@ -23,14 +23,16 @@ extern const char* const kTestUser;
 
 class TestDatabase {
 public:
-    // Creates the folder and the empty database `fileName` in it.
-    explicit TestDatabase(const std::string& fileName = "test.fdb");
+    // Creates the folder and the empty database `fileName` in it (a relative
+    // path: its folders are created too), owned by `owner`.
+    explicit TestDatabase(const std::string& fileName = "test.fdb", const std::string& owner = kTestUser);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const std::string& Folder() const { return folder_; }
     const std::string& Path() const { return path_; }
+    const std::string& Owner() const { return owner_; }
 
     // Runs every statement of an isql-syntax script; the first failure
     // throws (NVDB::fb::SQLException naming the statement in its origin,
@@ -49,6 +51,7 @@ public:
 private:
     std::string folder_;
     std::string path_;
+    std::string owner_;
 };
 
 }  // namespace testsupport
