@@ -31,21 +31,26 @@ double SecondiDa(std::chrono::steady_clock::time_point inizio) {
 } // namespace
 
 EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni,
-                                               InterfacciaEsecuzione &interfaccia, std::string cartellaProgramma)
-    : impostazioni_(std::move(impostazioni)), interfaccia_(interfaccia),
+                                               InterfacciaEsecuzione interfaccia, std::string cartellaProgramma)
+    : impostazioni_(std::move(impostazioni)), interfaccia_(std::move(interfaccia)),
       cartellaProgramma_(std::move(cartellaProgramma)) {}
+
+void EsecuzioneImportazione::Errore(const std::string &testo) const {
+    if (interfaccia_.MessaggioErrore)
+        interfaccia_.MessaggioErrore(testo);
+}
 
 EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
     // Folder and database checks: nothing is touched when one fails.
     if (cartellaArchivi.empty()) {
-        interfaccia_.MessaggioErrore("E' necessario specificare la cartella contenente gli archivi di Tessiro");
+        Errore("E' necessario specificare la cartella contenente gli archivi di Tessiro");
         return Esito::Interrotta;
     }
     const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
     // Through a server the path is the server's: only the server can tell
     // whether the file is there, and it does when the run attaches.
     if (impostazioni_.server.empty() && !EsisteFile(percorsoDatabase)) {
-        interfaccia_.MessaggioErrore("Archivi non trovati nella cartella specificata");
+        Errore("Archivi non trovati nella cartella specificata");
         return Esito::Interrotta;
     }
 
@@ -54,26 +59,21 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     fileScambio_ = UnisciPercorso(CreaCartellaTemporaneaPrivata("importa_quarvo-"), NomeFileScambio());
     const std::string esportatore = UnisciPercorso(cartellaProgramma_, NomeEseguibile("Travaso"));
     const auto inizioEsportazione = std::chrono::steady_clock::now();
-    if (!ProgrammaEseguibile(esportatore) || !interfaccia_.EseguiEsportatore(esportatore, {fileScambio_})) {
-        interfaccia_.MessaggioErrore(
-            "Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo");
+    if (!ProgrammaEseguibile(esportatore) || !interfaccia_.EseguiEsportatore ||
+        !interfaccia_.EseguiEsportatore(esportatore, {fileScambio_})) {
+        Errore("Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo");
         return Esito::Interrotta;
     }
     if (!EsisteFile(fileScambio_)) {
-        interfaccia_.MessaggioErrore("Impossibile trovare il risultato della prima parte: non sono stati trovati "
-                                     "i dati estratti da Velmo");
+        Errore("Impossibile trovare il risultato della prima parte: non sono stati trovati "
+               "i dati estratti da Velmo");
         return Esito::Interrotta;
     }
 
     const double secondiEsportazione = SecondiDa(inizioEsportazione);
 
     LettoreInterscambio file(fileScambio_);
-    AmbienteImportazione ambiente;
-    ambiente.ImpostaIntervallo = [this](int totale) { interfaccia_.ImpostaRangeAvanzamento(totale); };
-    ambiente.ImpostaPosizione = [this](int posizione) { interfaccia_.MostraAvanzamento(posizione); };
-    ambiente.MessaggioErrore = [this](const std::string &testo) { interfaccia_.MessaggioErrore(testo); };
-    ambiente.TerminaProcesso = [this](int codice) { interfaccia_.TerminaProcesso(codice); };
-    Importatore importatore(ambiente);
+    Importatore importatore(interfaccia_);
     importatore.LeggiTotaleRecord(file);
 
     importatore.BaseDati = NVDB::CreateDatabaseFirebird(impostazioni_.server, PercorsoPerIlMotore(percorsoDatabase),
@@ -82,7 +82,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     NVDB::DatabaseBase &database = *importatore.BaseDati;
     database.Connect();
     database.BeginTransaction();
-    interfaccia_.IniziaAttesa();
+    if (interfaccia_.IniziaAttesa)
+        interfaccia_.IniziaAttesa();
 
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
     resoconto_ = CalcolaResoconto(database, eseguita.sezioni);
@@ -91,6 +92,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     resoconto_.secondiStatistiche = eseguita.secondiStatistiche;
     database.Disconnect();
 
-    interfaccia_.MessaggioSuccesso("L'importazione dati e' terminata con successo", resoconto_.Testo());
+    if (interfaccia_.MessaggioSuccesso)
+        interfaccia_.MessaggioSuccesso("L'importazione dati e' terminata con successo", resoconto_.Testo());
     return Esito::Completata;
 }

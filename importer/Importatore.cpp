@@ -15,8 +15,8 @@ const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da impo
 
 } // namespace
 
-Importatore::Importatore(AmbienteImportazione ambiente)
-    : ambiente_(std::move(ambiente)), sezioneCorrente_(INTESTAZIONE)
+Importatore::Importatore(InterfacciaEsecuzione interfaccia)
+    : interfaccia_(std::move(interfaccia)), sezioneCorrente_(INTESTAZIONE)
 {
 }
 
@@ -26,8 +26,8 @@ void Importatore::LeggiTotaleRecord(LettoreInterscambio& file)
 {
     sezioneCorrente_ = INTESTAZIONE;
     totaleRecord_ = ConvertiIntero(LeggiRiga(file));
-    if (ambiente_.ImpostaIntervallo)
-        ambiente_.ImpostaIntervallo(totaleRecord_);
+    if (interfaccia_.ImpostaIntervallo)
+        interfaccia_.ImpostaIntervallo(totaleRecord_);
     ContatoreAvanzamento = 0;
 }
 
@@ -42,8 +42,8 @@ void Importatore::AvanzaProgresso()
     ++ContatoreAvanzamento;
     if (ContatoreAvanzamento % 100 != 0 || ContatoreAvanzamento > totaleRecord_)
         return;
-    if (ambiente_.ImpostaPosizione)
-        ambiente_.ImpostaPosizione(ContatoreAvanzamento);
+    if (interfaccia_.ImpostaPosizione)
+        interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
 }
 
 std::string& Importatore::LeggiRiga(LettoreInterscambio& file)
@@ -90,12 +90,8 @@ void Importatore::ErroreStruttura(const std::string& sezione)
 
 void Importatore::ArrestoFatale(const std::string& messaggio)
 {
-    if (ambiente_.MessaggioErrore)
-        ambiente_.MessaggioErrore(messaggio);
     if (BaseDati && BaseDati->IsConnected())
         BaseDati->Rollback();
-    if (ambiente_.TerminaProcesso)
-        ambiente_.TerminaProcesso(3);
     throw ArrestoImportazione(messaggio, 3);
 }
 

@@ -4,30 +4,28 @@
 // and row identifiers, the department flag, the progress counter), the
 // clean-up of the target tables and one member per section of the file,
 // named Importa followed by the section name, which the run calls in the
-// order of the file. The window owns one Importatore and gives it small
-// callbacks: the progress range and position, the error message box and the
-// end of the process. The section imports use the run's open transaction and
-// neither begin nor commit one.
+// order of the file. The run gives it its callbacks (InterfacciaEsecuzione),
+// of which it uses the progress range and position. The section imports use
+// the run's open transaction and neither begin nor commit one.
 //
 // A malformed file (a section name line that is not the expected one, a file
 // that ends inside a section) and an unknown document type stop the import
-// through ArrestoFatale: message, Rollback, end of the process with exit code
-// 3. When the end-of-process callback returns (tests) or is not given, the
-// stop throws ArrestoImportazione instead, so nothing after it runs.
+// through ArrestoFatale: Rollback, then ArrestoImportazione with the message
+// and exit code 3, which the program around the run shows and ends with.
 #pragma once
 
 #include "importer/DescrizioneSezione.h"
+#include "importer/InterfacciaEsecuzione.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
 class LettoreInterscambio;
 namespace NVDB { class DatabaseBase; }
 
-// Thrown by ArrestoFatale when the process did not end.
+// The stop of the import on a fault of the file: its message and exit code.
 class ArrestoImportazione : public std::runtime_error {
 public:
     ArrestoImportazione(const std::string& messaggio, int codiceUscita)
@@ -38,17 +36,9 @@ private:
     int codiceUscita_;
 };
 
-// What the import asks of the program around it; every member may be empty.
-struct AmbienteImportazione {
-    std::function<void(int totale)> ImpostaIntervallo;     // range of the progress gauge
-    std::function<void(int posizione)> ImpostaPosizione;   // gauge position, repainted at once
-    std::function<void(const std::string& testo)> MessaggioErrore;  // modal error box
-    std::function<void(int codiceUscita)> TerminaProcesso; // ends the process; does not return
-};
-
 class Importatore {
 public:
-    explicit Importatore(AmbienteImportazione ambiente = {});
+    explicit Importatore(InterfacciaEsecuzione interfaccia = {});
     ~Importatore();
     Importatore(const Importatore&) = delete;
     Importatore& operator=(const Importatore&) = delete;
@@ -159,13 +149,13 @@ public:
     // "Errore nella struttura del file da importare: " + section, then ArrestoFatale.
     [[noreturn]] void ErroreStruttura(const std::string& sezione);
 
-    // Message, Rollback of the open transaction, end with exit code 3.
+    // Rollback of the open transaction, then ArrestoImportazione with exit code 3.
     [[noreturn]] void ArrestoFatale(const std::string& messaggio);
 
     const std::string& SezioneCorrente() const { return sezioneCorrente_; }
 
 private:
-    AmbienteImportazione ambiente_;
+    InterfacciaEsecuzione interfaccia_;
     int totaleRecord_ = 0;
     std::string sezioneCorrente_;
     std::string riga_;

@@ -4,7 +4,6 @@
 #include "importer/gui/ImportadatiQuarvo.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/gui/MessaggiErrore.h"
-#include "importer/TestoEccezione.h"
 #include "importer/Piattaforma.h"
 
 #include <wx/config.h>
@@ -44,7 +43,7 @@ int ImportaQuarvoApp::OnRun() {
     try {
         return wxApp::OnRun();
     } catch (...) {
-        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
+        MostraErroreCorrente();
     }
 }
 
@@ -57,7 +56,7 @@ void ImportaQuarvoApp::HandleEvent(wxEvtHandler *handler, wxEventFunction func, 
     try {
         wxApp::HandleEvent(handler, func, event);
     } catch (...) {
-        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
+        MostraErroreCorrente();
     }
 }
 
@@ -65,6 +64,6 @@ bool ImportaQuarvoApp::OnExceptionInMainLoop() {
     try {
         throw;
     } catch (const std::exception &) {
-        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
+        MostraErroreCorrente();
     }
 }

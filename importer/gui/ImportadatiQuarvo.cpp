@@ -114,9 +114,9 @@ void ImportadatiQuarvo::CreateControls() {
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
-    InterfacciaFinestra interfaccia(this, Avanzamento);
+    std::unique_ptr<wxBusyCursor> attesa;
     const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
-    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), interfaccia,
+    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaFinestra(Avanzamento, attesa),
                                       std::string(programma.GetPath().utf8_str()));
     if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
         EsecuzioneImportazione::Esito::Completata)

@@ -4,26 +4,12 @@
 #include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
 
-#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
 
-#include <cstdlib>
+namespace {
 
-void InterfacciaFinestra::MessaggioErrore(const std::string &testo) {
-    ::MessaggioErrore(wxGetTranslation(wxString::FromUTF8(testo.c_str())));
-}
-
-void InterfacciaFinestra::MessaggioInformazione(const std::string &testo) {
-    ::MessaggioInformazione(wxGetTranslation(wxString::FromUTF8(testo.c_str())));
-}
-
-void InterfacciaFinestra::MessaggioSuccesso(const std::string &testo, const std::string &dettagli) {
-    DialogoSuccesso dialogo(wxGetTranslation(wxString::FromUTF8(testo.c_str())), wxString::FromUTF8(dettagli.c_str()));
-    dialogo.ShowModal();
-}
-
-bool InterfacciaFinestra::EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) {
+bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) {
     // The arguments go to the program as they are: no shell, no program search.
     std::vector<wxString> testi;
     testi.push_back(wxString::FromUTF8(programma.c_str()));
@@ -36,19 +22,30 @@ bool InterfacciaFinestra::EseguiEsportatore(const std::string &programma, const 
     return esito != -1;
 }
 
-void InterfacciaFinestra::ImpostaRangeAvanzamento(int32_t range) {
-    avanzamento_->SetRange(range);
-    avanzamento_->SetValue(0);
-}
+} // namespace
 
-void InterfacciaFinestra::MostraAvanzamento(int32_t valore) {
-    avanzamento_->SetValue(valore);
-    avanzamento_->Refresh(true);
-    avanzamento_->Update();
+InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<wxBusyCursor> &attesa) {
+    InterfacciaEsecuzione interfaccia;
+    interfaccia.MessaggioErrore = [](const std::string &testo) {
+        ::MessaggioErrore(wxGetTranslation(wxString::FromUTF8(testo.c_str())));
+    };
+    interfaccia.MessaggioSuccesso = [](const std::string &testo, const std::string &dettagli) {
+        DialogoSuccesso dialogo(wxGetTranslation(wxString::FromUTF8(testo.c_str())),
+                                wxString::FromUTF8(dettagli.c_str()));
+        dialogo.ShowModal();
+    };
+    interfaccia.EseguiEsportatore = EseguiEsportatore;
+    interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
+        avanzamento->SetRange(totale);
+        avanzamento->SetValue(0);
+    };
+    interfaccia.ImpostaPosizione = [avanzamento](int posizione) {
+        avanzamento->SetValue(posizione);
+        avanzamento->Refresh(true);
+        avanzamento->Update();
+    };
+    interfaccia.IniziaAttesa = [&attesa] {
+        if (!attesa) attesa = std::make_unique<wxBusyCursor>();
+    };
+    return interfaccia;
 }
-
-void InterfacciaFinestra::IniziaAttesa() {
-    if (!cursoreOccupato_) cursoreOccupato_ = std::make_unique<wxBusyCursor>();
-}
-
-void InterfacciaFinestra::TerminaProcesso(int codice) { std::exit(codice); }

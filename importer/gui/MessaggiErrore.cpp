@@ -1,6 +1,9 @@
 // Message boxes and the fatal-error dialog of the importer.
 #include "importer/gui/MessaggiErrore.h"
 
+#include "importer/Importatore.h"
+#include "importer/TestoEccezione.h"
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -37,6 +40,17 @@ void MostraErroreFatale(const wxString &testo) {
     dialogo.ImpostaTestoErrore(testo);
     dialogo.ShowModal();
     std::exit(CODICE_USCITA_ERRORE);
+}
+
+void MostraErroreCorrente() {
+    try {
+        throw;
+    } catch (const ArrestoImportazione &arresto) {
+        MessaggioErrore(wxString::FromUTF8(arresto.what()));
+        std::exit(arresto.CodiceUscita());
+    } catch (...) {
+        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
+    }
 }
 
 wxString ComponiRapportoErrore(const wxString &testoErrore) {

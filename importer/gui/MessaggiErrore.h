@@ -28,6 +28,10 @@ void MessaggioInformazione(const wxString &testo);
 // Shows the error dialog with the text and ends the process with exit code 3,
 // however the dialog is closed. Never returns.
 [[noreturn]] void MostraErroreFatale(const wxString &testo);
+// Call only inside a catch block: a stop of the import on a fault of its
+// file shows its message in the error box and ends with its exit code; any
+// other exception shows the error dialog. Never returns.
+[[noreturn]] void MostraErroreCorrente();
 
 // The report put on the clipboard by "Copia": title, version, date and time,
 // then the error text.

@@ -2,6 +2,7 @@
 #include "importer/gui/ModalitaBatch.h"
 
 #include "importer/EsecuzioneImportazione.h"
+#include "importer/Importatore.h"
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,47 +21,45 @@ namespace {
 
 constexpr int USCITA_ERRORE = 3;
 
-class InterfacciaTerminale : public InterfacciaEsecuzione {
-public:
-    explicit InterfacciaTerminale(std::string reparto) : reparto_(std::move(reparto)) {}
-
-    void MessaggioErrore(const std::string &testo) override { std::cerr << testo << std::endl; }
-    void MessaggioInformazione(const std::string &testo) override { std::cout << testo << std::endl; }
-
-    bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) override {
+// The run's callbacks in a terminal: messages on the standard streams, the
+// exporter in its batch mode, a progress line at most every two seconds.
+InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
+    struct Avanzamento {
+        int totale = 0;
+        std::chrono::steady_clock::time_point inizio, ultimaRiga;
+    };
+    auto avanzamento = std::make_shared<Avanzamento>();
+    InterfacciaEsecuzione interfaccia;
+    interfaccia.MessaggioErrore = [](const std::string &testo) { std::cerr << testo << std::endl; };
+    interfaccia.MessaggioSuccesso = [](const std::string &testo, const std::string &) {
+        std::cout << testo << std::endl;
+    };
+    interfaccia.EseguiEsportatore = [reparto](const std::string &programma,
+                                              const std::vector<std::string> &argomenti) {
         std::vector<std::string> batch{"--batch"};
-        if (!reparto_.empty()) {
+        if (!reparto.empty()) {
             batch.push_back("--reparto");
-            batch.push_back(reparto_);
+            batch.push_back(reparto);
         }
         batch.insert(batch.end(), argomenti.begin(), argomenti.end());
         std::cout << "Estrazione dei dati da Velmo..." << std::endl;
         return EseguiProgrammaEAttendi(programma, batch);
-    }
-
-    void ImpostaRangeAvanzamento(int32_t range) override {
-        totale_ = range;
-        inizio_ = ultimaRiga_ = std::chrono::steady_clock::now();
-    }
-
-    void MostraAvanzamento(int32_t valore) override {
+    };
+    interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
+        avanzamento->totale = totale;
+        avanzamento->inizio = avanzamento->ultimaRiga = std::chrono::steady_clock::now();
+    };
+    interfaccia.ImpostaPosizione = [avanzamento](int posizione) {
         const auto adesso = std::chrono::steady_clock::now();
-        if (adesso - ultimaRiga_ < std::chrono::seconds(2)) return;
-        ultimaRiga_ = adesso;
-        const double secondi = std::chrono::duration<double>(adesso - inizio_).count();
-        std::printf("Importati %d di circa %d record (%.0f record/s)\n", valore, totale_,
-                    secondi > 0 ? valore / secondi : 0.0);
+        if (adesso - avanzamento->ultimaRiga < std::chrono::seconds(2)) return;
+        avanzamento->ultimaRiga = adesso;
+        const double secondi = std::chrono::duration<double>(adesso - avanzamento->inizio).count();
+        std::printf("Importati %d di circa %d record (%.0f record/s)\n", posizione, avanzamento->totale,
+                    secondi > 0 ? posizione / secondi : 0.0);
         std::fflush(stdout);
-    }
-
-    void IniziaAttesa() override {}
-    [[noreturn]] void TerminaProcesso(int codice) override { std::exit(codice); }
-
-private:
-    std::string reparto_;
-    int32_t totale_ = 0;
-    std::chrono::steady_clock::time_point inizio_, ultimaRiga_;
-};
+    };
+    return interfaccia;
+}
 
 [[noreturn]] void Uso(const char *motivo) {
     std::cerr << motivo << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no]"
@@ -94,13 +94,15 @@ int EseguiModalitaBatch(int argc, char **argv) {
         }
         if (!cartellaData) cartella = std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
 
-        InterfacciaTerminale interfaccia(reparto);
-        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), interfaccia,
+        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaTerminale(reparto),
                                           programma.parent_path().string());
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
         return 0;
+    } catch (const ArrestoImportazione &arresto) {
+        std::cerr << arresto.what() << std::endl;
+        return arresto.CodiceUscita();
     } catch (...) {
         std::cerr << TestoEccezioneCorrente() << std::endl;
         return USCITA_ERRORE;

@@ -49,14 +49,9 @@ std::string ComponiFileScambio(const std::vector<std::pair<std::string, std::str
     return Frammento(righe);
 }
 
-struct StopDelProcesso {
-    int codice;
-};
-
 // The window as the run sees it: messages recorded, the exporter played by
-// writing a prepared file (or nothing), the end of the process observed.
-class InterfacciaDiProva : public InterfacciaEsecuzione {
-public:
+// writing a prepared file (or nothing).
+struct InterfacciaDiProva {
     std::vector<std::string> Errori, Informazioni;
     std::optional<std::string> ContenutoDaScrivere; // what the exporter writes; none: no file
     bool EsportatoreAvviabile = true;
@@ -64,9 +59,22 @@ public:
     int Range = -1;
     bool Attesa = false;
 
-    void MessaggioErrore(const std::string &testo) override { Errori.push_back(testo); }
-    void MessaggioInformazione(const std::string &testo) override { Informazioni.push_back(testo); }
-    bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) override {
+    InterfacciaEsecuzione Callback() {
+        InterfacciaEsecuzione interfaccia;
+        interfaccia.MessaggioErrore = [this](const std::string &testo) { Errori.push_back(testo); };
+        interfaccia.MessaggioSuccesso = [this](const std::string &testo, const std::string &) {
+            Informazioni.push_back(testo);
+        };
+        interfaccia.EseguiEsportatore = [this](const std::string &programma,
+                                               const std::vector<std::string> &argomenti) {
+            return EseguiEsportatore(programma, argomenti);
+        };
+        interfaccia.ImpostaIntervallo = [this](int totale) { Range = totale; };
+        interfaccia.IniziaAttesa = [this] { Attesa = true; };
+        return interfaccia;
+    }
+
+    bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) {
         ++AvviiEsportatore;
         EXPECT_EQ(std::filesystem::path(programma).filename(), "Travaso");
         EXPECT_EQ(argomenti.size(), 1u);
@@ -78,10 +86,6 @@ public:
         if (ContenutoDaScrivere) std::ofstream(argomenti.at(0), std::ios::binary) << *ContenutoDaScrivere;
         return true;
     }
-    void ImpostaRangeAvanzamento(int32_t range) override { Range = range; }
-    void MostraAvanzamento(int32_t) override {}
-    void IniziaAttesa() override { Attesa = true; }
-    [[noreturn]] void TerminaProcesso(int codice) override { throw StopDelProcesso{codice}; }
 };
 
 class EsecuzioneImportazioneTest : public ::testing::Test {
@@ -97,7 +101,7 @@ protected:
     EsecuzioneImportazione::Esito Esegui(const std::string &cartella) {
         ImpostazioniImportatore impostazioni;
         impostazioni.utente = testsupport::kTestUser;
-        EsecuzioneImportazione esecuzione(impostazioni, Interfaccia, Programma);
+        EsecuzioneImportazione esecuzione(impostazioni, Interfaccia.Callback(), Programma);
         auto esito = esecuzione.Esegui(cartella);
         FileScambio = esecuzione.FileScambio();
         return esito;
@@ -156,7 +160,7 @@ TEST_F(EsecuzioneImportazioneTest, SummaryIsReadBackFromTheDatabase) {
     Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}, {"3", "Sfuso"}});
     ImpostazioniImportatore impostazioni;
     impostazioni.utente = testsupport::kTestUser;
-    EsecuzioneImportazione esecuzione(impostazioni, Interfaccia, Programma);
+    EsecuzioneImportazione esecuzione(impostazioni, Interfaccia.Callback(), Programma);
     ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
     const auto &righe = esecuzione.Riepilogo().righe;
     ASSERT_EQ(righe.size(), std::size(kSezioni));
@@ -189,11 +193,11 @@ TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseKeepsTheFirstGrou
     try {
         Esegui(Archivi.Folder());
         FAIL() << "the run must stop";
-    } catch (const StopDelProcesso &stop) {
-        EXPECT_EQ(stop.codice, 3);
+    } catch (const ArrestoImportazione &arresto) {
+        EXPECT_STREQ(arresto.what(), "Errore nella struttura del file da importare: Magazzino");
+        EXPECT_EQ(arresto.CodiceUscita(), 3);
     }
-    EXPECT_EQ(Interfaccia.Errori,
-              std::vector<std::string>{"Errore nella struttura del file da importare: Magazzino"});
+    EXPECT_TRUE(Interfaccia.Errori.empty()) << "the program around the run shows the stop";
     EXPECT_TRUE(Interfaccia.Informazioni.empty());
     EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"5", "Pallet"}}));
 }

@@ -156,18 +156,9 @@ TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack)
     ImportazioneDiProva prova;
     for (const CasoArresto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        prova.Messaggi.clear();
-        prova.CodiciUscita.clear();
         prova.Importa.BaseDati->Execute("INSERT INTO TESTATA_DDT (ID_DOCUMENTO) VALUES (99)");
         const auto file = Lettore(Frammento(caso.file));
-        try {
-            caso.importa(prova.Importa, *file);
-            ADD_FAILURE() << "the import did not stop";
-        } catch (const ArrestoImportazione& arresto) {
-            EXPECT_EQ(arresto.CodiceUscita(), 3);
-        }
-        EXPECT_EQ(prova.Messaggi, std::vector<std::string>{caso.messaggio});
-        EXPECT_EQ(prova.CodiciUscita, std::vector<int>{3});
+        EXPECT_EQ(TestoArresto([&] { caso.importa(prova.Importa, *file); }), caso.messaggio);
         EXPECT_THROW(prova.Importa.BaseDati->Commit(), std::logic_error) << "the transaction was rolled back";
         prova.Importa.BaseDati->BeginTransaction();
     }

@@ -21,8 +21,10 @@ TEST(Importatore, ProgressMovesEveryHundredRecordsWithinTheTotal)
     for (const auto& caso : casi) {
         std::vector<int> posizioni;
         int intervallo = -1;
-        Importatore importatore(AmbienteImportazione{[&](int n) { intervallo = n; },
-                                                      [&](int p) { posizioni.push_back(p); }, nullptr, nullptr});
+        InterfacciaEsecuzione interfaccia;
+        interfaccia.ImpostaIntervallo = [&](int n) { intervallo = n; };
+        interfaccia.ImpostaPosizione = [&](int p) { posizioni.push_back(p); };
+        Importatore importatore(interfaccia);
         importatore.ContatoreAvanzamento = 77;
         const auto file = Lettore(Frammento({caso.totale, "T"}));
         importatore.LeggiTotaleRecord(*file);
@@ -72,17 +74,12 @@ TEST(Importatore, MemoLinesJoinedByLineFeedUpToTheTerminator)
 TEST(Importatore, FileEndingInsideASectionIsAStructureErrorOfThatSection)
 {
     // The memo is never closed.
-    std::vector<std::string> messaggi;
-    std::vector<int> codici;
-    Importatore importatore(AmbienteImportazione{nullptr, nullptr,
-                                                  [&](const std::string& m) { messaggi.push_back(m); },
-                                                  [&](int c) { codici.push_back(c); }});
+    Importatore importatore;
     const auto file = Lettore(Frammento({"CliFor", " 1 ", "nota"}));
     importatore.ControllaNomeSezione(*file, "CliFor");
     EXPECT_EQ(importatore.LeggiConteggio(*file), 1);
-    EXPECT_THROW(importatore.ReadMemoValue(*file), ArrestoImportazione);
-    EXPECT_EQ(messaggi, (std::vector<std::string>{"Errore nella struttura del file da importare: CliFor"}));
-    EXPECT_EQ(codici, (std::vector<int>{3}));
+    EXPECT_EQ(TestoArresto([&] { importatore.ReadMemoValue(*file); }),
+              "Errore nella struttura del file da importare: CliFor");
 
     // An empty file has no header.
     Importatore vuoto;
@@ -104,9 +101,8 @@ TEST(Importatore, TruncatedSectionRollsBackTheWholeGroupAndImportsNoEmptyRecord)
     const auto file = Lettore(Frammento({"TabellaIVA", " 1 ", "22", "IVA", "22", "BancheAppoggio", " 2 ", "5", "Banca"}));
     prova.Importa.PulisciTabelle();
     prova.Importa.ImportaTabellaIVA(*file);
-    EXPECT_THROW(prova.Importa.ImportaBancheAppoggio(*file), ArrestoImportazione);
-    EXPECT_EQ(prova.Messaggi, (std::vector<std::string>{"Errore nella struttura del file da importare: BancheAppoggio"}));
-    EXPECT_EQ(prova.CodiciUscita, (std::vector<int>{3}));
+    EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaBancheAppoggio(*file); }),
+              "Errore nella struttura del file da importare: BancheAppoggio");
 
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_TAB_IVA, DESCRIZIONE FROM TAB_IVA"), (Righe{{"99", "vecchia"}}))
         << "the clean-up and the first section are rolled back";
@@ -126,8 +122,8 @@ TEST(Importatore, StructureErrorRollsBackOnlyTheCurrentGroup)
     prova.Importa.ImportaTabellaAspettoBeni(*file);
     prova.Conferma();
     prova.Importa.ImportaMagazzino(*file);
-    EXPECT_THROW(prova.Importa.ImportaBarcodeMagazzino(*file), ArrestoImportazione);
-    EXPECT_EQ(prova.Messaggi, (std::vector<std::string>{"Errore nella struttura del file da importare: BarcodeMagazzino"}));
+    EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaBarcodeMagazzino(*file); }),
+              "Errore nella struttura del file da importare: BarcodeMagazzino");
 
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"1", "Sfuso"}}))
         << "the committed group stays";

@@ -7,6 +7,8 @@
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -141,13 +143,23 @@ void Esegui(const testsupport::TestDatabase& database, const std::vector<std::st
     transazione.Commit();
 }
 
+std::string TestoArresto(const std::function<void()>& importa)
+{
+    try {
+        importa();
+    } catch (const ArrestoImportazione& arresto) {
+        EXPECT_EQ(arresto.CodiceUscita(), 3);
+        return arresto.what();
+    }
+    return "";
+}
+
 ImportazioneDiProva::ImportazioneDiProva()
-    : Importa(AmbienteImportazione{
-          nullptr,
-          [this](int posizione) { Posizioni.push_back(posizione); },
-          [this](const std::string& testo) { Messaggi.push_back(testo); },
-          [this](int codice) { CodiciUscita.push_back(codice); },
-      })
+    : Importa([this] {
+          InterfacciaEsecuzione interfaccia;
+          interfaccia.ImpostaPosizione = [this](int posizione) { Posizioni.push_back(posizione); };
+          return interfaccia;
+      }())
 {
     Database.RunTessiroSchema();
     Importa.BaseDati = NVDB::CreateDatabaseFirebird("", Database.Path(), testsupport::kTestUser, "x", "");

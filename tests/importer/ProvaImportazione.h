@@ -1,6 +1,6 @@
 // What the importer tests share: a fresh Tessiro database with the schema,
-// an Importatore connected to it in an open transaction whose fatal stop is
-// recorded instead of ending the process, interchange fragments written as
+// an Importatore connected to it in an open transaction, the text of its
+// fatal stop, interchange fragments written as
 // Windows-1252 bytes, and rows read back with SQL as text.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "importer/LettoreInterscambio.h"
 #include "tests/support/TestDatabase.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,18 +36,19 @@ long long ValoreSequenza(const testsupport::TestDatabase& database, const std::s
 // Runs statements in a transaction of their own (fixtures).
 void Esegui(const testsupport::TestDatabase& database, const std::vector<std::string>& istruzioni);
 
+// The message of the stop that `importa` ends with (exit code 3 expected),
+// or "" when it ends without one.
+std::string TestoArresto(const std::function<void()>& importa);
+
 // A fresh database with the Tessiro schema and an Importatore attached to it
-// through NVDB with a transaction begun. Stops are recorded in Messaggi and
-// CodiciUscita and then surface as ArrestoImportazione; progress positions
-// are recorded in Posizioni.
+// through NVDB with a transaction begun; progress positions are recorded in
+// Posizioni.
 class ImportazioneDiProva {
 public:
     ImportazioneDiProva();
     ~ImportazioneDiProva();
 
     testsupport::TestDatabase Database;
-    std::vector<std::string> Messaggi;
-    std::vector<int> CodiciUscita;
     std::vector<int> Posizioni;
     Importatore Importa;
 

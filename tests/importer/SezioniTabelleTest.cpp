@@ -90,8 +90,6 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences)
     EXPECT_EQ(Leggi(prova.Database, "SELECT DESCRIZIONE FROM TAB_CONTI_CORRENTI"),
               (Righe{{"Conto è € “uno” – ok"}}));
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_TAB_CONTI_CORRENTI_ID"), 2);
-
-    EXPECT_TRUE(prova.Messaggi.empty());
 }
 
 TEST(SezioniTabelle, TextsAreStoredAsUtf8WhateverTheFileEncoding)
@@ -114,12 +112,10 @@ TEST(SezioniTabelle, SectionNameMustMatchExactly)
 {
     ImportazioneDiProva prova;
     for (const char* nome : {"tabellaIVA", "TabellaIVA ", "CondPag", ""}) {
-        prova.Messaggi.clear();
-        prova.CodiciUscita.clear();
         const auto file = Lettore(Frammento({nome, " 0 "}));
-        EXPECT_THROW(prova.Importa.ImportaTabellaIVA(*file), ArrestoImportazione) << '"' << nome << '"';
-        EXPECT_EQ(prova.Messaggi, (std::vector<std::string>{"Errore nella struttura del file da importare: TabellaIVA"}));
-        EXPECT_EQ(prova.CodiciUscita, (std::vector<int>{3}));
+        EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaTabellaIVA(*file); }),
+                  "Errore nella struttura del file da importare: TabellaIVA")
+            << '"' << nome << '"';
         prova.Importa.BaseDati->BeginTransaction();  // the stop rolled the last one back
     }
 }

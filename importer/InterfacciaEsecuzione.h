@@ -1,0 +1,28 @@
+// What an import run asks of the program around it (the window, the batch
+// mode, a test): a set of callbacks, each of which may be left empty; the run
+// then does without it. The run and the section imports never end the
+// process and never show a stop themselves: a stop is an exception
+// (ArrestoImportazione for a fault of the file, any other for the database)
+// that the program around the run shows and turns into its exit code.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct InterfacciaEsecuzione {
+    // A check failed before the database was touched (modal error box).
+    std::function<void(const std::string &testo)> MessaggioErrore;
+    // The success notice, with the run's summary as details the user can read
+    // and copy.
+    std::function<void(const std::string &testo, const std::string &dettagli)> MessaggioSuccesso;
+    // Starts the exporter at its full path with the arguments and waits for
+    // it; false when it could not be started.
+    std::function<bool(const std::string &programma, const std::vector<std::string> &argomenti)> EseguiEsportatore;
+    // The progress range (the file's total line) and a new position to show.
+    std::function<void(int totale)> ImpostaIntervallo;
+    std::function<void(int posizione)> ImpostaPosizione;
+    // From the connection on, the user sees that the program is busy until
+    // the run returns or is left by an exception.
+    std::function<void()> IniziaAttesa;
+};
