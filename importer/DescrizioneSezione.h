@@ -3,17 +3,23 @@
 // Most sections are the same loop: for each record, one value line per entry
 // of a table of (column, conversion), in file order. A section is described by
 // its name, its Tessiro table and key column, the sequence restarted after it
-// and that table; Importatore::ImportaSezione runs every such description.
-// Special rules (a line that fills two columns, a value computed from another,
-// an identifier made from the record's position) are named functions placed
-// in the table as entries of kind Regola (they consume a line) or Calcolato
-// (they do not); ZeroReale and Falso fill a column without a line as well.
+// and that table; Importatore::ImportaSezione runs every such description and
+// the check pass before the import reads the same descriptions. A record is
+// read whole first (LeggiRecord: one line per entry that takes one, a memo up
+// to its terminator), then its values are assigned.
+// Special rules (a line that fills two columns, a value computed from another
+// line of the record, an identifier made from the record's position) are
+// named functions placed in the table as entries of kind Regola (they take a
+// line) or Calcolato (they do not); ZeroReale and Falso fill a column without
+// a line as well.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class Importatore;
+class LettoreInterscambio;
 namespace NVDB { class RecordsetBase; }
 
 enum class Conversione {
@@ -25,41 +31,63 @@ enum class Conversione {
     Data,        // SetDateIfPresent: an empty or unreadable line leaves it null
     Testo,       // the line as read, untrimmed
     Flag,        // "T" when the line is exactly "S", otherwise "F"
-    Memo,        // ReadMemoValue: the lines up to the memo terminator, joined by LF
-    Saltato,     // the line is read and not used
+    Memo,        // the lines up to the memo terminator, joined by LF
+    Saltato,     // the line is read and not used by this entry
     Regola,      // the line goes to the entry's rule
     Calcolato,   // no line: the entry's rule fills the column
     ZeroReale,   // no line: the column gets 0.0
     Falso,       // no line: the column gets "F"
 };
 
+// What a value line holds, for the check pass: the kind it must have to be
+// stored as the file says. Entries with a conversion of their own take it
+// from the conversion; Regola and Saltato entries say it.
+enum class ContenutoRiga {
+    Libero,          // any text; nothing to check
+    Testo,           // stored as text in the entry's column
+    Identificativo,  // an identifier: a whole number
+    Intero,          // a whole number, or empty
+    Reale,           // a decimal number with "." as point, or empty
+    Data,            // yyyy-mm-dd, or empty
+    TipoDocumento,   // one of Velmo's document type codes
+};
+
+struct ValoreSezione;
+struct DescrizioneSezione;
+
 // The record being built: its recordset row, its position in the section
-// (1 for the first record), the section's highest identifier so far and a
-// note one rule can leave for a later one of the same record.
+// (1 for the first record), the section's highest identifier so far, and all
+// its value lines as read (one per entry, empty for entries without a line).
 struct RecordInCorso {
     NVDB::RecordsetBase& Recordset;
     int Posizione;
     int& Massimo;
-    std::string Appunto;
+    const DescrizioneSezione& Sezione;
+    std::vector<std::string>& Righe;
+
+    // The line of the entry whose column (or, without one, whose name) is
+    // `nome`; std::logic_error when the section has no such entry.
+    std::string& Riga(const char* nome);
 };
 
-struct ValoreSezione;
-
-// A special rule: `riga` is the value line (empty for Calcolato entries),
-// trimmed by nobody; it may be changed in place.
+// A special rule: `riga` is the entry's own value line (empty for Calcolato
+// entries), trimmed by nobody; it may be changed in place. A rule that needs
+// another line of the record asks the record for it by name.
 using RegolaValore = void (*)(Importatore& importatore, RecordInCorso& record,
                               const ValoreSezione& valore, std::string& riga);
 
 struct ValoreSezione {
-    const char* Colonna;            // Tessiro column; nullptr for a skipped value
+    const char* Colonna;            // Tessiro column; nullptr for a value stored in no column of its own
     Conversione Tipo;
     RegolaValore Regola = nullptr;  // for Regola and Calcolato entries
+    ContenutoRiga Contenuto = ContenutoRiga::Libero;  // for Regola and Saltato entries
+    const char* Nome = nullptr;     // the value's name in the file, where no column names it
 };
 
 struct DescrizioneSezione {
     const char* Nome;               // section name line, compared exactly
     const char* Tabella;            // Tessiro table
-    const char* Chiave;             // key column given to the recordset
+    const char* Chiave;             // its primary key column
     const char* Sequenza;           // restarted with the highest identifier; nullptr for none
     const ValoreSezione* Valori;
     std::size_t NumeroValori;
@@ -67,5 +95,32 @@ struct DescrizioneSezione {
     const char* SequenzaDaZero = nullptr;  // restarted with 0 after the name check, before any insert
 };
 
+// A table of values as the section files export it.
+struct ElencoValori {
+    const ValoreSezione* Valori;
+    std::size_t Numero;
+};
+
 template <std::size_t N>
 constexpr std::size_t Quanti(const ValoreSezione (&)[N]) { return N; }
+
+// True when the entry takes a value line (or, for a memo, lines) of the file.
+bool LeggeRiga(Conversione tipo);
+
+// What the entry's line holds, from its conversion or as the entry says.
+ContenutoRiga Contenuto(const ValoreSezione& valore);
+
+// The column of the entry, or its name in the file, for messages.
+const char* NomeValore(const ValoreSezione& valore);
+
+// The lines of one memo value up to its terminator (consumed), joined by LF;
+// a separator only once the text gathered is not empty. False when the file
+// ends first.
+bool LeggiMemo(LettoreInterscambio& file, std::string& memo);
+
+// Reads the lines of one record of `sezione` into `righe` (one element per
+// entry). Returns an empty text, or what was expected where the record could
+// not be read: the file ended, or the memo terminator stood where a value
+// line belongs.
+std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione,
+                        std::vector<std::string>& righe);

@@ -8,6 +8,9 @@
 // them, as their section carries no unit of weight.
 #include "importer/Importatore.h"
 
+#include "importer/RegoleSezioni.h"
+#include "importer/TabelleValori.h"
+
 #include <array>
 #include <cstddef>
 
@@ -27,12 +30,6 @@ constexpr std::array<ValoreSezione, N + M> Unisci(const std::array<ValoreSezione
     for (std::size_t i = 0; i < M; ++i)
         tutti[N + i] = altri[i];
     return tutti;
-}
-
-template <std::size_t N>
-DescrizioneSezione Testata(const char* nome, const char* tabella, const std::array<ValoreSezione, N>& valori)
-{
-    return {nome, tabella, "ID_DOCUMENTO", nullptr, valori.data(), valori.size(), &Importatore::MaxIdDocumento};
 }
 
 // Values 1 to 14, shared by customer orders, quotations, generic documents
@@ -232,45 +229,42 @@ constexpr TipoDocumento TIPI_DOCUMENTO[] = {
 
 } // namespace
 
-void Importatore::ImportaTestataFattAcc(LettoreInterscambio& file)
+template <std::size_t N>
+constexpr ElencoValori Elenco(const std::array<ValoreSezione, N>& valori)
 {
-    ImportaSezione(file, Testata("TestataFattAcc", "TESTATA_FATT_ACC", FATT_ACC));
+    return {valori.data(), N};
 }
 
-void Importatore::ImportaTestataFatture(LettoreInterscambio& file)
-{
-    ImportaSezione(file, Testata("TestataFatture", "TESTATA_FATTURE", FATTURE));
-}
+const ElencoValori VALORI_FATT_ACC = Elenco(FATT_ACC);
+const ElencoValori VALORI_FATTURE = Elenco(FATTURE);
+const ElencoValori VALORI_DDT = Elenco(DDT);
+const ElencoValori VALORI_ORD_CLI = Elenco(ORD_CLI);
+const ElencoValori VALORI_PREVENTIVI = Elenco(PREVENTIVI);
+const ElencoValori VALORI_DOC_GEN1 = Elenco(DOC_GEN1);
+const ElencoValori VALORI_ORD_FORN = Elenco(ORD_FORN);
 
-void Importatore::ImportaTestataBolle(LettoreInterscambio& file)
-{
-    ImportaSezione(file, Testata("TestataBolle", "TESTATA_DDT", DDT));
-}
+void Importatore::ImportaTestataFattAcc(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataFattAcc"); }
+void Importatore::ImportaTestataFatture(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataFatture"); }
+void Importatore::ImportaTestataBolle(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataBolle"); }
+void Importatore::ImportaTestataOrdCli(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataOrdCli"); }
+void Importatore::ImportaTestataPreventivi(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataPreventivi"); }
+void Importatore::ImportaTestataDocGen1(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataDocGen1"); }
+void Importatore::ImportaTestataOrdForn(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataOrdForn"); }
 
-void Importatore::ImportaTestataOrdCli(LettoreInterscambio& file)
+bool TipoDocumentoVelmo(const std::string& codice, int& tipo)
 {
-    ImportaSezione(file, Testata("TestataOrdCli", "TESTATA_ORD_CLI", ORD_CLI));
-}
-
-void Importatore::ImportaTestataPreventivi(LettoreInterscambio& file)
-{
-    ImportaSezione(file, Testata("TestataPreventivi", "TESTATA_PREVENTIVI", PREVENTIVI));
-}
-
-void Importatore::ImportaTestataDocGen1(LettoreInterscambio& file)
-{
-    ImportaSezione(file, Testata("TestataDocGen1", "TESTATA_DOC_GEN1", DOC_GEN1));
-}
-
-void Importatore::ImportaTestataOrdForn(LettoreInterscambio& file)
-{
-    ImportaSezione(file, Testata("TestataOrdForn", "TESTATA_ORD_FORN", ORD_FORN));
+    for (const TipoDocumento& velmo : TIPI_DOCUMENTO)
+        if (codice == velmo.Codice) {
+            tipo = velmo.Tipo;
+            return true;
+        }
+    return false;
 }
 
 int Importatore::ConvertiTipoDocumento(const std::string& codice)
 {
-    for (const TipoDocumento& tipo : TIPI_DOCUMENTO)
-        if (codice == tipo.Codice)
-            return tipo.Tipo;
-    ArrestoFatale("Errore interno ConvertiTipoDocumento");
+    int tipo = 0;
+    if (!TipoDocumentoVelmo(codice, tipo))
+        ArrestoFatale("Errore interno ConvertiTipoDocumento");
+    return tipo;
 }

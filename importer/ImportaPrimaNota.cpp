@@ -8,6 +8,8 @@
 // their table's sequence with their highest identifier.
 #include "importer/Importatore.h"
 
+#include "importer/RegoleSezioni.h"
+#include "importer/TabelleValori.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
@@ -19,30 +21,20 @@ namespace {
 
 using C = Conversione;
 
-// The document that made the entry waits in the record's note, trimmed;
-// empty when there is none.
-void TieniDocumento(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& riga)
+// The entry's origin links it to the document that made it (the line
+// idDocumento, trimmed; null when it is empty).
+void OrigineRegistrazione(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& creatoDa)
 {
-    TogliSpaziFinali(riga);
-    record.Appunto = riga;
-}
-
-// "F_" links the entry to an invoice, "FA" to an accompanying invoice; other
-// origins link it to nothing.
-void OrigineRegistrazione(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& riga)
-{
-    const char* colonna = nullptr;
-    if (riga == "F_")
-        colonna = "ID_FATTURA";
-    else if (riga == "FA")
-        colonna = "ID_FATT_ACC";
+    const char* colonna = ColonnaDocumentoDiOrigine(creatoDa);
     if (!colonna)
         return;
+    std::string idDocumento = record.Riga("idDocumento");
+    TogliSpaziFinali(idDocumento);
     NVDB::Variant& documento = record.Recordset.Field(colonna);
-    if (record.Appunto.empty())
+    if (idDocumento.empty())
         documento.SetNull();
     else
-        documento.SetLong(ConvertiIntero(record.Appunto));
+        documento.SetLong(ConvertiIntero(idDocumento));
 }
 
 // "P" (payment) is the purchase side, anything else the sale side.
@@ -64,13 +56,13 @@ void DocumentoGiroconto(Importatore&, RecordInCorso& record, const ValoreSezione
 
 const ValoreSezione DOCUMENTI[] = {
     {"ID_PRIMANOTA", C::IdMassimo},
-    {nullptr, C::Regola, TieniDocumento},                 // idDocumento
-    {nullptr, C::Regola, OrigineRegistrazione},           // CreatoDa: ID_FATTURA or ID_FATT_ACC
+    {nullptr, C::Saltato, nullptr, ContenutoRiga::Intero, "idDocumento"},  // read by the origin's rule
+    {nullptr, C::Regola, OrigineRegistrazione, ContenutoRiga::Libero, "CreatoDa"},  // ID_FATTURA or ID_FATT_ACC
     {"ID_CAUS_PRIM", C::Intero},
     {"ACQ_VEND", C::Regola, AcquistoOVendita},
     {"DATA_REGISTRAZIONE", C::Data},
     {"DATA_DOCUMENTO", C::Data},
-    {"N_DOCUMENTO", C::Regola, NumeroDocumento},
+    {"N_DOCUMENTO", C::Regola, NumeroDocumento, ContenutoRiga::Testo},
     {"IMPORTO_TOTALE", C::Reale},
     {"IMPORTO_IVA", C::Reale},
     {"ID_CLI_FOR", C::Intero},
@@ -105,7 +97,7 @@ const ValoreSezione MOVIMENTI[] = {
     {"ID_MOVIMENTO", C::IdMassimo},
     {"ID_PRIMANOTA", C::Intero},
     {"DATA_SCADENZA", C::Data},
-    {nullptr, C::Regola, ImportoPerLato},                 // Importo: IMPORTO_USCITE or IMPORTO_ENTRATE
+    {nullptr, C::Regola, ImportoPerLato, ContenutoRiga::Reale, "Importo"},  // IMPORTO_USCITE or IMPORTO_ENTRATE
     {"DATA_MOVIMENTO", C::Data},
     {"ID_CONTO", C::Intero},
     {"NOTE", C::Testo},
@@ -113,22 +105,29 @@ const ValoreSezione MOVIMENTI[] = {
     {"NUMERO_RIGA", C::Calcolato, PosizioneNellaSezione},
 };
 
-const DescrizioneSezione PRIMANOTA_DOCUMENTI = {"PrimanotaDocumenti", "PRIMANOTA_DOCUMENTI", "ID_PRIMANOTA",
-                                                "GEN_PRIMANOTA_DOCUMENTI_ID", DOCUMENTI, Quanti(DOCUMENTI)};
-const DescrizioneSezione PRIMANOTA_MOVIMENTI = {"PrimanotaMovimenti", "PRIMANOTA_MOVIMENTI", "ID_MOVIMENTO",
-                                                "GEN_PRIMANOTA_MOVIMENTI_ID", MOVIMENTI, Quanti(MOVIMENTI)};
-
 } // namespace
+
+const ElencoValori VALORI_PRIMANOTA_DOCUMENTI = {DOCUMENTI, Quanti(DOCUMENTI)};
+const ElencoValori VALORI_PRIMANOTA_MOVIMENTI = {MOVIMENTI, Quanti(MOVIMENTI)};
+
+const char* ColonnaDocumentoDiOrigine(const std::string& creatoDa)
+{
+    if (creatoDa == "F_")
+        return "ID_FATTURA";
+    if (creatoDa == "FA")
+        return "ID_FATT_ACC";
+    return nullptr;
+}
 
 void Importatore::ImportaPrimanotaDocumenti(LettoreInterscambio& file)
 {
-    ImportaSezione(file, PRIMANOTA_DOCUMENTI);
+    ImportaSezioneDelRegistro(file, "PrimanotaDocumenti");
 }
 
 void Importatore::ImportaPrimanotaMovimenti(LettoreInterscambio& file)
 {
     acqVendNoto_ = false;
-    ImportaSezione(file, PRIMANOTA_MOVIMENTI);
+    ImportaSezioneDelRegistro(file, "PrimanotaMovimenti");
     acqVendNoto_ = false;
 }
 

@@ -8,6 +8,8 @@
 // expression is empty.
 #include "importer/Importatore.h"
 
+#include "importer/RegoleSezioni.h"
+#include "importer/TabelleValori.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
@@ -16,29 +18,12 @@ namespace {
 
 using C = Conversione;
 
-// The numeric discount waits in the record's note for the expression.
-void TieniSconto(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& riga)
+// SCONTO1 and SCONTO2 from the numeric discount and the expression.
+void Sconti(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& scontoTxt)
 {
-    record.Appunto = riga;
-}
-
-// An empty expression (length 0, blanks count) gives the numeric discount and
-// 0; otherwise the text before the first "+" and the text after it, each by
-// its leading number (0 without one).
-void DividiSconti(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& riga)
-{
-    double sconto1 = 0.0;
-    double sconto2 = 0.0;
-    if (riga.empty()) {
-        sconto1 = ConvertiReale(record.Appunto);
-    } else {
-        const std::string::size_type piu = riga.find('+');
-        sconto1 = ConvertiReale(riga.substr(0, piu));
-        if (piu != std::string::npos)
-            sconto2 = ConvertiReale(riga.substr(piu + 1));
-    }
-    record.Recordset.Field("SCONTO1").SetDouble(sconto1);
-    record.Recordset.Field("SCONTO2").SetDouble(sconto2);
+    const ScontiRiga sconti = DividiSconti(record.Riga("Sconto"), scontoTxt);
+    record.Recordset.Field("SCONTO1").SetDouble(sconti.Sconto1);
+    record.Recordset.Field("SCONTO2").SetDouble(sconti.Sconto2);
 }
 
 const ValoreSezione RIGA[] = {
@@ -48,18 +33,32 @@ const ValoreSezione RIGA[] = {
     {"CODICE", C::Testo},
     {"DESCRIZIONE", C::Testo},
     {"QUANTITA", C::Reale},
-    {nullptr, C::Regola, TieniSconto},            // Sconto
+    {nullptr, C::Saltato, nullptr, ContenutoRiga::Reale, "Sconto"},  // read by the discounts' rule
     {"UM", C::Testo},
     {"ID_TAB_IVA", C::Intero},
     {"PREZZO", C::Reale},
-    {"SCONTO1", C::Regola, DividiSconti},         // ScontoTxt: SCONTO1 and SCONTO2
+    {"SCONTO1", C::Regola, Sconti},               // ScontoTxt: SCONTO1 and SCONTO2
 };
 
 } // namespace
 
-void Importatore::ImportaRighe(LettoreInterscambio& file, const std::string& tabella, const std::string& sezione)
+const ElencoValori VALORI_RIGA = {RIGA, Quanti(RIGA)};
+
+ScontiRiga DividiSconti(const std::string& sconto, const std::string& scontoTxt)
 {
-    const DescrizioneSezione righe = {sezione.c_str(), tabella.c_str(), "ID_DOCUMENTO", nullptr,
-                                      RIGA, Quanti(RIGA), &Importatore::MaxIdRigaDocumento};
-    ImportaSezione(file, righe);
+    ScontiRiga sconti;
+    if (scontoTxt.empty()) {
+        sconti.Sconto1 = ConvertiReale(sconto);
+    } else {
+        const std::string::size_type piu = scontoTxt.find('+');
+        sconti.Sconto1 = ConvertiReale(scontoTxt.substr(0, piu));
+        if (piu != std::string::npos)
+            sconti.Sconto2 = ConvertiReale(scontoTxt.substr(piu + 1));
+    }
+    return sconti;
+}
+
+void Importatore::ImportaRighe(LettoreInterscambio& file, const std::string& sezione)
+{
+    ImportaSezioneDelRegistro(file, sezione);
 }

@@ -8,6 +8,8 @@
 // carried over as they are.
 #include "importer/Importatore.h"
 
+#include "importer/RegistroSezioni.h"
+#include "importer/TabelleValori.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
@@ -31,14 +33,14 @@ void RealeSePresente(Importatore&, RecordInCorso& record, const ValoreSezione& v
 }
 
 const ValoreSezione STAMPA[] = {
-    {"TIPO_DOCUMENTO", C::Regola, TipoDelDocumento},
+    {"TIPO_DOCUMENTO", C::Regola, TipoDelDocumento, ContenutoRiga::TipoDocumento},
     {"TESTATA_RIGHE", C::Testo},
     {"NUMERO_ORDINE", C::Intero},
     {"DESCRIZIONE", C::Testo},
-    {"X", C::Regola, RealeSePresente},
-    {"Y", C::Regola, RealeSePresente},
-    {"X2", C::Regola, RealeSePresente},
-    {"Y2", C::Regola, RealeSePresente},
+    {"X", C::Regola, RealeSePresente, ContenutoRiga::Reale},
+    {"Y", C::Regola, RealeSePresente, ContenutoRiga::Reale},
+    {"X2", C::Regola, RealeSePresente, ContenutoRiga::Reale},
+    {"Y2", C::Regola, RealeSePresente, ContenutoRiga::Reale},
     {"IN_USO", C::Flag},
     {"IN_USO2", C::Flag},
     {"INIZIO_FINE", C::Testo},
@@ -49,19 +51,20 @@ const ValoreSezione STAMPA[] = {
 };
 
 const ValoreSezione STAMPA2[] = {
-    {"TIPO_DOCUMENTO", C::Regola, TipoDelDocumento},
-    {"INIZIO_RIGHE", C::Regola, RealeSePresente},
-    {"INIZIO_RIGHE2", C::Regola, RealeSePresente},
-    {"FINE_RIGHE", C::Regola, RealeSePresente},
-    {"FINE_RIGHE2", C::Regola, RealeSePresente},
+    {"TIPO_DOCUMENTO", C::Regola, TipoDelDocumento, ContenutoRiga::TipoDocumento},
+    {"INIZIO_RIGHE", C::Regola, RealeSePresente, ContenutoRiga::Reale},
+    {"INIZIO_RIGHE2", C::Regola, RealeSePresente, ContenutoRiga::Reale},
+    {"FINE_RIGHE", C::Regola, RealeSePresente, ContenutoRiga::Reale},
+    {"FINE_RIGHE2", C::Regola, RealeSePresente, ContenutoRiga::Reale},
 };
 
-// The items are numbered from 1 again: the sequence restarts before the first insert.
-const DescrizioneSezione STAMPA_PERSONALIZZATA = {"StampaPersonalizzata", "STAMPA_PERSONALIZZATA", "ID",
-                                                  nullptr, STAMPA, Quanti(STAMPA), nullptr,
-                                                  "GEN_STAMPA_PERSONALIZZATA_ID"};
-const DescrizioneSezione STAMPA_PERSONALIZZATA2 = {"StampaPersonalizzata2", "STAMPA_PERSONALIZZATA2", "ID",
-                                                   nullptr, STAMPA2, Quanti(STAMPA2)};
+// A counter: year, document type and its last number. Delivery notes' and
+// invoices' counters are skipped by the section's routine.
+const ValoreSezione PROGRESSIVI[] = {
+    {"ANNO", C::Intero},
+    {"TIPO_DOCUMENTO", C::Saltato, nullptr, ContenutoRiga::TipoDocumento},
+    {"PROGRESSIVO", C::Intero},
+};
 
 // The recomputed counters: the highest number per year and series of the
 // headers of one table, in the order of year and series.
@@ -79,27 +82,33 @@ const ContatoreRicalcolato CONTATORI_RICALCOLATI[] = {
 
 } // namespace
 
+const ElencoValori VALORI_STAMPA = {STAMPA, Quanti(STAMPA)};
+const ElencoValori VALORI_STAMPA2 = {STAMPA2, Quanti(STAMPA2)};
+const ElencoValori VALORI_PROGRESSIVI = {PROGRESSIVI, Quanti(PROGRESSIVI)};
+
 void Importatore::ImportaStampaPersonalizzata(LettoreInterscambio& file)
 {
-    ImportaSezione(file, STAMPA_PERSONALIZZATA);
+    ImportaSezioneDelRegistro(file, "StampaPersonalizzata");
 }
 
 void Importatore::ImportaStampaPersonalizzata2(LettoreInterscambio& file)
 {
-    ImportaSezione(file, STAMPA_PERSONALIZZATA2);
+    ImportaSezioneDelRegistro(file, "StampaPersonalizzata2");
 }
 
 void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file)
 {
-    ControllaNomeSezione(file, "ProgrDocumenti");
-    RiavviaSequenza("GEN_PROGRESSIVI_ID", 0);
+    const DescrizioneSezione& sezione = SezioneDelRegistro("ProgrDocumenti").Descrizione;
+    ControllaNomeSezione(file, sezione.Nome);
+    RiavviaSequenza(sezione.SequenzaDaZero, 0);
     boost::shared_ptr<NVDB::RecordsetBase> progressivi = BaseDati->CreateRecordset(NVDB::FO_RW);
-    progressivi->Open("SELECT * FROM PROGRESSIVI", "PROGRESSIVI", "ID_PROGRESSIVO");
+    progressivi->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
     const int quanti = LeggiConteggio(file);
     for (int i = 0; i < quanti; ++i) {
-        std::string anno = LeggiRiga(file);
-        const std::string tipo = LeggiRiga(file);
-        std::string progressivo = LeggiRiga(file);
+        std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
+        std::string& anno = righe[0];
+        const std::string& tipo = righe[1];
+        std::string& progressivo = righe[2];
         if (tipo == "B_" || tipo == "F_")
             continue;  // recomputed below from the imported headers
         progressivi->AddNew();

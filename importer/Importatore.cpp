@@ -3,6 +3,7 @@
 #include "importer/Importatore.h"
 
 #include "importer/LettoreInterscambio.h"
+#include "importer/RegistroSezioni.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
@@ -68,14 +69,16 @@ int Importatore::LeggiConteggio(LettoreInterscambio& file)
 std::string Importatore::ReadMemoValue(LettoreInterscambio& file)
 {
     std::string memo;
-    for (;;) {
-        const std::string& riga = LeggiRiga(file);
-        if (riga == TERMINATORE_MEMO)
-            return memo;
-        if (!memo.empty())
-            memo.push_back('\n');
-        memo += riga;
-    }
+    if (!LeggiMemo(file, memo))
+        ErroreStruttura(sezioneCorrente_);
+    return memo;
+}
+
+std::vector<std::string>& Importatore::LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione)
+{
+    if (!LeggiRecord(file, sezione, righeRecord_).empty())
+        ErroreStruttura(sezione.Nome);
+    return righeRecord_;
 }
 
 void Importatore::RiavviaSequenza(const std::string& sequenza, int valore)
@@ -105,10 +108,11 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
     const int quanti = LeggiConteggio(file);
     int massimo = 0;
     for (int posizione = 1; posizione <= quanti; ++posizione) {
+        std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
         recordset->AddNew();
-        RecordInCorso record{*recordset, posizione, massimo, {}};
+        RecordInCorso record{*recordset, posizione, massimo, sezione, righe};
         for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
-            AssegnaValore(file, record, sezione, sezione.Valori[i]);
+            AssegnaValore(record, i);
         recordset->Update();
         AvanzaProgresso();
     }
@@ -117,27 +121,16 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
     recordset->Close();
 }
 
-void Importatore::AssegnaValore(LettoreInterscambio& file, RecordInCorso& record,
-                                const DescrizioneSezione& sezione, const ValoreSezione& valore)
+void Importatore::ImportaSezioneDelRegistro(LettoreInterscambio& file, const std::string& nome)
 {
-    if (valore.Tipo == Conversione::Calcolato) {
-        std::string nessuna;
-        valore.Regola(*this, record, valore, nessuna);
-        return;
-    }
-    if (valore.Tipo == Conversione::ZeroReale) {
-        record.Recordset.Field(valore.Colonna).SetDouble(0.0);
-        return;
-    }
-    if (valore.Tipo == Conversione::Falso) {
-        record.Recordset.Field(valore.Colonna).SetBool(false);
-        return;
-    }
-    if (valore.Tipo == Conversione::Memo) {
-        record.Recordset.Field(valore.Colonna).SetString(ReadMemoValue(file));
-        return;
-    }
-    std::string& riga = LeggiRiga(file);
+    ImportaSezione(file, SezioneDelRegistro(nome).Descrizione);
+}
+
+void Importatore::AssegnaValore(RecordInCorso& record, std::size_t indice)
+{
+    const DescrizioneSezione& sezione = record.Sezione;
+    const ValoreSezione& valore = sezione.Valori[indice];
+    std::string& riga = record.Righe[indice];
     switch (valore.Tipo) {
     case Conversione::Id:
         record.Recordset.Field(valore.Colonna).SetLong(ConvertiIntero(riga));
@@ -164,19 +157,23 @@ void Importatore::AssegnaValore(LettoreInterscambio& file, RecordInCorso& record
         SetDateIfPresent(record.Recordset.Field(valore.Colonna), riga);
         break;
     case Conversione::Testo:
+    case Conversione::Memo:
         record.Recordset.Field(valore.Colonna).SetString(riga);
         break;
     case Conversione::Flag:
         record.Recordset.Field(valore.Colonna).SetBool(riga == "S");
         break;
     case Conversione::Regola:
+    case Conversione::Calcolato:
         valore.Regola(*this, record, valore, riga);
         break;
-    case Conversione::Saltato:
-    case Conversione::Memo:
-    case Conversione::Calcolato:
     case Conversione::ZeroReale:
+        record.Recordset.Field(valore.Colonna).SetDouble(0.0);
+        break;
     case Conversione::Falso:
+        record.Recordset.Field(valore.Colonna).SetBool(false);
+        break;
+    case Conversione::Saltato:
         break;
     }
 }

@@ -21,6 +21,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class LettoreInterscambio;
 namespace NVDB { class DatabaseBase; }
@@ -97,7 +98,7 @@ public:
     void ImportaTestataPreventivi(LettoreInterscambio& file);
     void ImportaTestataDocGen1(LettoreInterscambio& file);
     void ImportaTestataOrdForn(LettoreInterscambio& file);
-    void ImportaRighe(LettoreInterscambio& file, const std::string& tabella, const std::string& sezione);
+    void ImportaRighe(LettoreInterscambio& file, const std::string& sezione);
 
     // Accounting entries and their movements.
     void ImportaPrimanotaDocumenti(LettoreInterscambio& file);
@@ -118,14 +119,21 @@ public:
     // --- Building blocks of the section imports ---
 
     // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
-    // table, count line, per record AddNew / values / Update / progress,
-    // sequence restart with the highest identifier, Close.
+    // table, count line, per record its lines read, AddNew / values /
+    // Update / progress, sequence restart with the highest identifier, Close.
     void ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione);
 
-    // Assigns one value of a record by its conversion (reads its line unless
-    // the entry is Calcolato).
-    void AssegnaValore(LettoreInterscambio& file, RecordInCorso& record,
-                       const DescrizioneSezione& sezione, const ValoreSezione& valore);
+    // ImportaSezione with the description of the registry's section `nome`.
+    void ImportaSezioneDelRegistro(LettoreInterscambio& file, const std::string& nome);
+
+    // The lines of the next record of `sezione`; a record the file does not
+    // hold whole is the structure error of the section. The lines stay valid
+    // until the next call.
+    std::vector<std::string>& LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione);
+
+    // Assigns one value of a record by its conversion from its line
+    // (record.Righe[indice]).
+    void AssegnaValore(RecordInCorso& record, std::size_t indice);
 
     // Reads the section name line; anything but exactly `nome` is the
     // structure error of that section. From here on, a file that ends is a
@@ -159,6 +167,7 @@ private:
     int totaleRecord_ = 0;
     std::string sezioneCorrente_;
     std::string riga_;
+    std::vector<std::string> righeRecord_;
     bool acqVendNoto_ = false;
     int acqVendRegistrazione_ = 0;
     std::string acqVend_;

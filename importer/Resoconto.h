@@ -1,7 +1,9 @@
 // The summary of an import run that a user can check: per section, the
 // records read from the interchange file, the rows now in its Tessiro table
 // and the value its sequence now holds, read back from the database after the
-// last commit (so a lost row shows), with the time each step took.
+// last commit (so a lost row shows), with the time each step took. A section
+// that makes one row per record and whose table holds another number of rows
+// is marked; the anomalies the user accepted before the import are listed.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ struct RigaResoconto {
     int recordNelFile = 0;
     std::string tabella;     // what was counted ("CLI_FOR with ID_AGENTE" for the agents' links)
     long long righeInTessiro = 0;
+    bool diversaDalFile = false;  // one row per record, and the table holds another number
     std::string sequenza;    // empty when the section restarts none
     long long valoreSequenza = 0;
     double secondi = 0.0;
@@ -31,6 +34,10 @@ struct Resoconto {
     double secondiEsportazione = 0.0;
     double secondiImportazione = 0.0;
     double secondiStatistiche = 0.0;
+    // The anomalies accepted before the import (the first ones, one line
+    // each) and how many there were in all.
+    std::vector<std::string> anomalieAccettate;
+    long long totaleAnomalieAccettate = 0;
 
     // The summary as a table of text lines, ending with the totals.
     std::string Testo() const;

@@ -2,6 +2,8 @@
 #include "importer/Importatore.h"
 
 #include "importer/LettoreInterscambio.h"
+#include "importer/RegistroSezioni.h"
+#include "importer/TabelleValori.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Database.h"
 
@@ -77,26 +79,34 @@ const ValoreSezione AGENTI[] = {
     {"FASCIA_8PROVV", C::Reale},
 };
 
-const DescrizioneSezione CLIENTI_FORNITORI = {"CliFor", "CLI_FOR", "ID_CLI_FOR",
-                                              "GEN_CLI_FOR_ID", CLI_FOR, Quanti(CLI_FOR)};
-const DescrizioneSezione AGENTI_PROVVIGIONI = {"Agenti", "AGENTI", "ID_CLI_FOR",
-                                               nullptr, AGENTI, Quanti(AGENTI)};
+// Each record names a customer and its agent; the section's own routine
+// updates the customer.
+const ValoreSezione LINK_AGENTI[] = {
+    {nullptr, C::Saltato, nullptr, ContenutoRiga::Identificativo, "Cliente"},
+    {nullptr, C::Saltato, nullptr, ContenutoRiga::Identificativo, "Agente"},
+};
 
 } // namespace
 
-void Importatore::ImportaCliFor(LettoreInterscambio& file) { ImportaSezione(file, CLIENTI_FORNITORI); }
-void Importatore::ImportaAgenti(LettoreInterscambio& file) { ImportaSezione(file, AGENTI_PROVVIGIONI); }
+const ElencoValori VALORI_CLI_FOR = {CLI_FOR, Quanti(CLI_FOR)};
+const ElencoValori VALORI_AGENTI = {AGENTI, Quanti(AGENTI)};
+const ElencoValori VALORI_LINK_AGENTI = {LINK_AGENTI, Quanti(LINK_AGENTI)};
+
+void Importatore::ImportaCliFor(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "CliFor"); }
+void Importatore::ImportaAgenti(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "Agenti"); }
 
 // Each record names a customer and its agent; a later record for the same
 // customer overwrites an earlier one, a customer that does not exist is
 // updated nowhere.
 void Importatore::ImportaLinkAgentiCliFor(LettoreInterscambio& file)
 {
-    ControllaNomeSezione(file, "LinkAgentiCliFor");
+    const DescrizioneSezione& sezione = SezioneDelRegistro("LinkAgentiCliFor").Descrizione;
+    ControllaNomeSezione(file, sezione.Nome);
     const int quanti = LeggiConteggio(file);
     for (int i = 0; i < quanti; ++i) {
-        const int cliente = ConvertiIntero(LeggiRiga(file));
-        const int agente = ConvertiIntero(LeggiRiga(file));
+        const std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
+        const int cliente = ConvertiIntero(righe[0]);
+        const int agente = ConvertiIntero(righe[1]);
         BaseDati->Execute("UPDATE CLI_FOR SET ID_AGENTE = " + std::to_string(agente) +
                           " WHERE ID_CLI_FOR = " + std::to_string(cliente));
         AvanzaProgresso();

@@ -3,6 +3,8 @@
 // bills of materials.
 #include "importer/Importatore.h"
 
+#include "importer/RegoleSezioni.h"
+#include "importer/TabelleValori.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
@@ -15,8 +17,8 @@ using C = Conversione;
 // the article's department on receipts, not a location.
 void CollocazioneEReparto(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga)
 {
-    int reparto = 0;
-    if (importatore.RepartoInCollocazione && ConvertiInteroIntero(riga, reparto) && reparto >= 1 && reparto <= 20) {
+    const int reparto = RepartoDaCollocazione(importatore.RepartoInCollocazione, riga);
+    if (reparto != 0) {
         record.Recordset.Field("COLLOCAZIONE").SetString(std::string());
         record.Recordset.Field("REPARTO").SetLong(reparto);
     } else {
@@ -49,7 +51,7 @@ const ValoreSezione MAGAZZINO[] = {
     {"SCORTA_MINIMA", C::Reale},
     {"Q_RIORDINO", C::Reale},
     {"Q_CONFEZIONE", C::Reale},
-    {"COLLOCAZIONE", C::Regola, CollocazioneEReparto},  // and REPARTO
+    {"COLLOCAZIONE", C::Regola, CollocazioneEReparto, ContenutoRiga::Testo},  // and REPARTO
     {"NOTE", C::Memo},
     {"NOTE_2_DESCR", C::Testo},
     {"ID_PRODUTTORE", C::Intero},
@@ -98,21 +100,24 @@ const ValoreSezione DISTINTE[] = {
     {"QUANTITA", C::Reale},
 };
 
-const DescrizioneSezione ARTICOLI = {"Magazzino", "MAGAZZINO", "CODICE",
-                                     nullptr, MAGAZZINO, Quanti(MAGAZZINO)};
-const DescrizioneSezione BARCODE_MAGAZZINO = {"BarcodeMagazzino", "MAG_BARCODE", "ID_BARCODE",
-                                              "GEN_MAG_BARCODE_ID", BARCODE, Quanti(BARCODE)};
-const DescrizioneSezione GIORNALE_MAGAZZINO = {"GiornaleMagazzino", "GIORNALE_MAGAZZINO", "ID_GIORNALE_MAGAZZINO",
-                                               "GEN_GIORNALE_MAGAZZINO_ID", GIORNALE, Quanti(GIORNALE)};
-const DescrizioneSezione FORNITORI_ARTICOLO = {"LinkMagazzinoFornitori", "LINK_MAGAZZINO_FORNITORI", "ID_MAGAZZINO_FORNITORI",
-                                               "GEN_LINK_MAGAZZINO_FORNITORI_ID", FORNITORI, Quanti(FORNITORI)};
-const DescrizioneSezione DISTINTE_MAGAZZINO = {"DistinteMagazzino", "DISTINTE_MAGAZZINO", "ID_DISTINTE",
-                                               "GEN_DISTINTE_MAGAZZINO_ID", DISTINTE, Quanti(DISTINTE)};
-
 } // namespace
 
-void Importatore::ImportaMagazzino(LettoreInterscambio& file) { ImportaSezione(file, ARTICOLI); }
-void Importatore::ImportaBarcodeMagazzino(LettoreInterscambio& file) { ImportaSezione(file, BARCODE_MAGAZZINO); }
-void Importatore::ImportaGiornaleMagazzino(LettoreInterscambio& file) { ImportaSezione(file, GIORNALE_MAGAZZINO); }
-void Importatore::ImportaLinkMagazzinoFornitori(LettoreInterscambio& file) { ImportaSezione(file, FORNITORI_ARTICOLO); }
-void Importatore::ImportaDistinteMagazzino(LettoreInterscambio& file) { ImportaSezione(file, DISTINTE_MAGAZZINO); }
+const ElencoValori VALORI_MAGAZZINO = {MAGAZZINO, Quanti(MAGAZZINO)};
+const ElencoValori VALORI_BARCODE = {BARCODE, Quanti(BARCODE)};
+const ElencoValori VALORI_GIORNALE = {GIORNALE, Quanti(GIORNALE)};
+const ElencoValori VALORI_FORNITORI = {FORNITORI, Quanti(FORNITORI)};
+const ElencoValori VALORI_DISTINTE = {DISTINTE, Quanti(DISTINTE)};
+
+int RepartoDaCollocazione(bool repartoInCollocazione, const std::string& collocazione)
+{
+    int reparto = 0;
+    if (repartoInCollocazione && ConvertiInteroIntero(collocazione, reparto) && reparto >= 1 && reparto <= 20)
+        return reparto;
+    return 0;
+}
+
+void Importatore::ImportaMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "Magazzino"); }
+void Importatore::ImportaBarcodeMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "BarcodeMagazzino"); }
+void Importatore::ImportaGiornaleMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "GiornaleMagazzino"); }
+void Importatore::ImportaLinkMagazzinoFornitori(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "LinkMagazzinoFornitori"); }
+void Importatore::ImportaDistinteMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "DistinteMagazzino"); }

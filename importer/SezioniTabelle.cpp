@@ -3,6 +3,8 @@
 // makes identifiers from a sequence it is restarted with the highest one.
 #include "importer/Importatore.h"
 
+#include "importer/RegoleSezioni.h"
+#include "importer/TabelleValori.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
@@ -67,16 +69,6 @@ const ValoreSezione VETTORI[] = {
     {"ISCRIZIONE_ALBO", C::Testo},
 };
 
-// The description is stored as it stands; its upper-case copy decides
-// whether the cause is a credit note.
-void DescrizioneCausale(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
-{
-    record.Recordset.Field(valore.Colonna).SetString(riga);
-    record.Appunto = riga;
-    std::transform(record.Appunto.begin(), record.Appunto.end(), record.Appunto.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-}
-
 // "P" (payment) is a purchase, anything else a sale.
 void AcquistoOVendita(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
 {
@@ -85,43 +77,40 @@ void AcquistoOVendita(Importatore&, RecordInCorso& record, const ValoreSezione& 
 
 void NotaDiCredito(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&)
 {
-    record.Recordset.Field(valore.Colonna).SetBool(record.Appunto.find("CREDITO") != std::string::npos);
+    record.Recordset.Field(valore.Colonna).SetBool(DescrizioneDiNotaDiCredito(record.Riga("DESCRIZIONE")));
 }
 
 const ValoreSezione CAUS_PRIM[] = {
     {"ID_CAUS_PRIM", C::IdMassimo},
-    {"DESCRIZIONE", C::Regola, DescrizioneCausale},
+    {"DESCRIZIONE", C::Testo},
     {"ACQ_VEND", C::Regola, AcquistoOVendita},
     {"NOTA_ACCREDITO", C::Calcolato, NotaDiCredito},
 };
 
-const DescrizioneSezione ASPETTO_BENI = {"TabellaAspettoBeni", "TAB_ASPETTO_BENI", "ID_RECORD",
-                                         "GEN_TAB_ASPETTO_BENI_ID", ID_E_DESCRIZIONE, Quanti(ID_E_DESCRIZIONE)};
-const DescrizioneSezione BANCHE_APPOGGIO = {"BancheAppoggio", "TAB_BANCHE", "ID_BANCA",
-                                            "GEN_TAB_BANCHE_ID", BANCHE, Quanti(BANCHE)};
-const DescrizioneSezione CAUSALI_DI_TRASPORTO = {"TabellaCausaliTrasporto", "TAB_CAUS_TRASPORTO", "ID_RECORD",
-                                                 "GEN_TAB_CAUS_TRASPORTO_ID", CAUSALI_TRASPORTO, Quanti(CAUSALI_TRASPORTO)};
-const DescrizioneSezione CONDIZIONI_PAGAMENTO = {"CondPag", "TAB_COND_PAG", "ID_COND_PAG",
-                                                 "GEN_TAB_COND_PAG_ID", COND_PAG, Quanti(COND_PAG)};
-const DescrizioneSezione TABELLA_IVA = {"TabellaIVA", "TAB_IVA", "ID_TAB_IVA",
-                                        nullptr, IVA, Quanti(IVA)};
-const DescrizioneSezione PRODUTTORI = {"TabellaProduttori", "TAB_PRODUTTORI", "ID_RECORD",
-                                       "GEN_TAB_PRODUTTORI_ID", ID_E_DESCRIZIONE, Quanti(ID_E_DESCRIZIONE)};
-const DescrizioneSezione TABELLA_VETTORI = {"TabellaVettori", "TAB_VETTORI", "ID_VETTORE",
-                                            "GEN_TAB_VETTORI_ID", VETTORI, Quanti(VETTORI)};
-const DescrizioneSezione CAUSALI_PRIMANOTA = {"CausPrim", "TAB_CAUS_PRIM", "ID_CAUS_PRIM",
-                                              "GEN_TAB_CAUS_PRIM_ID", CAUS_PRIM, Quanti(CAUS_PRIM)};
-const DescrizioneSezione CONTI_CORRENTI = {"TabellaContiCorrenti", "TAB_CONTI_CORRENTI", "ID_RECORD",
-                                           "GEN_TAB_CONTI_CORRENTI_ID", ID_E_DESCRIZIONE, Quanti(ID_E_DESCRIZIONE)};
-
 } // namespace
 
-void Importatore::ImportaTabellaAspettoBeni(LettoreInterscambio& file) { ImportaSezione(file, ASPETTO_BENI); }
-void Importatore::ImportaBancheAppoggio(LettoreInterscambio& file) { ImportaSezione(file, BANCHE_APPOGGIO); }
-void Importatore::ImportaTabellaCausaliTrasporto(LettoreInterscambio& file) { ImportaSezione(file, CAUSALI_DI_TRASPORTO); }
-void Importatore::ImportaCondPag(LettoreInterscambio& file) { ImportaSezione(file, CONDIZIONI_PAGAMENTO); }
-void Importatore::ImportaTabellaIVA(LettoreInterscambio& file) { ImportaSezione(file, TABELLA_IVA); }
-void Importatore::ImportaTabellaProduttori(LettoreInterscambio& file) { ImportaSezione(file, PRODUTTORI); }
-void Importatore::ImportaTabellaVettori(LettoreInterscambio& file) { ImportaSezione(file, TABELLA_VETTORI); }
-void Importatore::ImportaCausPrim(LettoreInterscambio& file) { ImportaSezione(file, CAUSALI_PRIMANOTA); }
-void Importatore::ImportaTabellaContiCorrenti(LettoreInterscambio& file) { ImportaSezione(file, CONTI_CORRENTI); }
+const ElencoValori VALORI_ID_E_DESCRIZIONE = {ID_E_DESCRIZIONE, Quanti(ID_E_DESCRIZIONE)};
+const ElencoValori VALORI_BANCHE = {BANCHE, Quanti(BANCHE)};
+const ElencoValori VALORI_CAUSALI_TRASPORTO = {CAUSALI_TRASPORTO, Quanti(CAUSALI_TRASPORTO)};
+const ElencoValori VALORI_COND_PAG = {COND_PAG, Quanti(COND_PAG)};
+const ElencoValori VALORI_IVA = {IVA, Quanti(IVA)};
+const ElencoValori VALORI_VETTORI = {VETTORI, Quanti(VETTORI)};
+const ElencoValori VALORI_CAUS_PRIM = {CAUS_PRIM, Quanti(CAUS_PRIM)};
+
+bool DescrizioneDiNotaDiCredito(const std::string& descrizione)
+{
+    std::string maiuscola = descrizione;
+    std::transform(maiuscola.begin(), maiuscola.end(), maiuscola.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return maiuscola.find("CREDITO") != std::string::npos;
+}
+
+void Importatore::ImportaTabellaAspettoBeni(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TabellaAspettoBeni"); }
+void Importatore::ImportaBancheAppoggio(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "BancheAppoggio"); }
+void Importatore::ImportaTabellaCausaliTrasporto(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TabellaCausaliTrasporto"); }
+void Importatore::ImportaCondPag(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "CondPag"); }
+void Importatore::ImportaTabellaIVA(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TabellaIVA"); }
+void Importatore::ImportaTabellaProduttori(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TabellaProduttori"); }
+void Importatore::ImportaTabellaVettori(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TabellaVettori"); }
+void Importatore::ImportaCausPrim(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "CausPrim"); }
+void Importatore::ImportaTabellaContiCorrenti(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TabellaContiCorrenti"); }

@@ -52,19 +52,19 @@ TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento)
     const auto file = Lettore(Frammento(linee));
     Importatore& imp = prova.Importa;
     imp.ImportaTestataFattAcc(*file);
-    imp.ImportaRighe(*file, "RIGHE_FATT_ACC", "RigheFattAcc");
+    imp.ImportaRighe(*file, "RigheFattAcc");
     imp.ImportaTestataFatture(*file);
-    imp.ImportaRighe(*file, "RIGHE_FATTURE", "RigheFatture");
+    imp.ImportaRighe(*file, "RigheFatture");
     imp.ImportaTestataBolle(*file);
-    imp.ImportaRighe(*file, "RIGHE_DDT", "RigheBolle");
+    imp.ImportaRighe(*file, "RigheBolle");
     imp.ImportaTestataOrdCli(*file);
-    imp.ImportaRighe(*file, "RIGHE_ORD_CLI", "RigheOrdCli");
+    imp.ImportaRighe(*file, "RigheOrdCli");
     imp.ImportaTestataPreventivi(*file);
-    imp.ImportaRighe(*file, "RIGHE_PREVENTIVI", "RighePreventivi");
+    imp.ImportaRighe(*file, "RighePreventivi");
     imp.ImportaTestataDocGen1(*file);
-    imp.ImportaRighe(*file, "RIGHE_DOC_GEN1", "RigheDocGen1");
+    imp.ImportaRighe(*file, "RigheDocGen1");
     imp.ImportaTestataOrdForn(*file);
-    imp.ImportaRighe(*file, "RIGHE_ORD_FORN", "RigheOrdForn");
+    imp.ImportaRighe(*file, "RigheOrdForn");
     std::string resto;
     EXPECT_FALSE(file->LeggiRiga(resto)) << "every section read exactly its lines";
     prova.Conferma();
@@ -147,7 +147,7 @@ TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack)
          [](Importatore& i, LettoreInterscambio& f) { i.ImportaTestataBolle(f); },
          "Errore nella struttura del file da importare: TestataBolle"},
         {"rows section of another kind", Sola("RigheBolle", {}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaRighe(f, "RIGHE_FATTURE", "RigheFatture"); },
+         [](Importatore& i, LettoreInterscambio& f) { i.ImportaRighe(f, "RigheFatture"); },
          "Errore nella struttura del file da importare: RigheFatture"},
         {"file ending inside a record", {"TestataOrdForn", " 1 ", "10", "103"},
          [](Importatore& i, LettoreInterscambio& f) { i.ImportaTestataOrdForn(f); },

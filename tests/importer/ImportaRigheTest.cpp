@@ -32,8 +32,8 @@ TEST(RigheDocumenti, SplitTheirDiscountsAndRaiseMaxIdRigaDocumento)
                                     Riga("17", "2", "7.5", ""), Riga("18", "2", "", ""),
                                     Riga("19", "2", "3", "  "), Riga("20", "", "", "10+5+2")});
     const auto file = Lettore(Frammento(linee));
-    prova.Importa.ImportaRighe(*file, "RIGHE_FATT_ACC", "RigheFattAcc");
-    prova.Importa.ImportaRighe(*file, "RIGHE_FATTURE", "RigheFatture");
+    prova.Importa.ImportaRighe(*file, "RigheFattAcc");
+    prova.Importa.ImportaRighe(*file, "RigheFatture");
     prova.Conferma();
 
     EXPECT_EQ(prova.Importa.MaxIdRigaDocumento, 41) << "across sections, not restarted per section";

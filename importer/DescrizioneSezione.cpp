@@ -1,0 +1,94 @@
+// Reading a record through its section's description.
+#include "importer/DescrizioneSezione.h"
+
+#include "importer/LettoreInterscambio.h"
+#include "importer/ValoriInterscambio.h"
+
+#include <cstring>
+#include <stdexcept>
+
+std::string& RecordInCorso::Riga(const char* nome)
+{
+    for (std::size_t i = 0; i < Sezione.NumeroValori; ++i)
+        if (std::strcmp(NomeValore(Sezione.Valori[i]), nome) == 0)
+            return Righe[i];
+    throw std::logic_error(std::string("The section ") + Sezione.Nome + " has no value " + nome);
+}
+
+bool LeggeRiga(Conversione tipo)
+{
+    return tipo != Conversione::Calcolato && tipo != Conversione::ZeroReale && tipo != Conversione::Falso;
+}
+
+ContenutoRiga Contenuto(const ValoreSezione& valore)
+{
+    switch (valore.Tipo) {
+    case Conversione::Id:
+    case Conversione::IdMassimo:
+        return ContenutoRiga::Identificativo;
+    case Conversione::Intero:
+    case Conversione::InteroOZero:
+        return ContenutoRiga::Intero;
+    case Conversione::Reale:
+        return ContenutoRiga::Reale;
+    case Conversione::Data:
+        return ContenutoRiga::Data;
+    case Conversione::Testo:
+    case Conversione::Memo:
+        return ContenutoRiga::Testo;
+    case Conversione::Regola:
+    case Conversione::Saltato:
+        return valore.Contenuto;
+    case Conversione::Flag:
+    case Conversione::Calcolato:
+    case Conversione::ZeroReale:
+    case Conversione::Falso:
+        break;
+    }
+    return ContenutoRiga::Libero;
+}
+
+const char* NomeValore(const ValoreSezione& valore)
+{
+    if (valore.Colonna)
+        return valore.Colonna;
+    return valore.Nome ? valore.Nome : "";
+}
+
+bool LeggiMemo(LettoreInterscambio& file, std::string& memo)
+{
+    memo.clear();
+    std::string riga;
+    while (file.LeggiRiga(riga)) {
+        if (riga == TERMINATORE_MEMO)
+            return true;
+        if (!memo.empty())
+            memo.push_back('\n');
+        memo += riga;
+    }
+    return false;
+}
+
+std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione,
+                        std::vector<std::string>& righe)
+{
+    righe.resize(sezione.NumeroValori);
+    for (std::size_t i = 0; i < sezione.NumeroValori; ++i) {
+        const ValoreSezione& valore = sezione.Valori[i];
+        std::string& riga = righe[i];
+        if (valore.Tipo == Conversione::Memo) {
+            if (!LeggiMemo(file, riga))
+                return std::string("il terminatore del memo ") + NomeValore(valore);
+            continue;
+        }
+        if (!LeggeRiga(valore.Tipo)) {
+            riga.clear();
+            continue;
+        }
+        if (!file.LeggiRiga(riga))
+            return std::string("il valore ") + NomeValore(valore);
+        if (riga == TERMINATORE_MEMO)
+            return std::string("il valore ") + NomeValore(valore) + ", non il terminatore di un memo";
+    }
+    return std::string();
+}
