@@ -35,6 +35,11 @@ EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazi
     : impostazioni_(std::move(impostazioni)), interfaccia_(std::move(interfaccia)),
       cartellaProgramma_(std::move(cartellaProgramma)) {}
 
+void EsecuzioneImportazione::Fase(FaseEsecuzione fase) const {
+    if (interfaccia_.IniziaFase)
+        interfaccia_.IniziaFase(fase);
+}
+
 void EsecuzioneImportazione::Errore(const std::string &testo) const {
     if (interfaccia_.MessaggioErrore)
         interfaccia_.MessaggioErrore(testo);
@@ -59,6 +64,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     fileScambio_ = UnisciPercorso(CreaCartellaTemporaneaPrivata("importa_quarvo-"), NomeFileScambio());
     const std::string esportatore = UnisciPercorso(cartellaProgramma_, NomeEseguibile("Travaso"));
     const auto inizioEsportazione = std::chrono::steady_clock::now();
+    Fase(FaseEsecuzione::Estrazione);
     if (!ProgrammaEseguibile(esportatore) || !interfaccia_.EseguiEsportatore ||
         !interfaccia_.EseguiEsportatore(esportatore, {fileScambio_})) {
         Errore("Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo");
@@ -84,6 +90,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     database.BeginTransaction();
     if (interfaccia_.IniziaAttesa)
         interfaccia_.IniziaAttesa();
+    Fase(FaseEsecuzione::Importazione);
 
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
     resoconto_ = CalcolaResoconto(database, eseguita.sezioni);

@@ -44,6 +44,7 @@ public:
 private:
     // The message of a failed check, when the program around the run shows one.
     void Errore(const std::string &testo) const;
+    void Fase(FaseEsecuzione fase) const;
 
     ImpostazioniImportatore impostazioni_;
     InterfacciaEsecuzione interfaccia_;

@@ -10,6 +10,18 @@
 #include <string>
 #include <vector>
 
+// The phases of a run, in their order, as the user waits for them.
+enum class FaseEsecuzione {
+    Estrazione,   // the exporter reads Velmo's archive
+    Controllo,    // the interchange file is checked before Tessiro is touched
+    Copia,        // the safety copy of Tessiro
+    Importazione, // Tessiro's tables emptied and filled
+    Statistiche,  // the index statistics recomputed
+};
+
+// The short Italian text that names a phase in the window and in batch mode.
+const char *NomeFase(FaseEsecuzione fase);
+
 struct InterfacciaEsecuzione {
     // A check failed before the database was touched (modal error box).
     std::function<void(const std::string &testo)> MessaggioErrore;
@@ -22,6 +34,8 @@ struct InterfacciaEsecuzione {
     // The progress range (the file's total line) and a new position to show.
     std::function<void(int totale)> ImpostaIntervallo;
     std::function<void(int posizione)> ImpostaPosizione;
+    // A new phase of the run begins.
+    std::function<void(FaseEsecuzione fase)> IniziaFase;
     // From the connection on, the user sees that the program is busy until
     // the run returns or is left by an exception.
     std::function<void()> IniziaAttesa;

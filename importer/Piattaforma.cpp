@@ -79,3 +79,9 @@ std::string PercorsoPerIlMotore(const std::string &percorso) {
     return percorso;
 #endif
 }
+
+std::string CartellaProgrammaCorrente() {
+    std::error_code errore;
+    const std::filesystem::path programma = std::filesystem::canonical("/proc/self/exe", errore);
+    return errore ? std::string() : programma.parent_path().string();
+}

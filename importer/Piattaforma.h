@@ -33,3 +33,6 @@ std::string CartellaImpostazioni();
 // A path (UTF-8) as the database engine takes it: unchanged here, where the
 // attachment says the name is UTF-8; in the ANSI code page on Windows.
 std::string PercorsoPerIlMotore(const std::string &percorso);
+
+// The folder of the running program (UTF-8).
+std::string CartellaProgrammaCorrente();

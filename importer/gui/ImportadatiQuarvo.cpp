@@ -5,11 +5,10 @@
 #include "importer/gui/MessaggiErrore.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/EsecuzioneImportazione.h"
+#include "importer/Piattaforma.h"
 
 #include <wx/button.h>
 #include <wx/config.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -26,7 +25,7 @@ wxEND_EVENT_TABLE()
 
 ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
                                      const wxSize &size, long style)
-    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr) {
+    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr), TestoFase(nullptr) {
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -100,6 +99,10 @@ void ImportadatiQuarvo::CreateControls() {
                               wxDefaultValidator, "gauge");
     Avanzamento->SetValue(0);
     sizerB->Add(Avanzamento, 0, wxEXPAND | wxALL, 5);
+    // The phase of the run the gauge shows, empty until the run starts.
+    TestoFase = new wxStaticText(pannello, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE, "staticText");
+    sizerB->Add(TestoFase, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     TestoCartella->SetValue(LeggiCartellaArchiviTessiro(*wxConfigBase::Get()));
 
@@ -115,9 +118,8 @@ void ImportadatiQuarvo::CreateControls() {
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     std::unique_ptr<wxBusyCursor> attesa;
-    const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
-    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaFinestra(Avanzamento, attesa),
-                                      std::string(programma.GetPath().utf8_str()));
+    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
+                                      InterfacciaFinestra(Avanzamento, TestoFase, attesa), CartellaProgrammaCorrente());
     if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
         EsecuzioneImportazione::Esito::Completata)
         Close(true);

@@ -1,6 +1,7 @@
 // The importer's main window: four explanation texts, the Tessiro archive
 // folder (from Tessiro's settings), the "Procedi" button that starts the
-// import run, and the progress gauge the run advances.
+// import run, the progress gauge the run advances and, under it, the phase
+// of the run.
 #pragma once
 
 #include <wx/frame.h>
@@ -8,6 +9,7 @@
 class wxTextCtrl;
 class wxButton;
 class wxGauge;
+class wxStaticText;
 
 constexpr wxWindowID ID_IMPORTADATIQUARVO = 10000;
 constexpr wxWindowID ID_PANNELLO = 10001;
@@ -31,4 +33,5 @@ private:
     wxTextCtrl *TestoCartella;
     wxButton *PulsanteProcedi;
     wxGauge *Avanzamento;
+    wxStaticText *TestoFase;
 };

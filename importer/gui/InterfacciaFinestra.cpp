@@ -5,6 +5,7 @@
 #include "importer/gui/MessaggiErrore.h"
 
 #include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/log.h>
 
 namespace {
@@ -24,7 +25,8 @@ bool EseguiEsportatore(const std::string &programma, const std::vector<std::stri
 
 } // namespace
 
-InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<wxBusyCursor> &attesa) {
+InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, wxStaticText *fase,
+                                          std::unique_ptr<wxBusyCursor> &attesa) {
     InterfacciaEsecuzione interfaccia;
     interfaccia.MessaggioErrore = [](const std::string &testo) {
         ::MessaggioErrore(wxGetTranslation(wxString::FromUTF8(testo.c_str())));
@@ -35,6 +37,11 @@ InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<
         dialogo.ShowModal();
     };
     interfaccia.EseguiEsportatore = EseguiEsportatore;
+    interfaccia.IniziaFase = [avanzamento, fase](FaseEsecuzione nuova) {
+        // Repainted at once: no events are processed during the import.
+        fase->SetLabel(Testo(NomeFase(nuova)) + "...");
+        avanzamento->GetParent()->Update();
+    };
     interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
         avanzamento->SetRange(totale);
         avanzamento->SetValue(0);
