@@ -4,7 +4,6 @@
 #include "importer/MessaggiUtente.h"
 
 #include "nvdb/Exceptions.h"
-#include "nvdb/fb/Exceptions.h"
 
 #include <exception>
 
@@ -17,8 +16,6 @@ std::string TestoTecnicoCorrente() {
         if (errore.GetErrorType() == NVDB::DET_CONNECTION)
             return std::string("Impossibile connettersi al server\n\n") + errore.what();
         return errore.what();
-    } catch (const NVDB::fb::Exception &errore) {
-        return errore.ErrorMessage();
     } catch (const std::exception &errore) {
         return errore.what();
     } catch (...) {

@@ -3,8 +3,9 @@
 // `DatabaseBase` declares what the application asks of a database: connect
 // and disconnect, one explicit transaction at a time, statements without a
 // cursor (`Execute`, single values, statistics), a backup, the SQL literal of
-// a value, and recordsets. `DatabaseFirebird` implements it over the Firebird
-// client layer of nvdb/fb/; `CreateDatabaseFirebird` makes one, unconnected.
+// a value, and recordsets (nvdb/Recordset.h). `CreateDatabaseFirebird` makes
+// one over the Firebird client library, unconnected; the implementation and
+// the client layer it rests on are internal to the library.
 // Callers hold the object through boost::shared_ptr<DatabaseBase>; every
 // recordset keeps a plain pointer to it and must be destroyed first.
 //
@@ -15,20 +16,16 @@
 // dropped when it fails.
 // Engine errors of Connect, of preparing, binding and executing a statement
 // and of SetTablesStatistics arrive as CDataErrorException; the others (the
-// explicit transaction, Disconnect, fetching, Backup) as the client layer's
-// own exceptions, which derive from std::exception too.
+// explicit transaction, Disconnect, fetching, Backup) as other
+// std::exception kinds whose what() is the engine's text.
 // The password is kept to attach and never appears in an error text.
 #pragma once
 
 #include "nvdb/Exceptions.h"
 #include "nvdb/Variant.h"
-#include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/Statement.h"
-#include "nvdb/fb/Transaction.h"
 
 #include <boost/shared_ptr.hpp>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,107 +49,50 @@ public:
     DatabaseBase& operator=(const DatabaseBase&) = delete;
     virtual ~DatabaseBase() = default;
 
+    // Attaches. Engine errors: CDataErrorException (DET_LOGIN for a rejected
+    // user or password, DET_CONNECTION for an unreachable server).
     virtual void Connect() = 0;
     virtual void Disconnect() = 0;
     virtual bool IsConnected() = 0;
-    virtual void BeginTransaction() = 0;
-    virtual void Commit() = 0;
-    virtual void Rollback() = 0;
-    virtual boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) = 0;
-    virtual std::string ConvertToSQLString(const Variant& value) = 0;
-    virtual void Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
-    virtual void Execute(const std::string& sql) = 0;
-    virtual int ExecuteScalarInt(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
-    virtual int ExecuteScalarInt(const std::string& sql) = 0;
-    virtual std::string ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
-    virtual std::string ExecuteScalarString(const std::string& sql) = 0;
-    virtual void SetTablesStatistics(const std::vector<std::string>& tableNames) = 0;
-    virtual void UpdateIndexStatistics() = 0;
-    virtual void Backup(const std::string& backupFile) = 0;
-};
-
-class DatabaseFirebird : public DatabaseBase {
-public:
-    // Keeps the five strings and makes the attachment object; contacts
-    // nothing. An empty server opens the file through the embedded engine;
-    // an empty charset names no connection character set.
-    DatabaseFirebird(const std::string& server, const std::string& database, const std::string& user,
-                     const std::string& password, const std::string& charset);
-    ~DatabaseFirebird() override;
-
-    // Attaches. Engine errors: CDataErrorException (DET_LOGIN for a rejected
-    // user or password, DET_CONNECTION for an unreachable server).
-    void Connect() override;
-    void Disconnect() override;
-    bool IsConnected() override;
 
     // Throws std::logic_error "A transaction is already started" when one is
     // pending; otherwise marks it pending and starts a write, concurrency,
     // wait transaction (engine errors pass on; it stays marked pending).
-    void BeginTransaction() override;
+    virtual void BeginTransaction() = 0;
     // Throw std::logic_error "No pending transaction to commit" /
     // "No pending transaction to rollback" when none is pending; otherwise
     // clear the mark first, then end the engine transaction.
-    void Commit() override;
-    void Rollback() override;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
 
     // Throws std::invalid_argument "Unhandled recordset type" for a kind
     // other than 0-3; returns the unopened recordset of the kind.
-    boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) override;
-    std::string ConvertToSQLString(const Variant& value) override;
+    virtual boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) = 0;
+    virtual std::string ConvertToSQLString(const Variant& value) = 0;
 
     // One statement that returns no rows.
-    void Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
-    void Execute(const std::string& sql) override;
+    virtual void Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
+    virtual void Execute(const std::string& sql) = 0;
     // The first column of the first row, read as a 64-bit integer and cut to
-    // 32 bits. No row, or a null value: fb::LogicException.
-    int ExecuteScalarInt(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
-    int ExecuteScalarInt(const std::string& sql) override;
+    // 32 bits. No row, or a null value: an exception.
+    virtual int ExecuteScalarInt(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
+    virtual int ExecuteScalarInt(const std::string& sql) = 0;
     // The first column of the first row as text: an empty text for null;
     // integer columns in decimal; a blob column's whole content.
-    std::string ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
-    std::string ExecuteScalarString(const std::string& sql) override;
+    virtual std::string ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
+    virtual std::string ExecuteScalarString(const std::string& sql) = 0;
     // EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE(name) for each name, in order.
-    void SetTablesStatistics(const std::vector<std::string>& tableNames) override;
+    virtual void SetTablesStatistics(const std::vector<std::string>& tableNames) = 0;
     // Recomputes the selectivity of every index of the database.
-    void UpdateIndexStatistics() override;
+    virtual void UpdateIndexStatistics() = 0;
     // An online backup of the database into backupFile through the service
     // manager (the file is written by the engine's process).
-    void Backup(const std::string& backupFile) override;
-
-    static std::string Int2String(int value, unsigned width);
-
-    // Binds params[i] to marker i + 1 by its kind (null, text, float,
-    // double, 16/32/64-bit integer, timestamp); a blob element binds nothing.
-    void BindParameters(fb::Statement& statement, const boost::shared_ptr<ParametersImpl>& params);
-
-    // For the recordsets: the attachment, and the explicit transaction while
-    // one is pending (null otherwise).
-    fb::Attachment& GetAttachment() { return *m_attachment; }
-    fb::Transaction* PendingTransaction();
-    // The transaction that work without a cursor runs in: the explicit one
-    // while it is pending; otherwise a new write transaction (concurrency,
-    // wait), started and handed to `own`, which the caller commits when its
-    // work succeeds.
-    fb::Transaction& WorkTransaction(std::unique_ptr<fb::Transaction>& own);
-
-private:
-    // Runs sql in the explicit or an own transaction (see above) and, when
-    // read is set, passes the statement (positioned on its first row) to it.
-    template <typename Reader>
-    void Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read);
-
-    std::string m_server;
-    std::string m_database;
-    std::string m_user;
-    std::string m_password;
-    std::unique_ptr<fb::Attachment> m_attachment;
-    std::unique_ptr<fb::Transaction> m_transaction;
-    bool m_transactionStarted = false;
-    std::string m_charset;
+    virtual void Backup(const std::string& backupFile) = 0;
 };
 
-// Makes an unconnected DatabaseFirebird.
+// Makes an unconnected database object over the Firebird client library. An
+// empty server opens the file through the embedded engine; an empty charset
+// names no connection character set. Contacts nothing.
 boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,
                                                        const std::string& user, const std::string& password,
                                                        const std::string& charset);

@@ -1,7 +1,13 @@
 // DatabaseFirebird: connection, explicit transaction, statements without a
-// cursor, statistics and backup over the Firebird client layer.
-#include "nvdb/Database.h"
+// cursor, statistics, backup, and the recordsets (each kind owning a new
+// cursor object bound to this database), over the Firebird client layer.
+#include "nvdb/DatabaseFirebird.h"
 
+#include "nvdb/DbInterfaceFirebird.h"
+#include "nvdb/EngineErrors.h"
+#include "nvdb/Recordset_FB_RW.h"
+#include "nvdb/Recordset_FO_RO.h"
+#include "nvdb/Recordset_FO_RW.h"
 #include "nvdb/SqlLiteral.h"
 #include "nvdb/fb/Service.h"
 
@@ -120,10 +126,6 @@ fb::Transaction& DatabaseFirebird::WorkTransaction(std::unique_ptr<fb::Transacti
 
 std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) {
     return NVDB::ConvertToSQLString(value);
-}
-
-std::string DatabaseFirebird::Int2String(int value, unsigned width) {
-    return NVDB::Int2String(value, width);
 }
 
 void DatabaseFirebird::BindParameters(fb::Statement& statement, const boost::shared_ptr<ParametersImpl>& params) {
@@ -260,6 +262,21 @@ void DatabaseFirebird::Backup(const std::string& backupFile) {
     service.StartBackup(m_database, backupFile);
     service.Wait();
     service.Disconnect();
+}
+
+boost::shared_ptr<RecordsetBase> DatabaseFirebird::CreateRecordset(RecordsetType type) {
+    std::unique_ptr<DbInterfaceBase> cursor(new DbInterfaceFirebird(this));
+    switch (type) {
+    case FO_RO:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RO(std::move(cursor), type));
+    case RFO_RO:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_RFO_RO(std::move(cursor), type));
+    case FO_RW:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RW(std::move(cursor), type));
+    case FB_RW:
+        return boost::shared_ptr<RecordsetBase>(new Recordset_FB_RW(std::move(cursor), type));
+    }
+    throw std::invalid_argument("Unhandled recordset type");
 }
 
 boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,

@@ -1,6 +1,7 @@
-// The engine cursor object that every recordset owns: it chooses the
-// transaction, runs the SELECT and fetches its rows, reads columns into
-// Variants, and builds and runs the statements that store a row back.
+// Internal to nvdb: the engine cursor object that every recordset owns: it
+// chooses the transaction, runs the SELECT and fetches its rows, reads
+// columns into Variants, and builds and runs the statements that store a row
+// back.
 // DbInterfaceBase declares the operations; DbInterfaceFirebird
 // (nvdb/DbInterfaceFirebird.h) implements them over the Firebird client layer.
 #pragma once

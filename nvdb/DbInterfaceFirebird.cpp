@@ -1,9 +1,9 @@
 // DbInterfaceFirebird: opening, fetching, column look-up and reading.
-// The statements that store rows are in DbWriteBack.cpp.
+// The statements that store rows are in DbInterfaceFirebirdWrite.cpp.
 #include "nvdb/DbInterfaceFirebird.h"
 
-#include "nvdb/Database.h"
-#include "nvdb/Exceptions.h"
+#include "nvdb/DatabaseFirebird.h"
+#include "nvdb/EngineErrors.h"
 #include "nvdb/fb/Blob.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"

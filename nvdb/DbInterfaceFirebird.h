@@ -1,5 +1,5 @@
-// DbInterfaceFirebird: the engine cursor object of every recordset, over the
-// Firebird client layer (nvdb/fb/).
+// Internal to nvdb: DbInterfaceFirebird, the engine cursor object of every
+// recordset, over the Firebird client layer (nvdb/fb/).
 //
 // Transactions: a repeatable read-only recordset runs in its own read-only
 // snapshot transaction (refused while the database has an explicit one

@@ -1,6 +1,8 @@
 // Exceptions and diagnostics of the NVDB library.
 #include "nvdb/Exceptions.h"
 
+#include "nvdb/EngineErrors.h"
+
 #include <atomic>
 #include <unistd.h>
 

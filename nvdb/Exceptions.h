@@ -5,16 +5,14 @@
 //   (the application tells a failed connection from other errors by it).
 //   Text: the engine's message, "\n\nORIGIN: " and where it arose, and for a
 //   misuse of the client layer optionally "\n\nADDITIONAL INFO: " and more.
-// - The translation rule: `GuardEngineCall` runs a piece of engine work and
-//   turns the client layer's SQLException and LogicException into
-//   `CDataErrorException`; everything else passes on unchanged.
+// - The library makes them from its client layer's exceptions
+//   (nvdb/EngineErrors.h, internal to the library).
 // - `ThrowRuntimeError`: the std::runtime_error of the buffered recordset's
 //   navigation, with the call stack appended when the library-wide switch
 //   (off by default) is on; `MyStackWalker` collects that stack.
 #pragma once
 
 #include "nvdb/StackWalker.h"
-#include "nvdb/fb/Exceptions.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -36,6 +34,11 @@ enum DataErrorType {
 // The category of an engine error code (DET_OTHER for a code not listed).
 DataErrorType ErrorTypeFromEngineCode(int engineCode);
 
+namespace fb {
+class SQLException;
+class LogicException;
+}  // namespace fb
+
 }  // namespace NVDB
 
 class CDataErrorException : public std::runtime_error {
@@ -56,22 +59,6 @@ private:
 };
 
 namespace NVDB {
-
-// Throws the CDataErrorException made from a client-layer exception (the
-// SQL form for SQLException, the logic form with additionalInfo otherwise).
-[[noreturn]] void ThrowDataError(const fb::Exception& error, const std::string& additionalInfo = std::string());
-
-// Runs work() under the translation rule and returns its result.
-template <typename Work>
-auto GuardEngineCall(Work&& work) -> decltype(work()) {
-    try {
-        return work();
-    } catch (const fb::SQLException& error) {
-        throw CDataErrorException(error);
-    } catch (const fb::LogicException& error) {
-        throw CDataErrorException(error, std::string());
-    }
-}
 
 // The call-stack switch of ThrowRuntimeError; off unless turned on.
 void SetCallStackInErrors(bool on);

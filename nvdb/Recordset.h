@@ -4,15 +4,16 @@
 //
 // RecordsetBase declares every operation; each kind defines those it has and
 // the others throw std::logic_error "Undefined method for this object".
-//   Recordset_FO_RO   forward-only, read-only: Field reads the engine row.
-//   Recordset_RFO_RO  the same in its own snapshot transaction; MoveFirst
-//                     runs the query again.
-//   Recordset_FO_RW   forward-only, read-write: a row buffer of Variants,
-//                     Edit / AddNew / Update / CancelUpdate / Delete.
-//   Recordset_FB_RW   read-write with every fetched row kept in a cache:
-//                     moves backwards, absolute positions, saved positions.
-// Recordsets come from DatabaseBase::CreateRecordset and keep a plain pointer
-// to that database object: destroy them before it.
+//   FO_RO   forward-only, read-only: Field reads the engine row.
+//   RFO_RO  the same in its own snapshot transaction; MoveFirst runs the
+//           query again.
+//   FO_RW   forward-only, read-write: a row buffer of Variants,
+//           Edit / AddNew / Update / CancelUpdate / Delete.
+//   FB_RW   read-write with every fetched row kept in a cache: moves
+//           backwards, absolute positions, saved positions.
+// Recordsets come from DatabaseBase::CreateRecordset (the classes of the
+// kinds, Recordset_<kind>, are internal to the library) and keep a plain
+// pointer to that database object: destroy them before it.
 #pragma once
 
 #include "nvdb/Database.h"
@@ -20,15 +21,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <deque>
-#include <memory>
-#include <stack>
 #include <string>
-#include <vector>
 
 namespace NVDB {
-
-class DbInterfaceBase;
 
 class RecordsetBase {
 public:
@@ -76,128 +71,6 @@ protected:
     virtual void ReleaseRowBuffers();
 
     std::string m_sql;
-};
-
-class Recordset_FO_RO : public RecordsetBase {
-public:
-    Recordset_FO_RO(std::unique_ptr<DbInterfaceBase> cursor, RecordsetType type);
-    ~Recordset_FO_RO() override;
-
-    using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-              const std::string& tableName, const std::string& primaryKeyName) override;
-    void Close() override;
-    bool IsEOF() override;
-    bool IsBOF() override;
-    void MoveNext() override;
-    using RecordsetBase::Field;
-    Variant& Field(const std::string& name) override;
-
-    RecordsetType GetType() const { return m_type; }
-
-protected:
-    void RequireOpened() const;
-
-    std::unique_ptr<DbInterfaceBase> m_cursor;
-    RecordsetType m_type;
-    bool m_opened = false;
-};
-
-class Recordset_RFO_RO : public Recordset_FO_RO {
-public:
-    using Recordset_FO_RO::Recordset_FO_RO;
-
-    // Closes and runs the stored SQL text again (without the parameters of
-    // the first opening) in a new snapshot transaction.
-    void MoveFirst() override;
-};
-
-class Recordset_FO_RW : public Recordset_FO_RO {
-public:
-    using Recordset_FO_RO::Recordset_FO_RO;
-
-    using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-              const std::string& tableName, const std::string& primaryKeyName) override;
-    void Close() override;
-    void MoveNext() override;
-    void Edit() override;
-    void AddNew() override;
-    void Update() override;
-    void CancelUpdate() override;
-    void Delete() override;
-    using RecordsetBase::Field;
-    Variant& Field(const std::string& name) override;
-
-    enum EditMode { EM_NONE = 0, EM_EDIT = 1, EM_ADDNEW = 2, EM_DELETED = 3 };
-    EditMode GetEditMode() const { return m_editMode; }
-
-protected:
-    using Row = std::vector<Variant>;
-
-    void ReleaseRowBuffers() override;
-    // Opened, and the current row not deleted.
-    void RequireRow() const;
-    // The row that Field reads and Update and Delete write from; may be
-    // absent in the buffered kind.
-    Row& CurrentRow() const;
-    // Writes the current row (mode 1: UPDATE when something changed; mode
-    // 2: INSERT); edit mode 0 afterwards, also when writing throws.
-    void StoreCurrentRow();
-
-    EditMode m_editMode = EM_NONE;
-    int m_columnCount = 0;
-    Row m_rowBuffer;
-    Row* m_currentRow = nullptr;
-};
-
-class Recordset_FB_RW : public Recordset_FO_RW {
-public:
-    using Recordset_FO_RW::Recordset_FO_RW;
-    ~Recordset_FB_RW() override;
-
-    using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-              const std::string& tableName, const std::string& primaryKeyName) override;
-    bool IsEOF() override;
-    bool IsBOF() override;
-    void MoveNext() override;
-    void MovePrevious() override;
-    void MoveFirst() override;
-    void MoveLast() override;
-    void MoveAbsolute(int position) override;
-    int GetAbsolutePosition() override;
-    void SaveAbsolutePosition() override;
-    void RestoreAbsolutePosition() override;
-    int GetCachedRowCount() override;
-    bool IsFullyCached() override;
-    void AddNew() override;
-    void Update() override;
-    void CancelUpdate() override;
-    void Delete() override;
-
-protected:
-    void ReleaseRowBuffers() override;
-
-private:
-    // Appends the cursor's current engine row to the cache and makes it the
-    // current row.
-    void CacheEngineRow();
-    // The cached row at the position, or none outside the cache.
-    void SetCurrentToPosition();
-    // Ends every move: drops a new row that was not stored, takes a row
-    // deleted before the move out of the cache, edit mode 0.
-    void EndMove(EditMode startMode);
-
-    std::deque<std::unique_ptr<Row>> m_cache;
-    int m_cachedRowCount = 0;
-    int m_position = -1;
-    std::stack<int> m_savedPositions;
-    bool m_eof = true;
-    bool m_bof = true;
-    bool m_fullyFetched = false;
-    std::unique_ptr<Row> m_newRow;  // the row being built by AddNew
-    Row* m_deletedRow = nullptr;     // the row Delete removed from the table
 };
 
 } // namespace NVDB

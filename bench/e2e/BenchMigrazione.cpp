@@ -2,6 +2,7 @@
 // least N records (500,000 by default) through the two programs in batch
 // mode, as a user runs it: importa_quarvo --batch in a Tessiro program
 // folder, which starts Travaso --batch, into a fresh Tessiro database.
+// Then the verification of the migrated database with verifica_migrazione.
 // In the same run, the limits: plain mdb-export of every table of the
 // archive, and a plain prepared-INSERT loop copying the imported rows into
 // the same Tessiro tables. Prints one table: per phase the time, records per
@@ -154,6 +155,7 @@ int main(int argc, char **argv) {
         // wrapper, the stand-in Tessiro; Velmo's settings in a private home.
         fs::copy_file(fs::path(bin) / "importa_quarvo", program / "importa_quarvo");
         fs::copy_file(fs::path(bin) / "Travaso", program / "Travaso.bin");
+        fs::copy_file(fs::path(bin) / "verifica_migrazione", program / "verifica_migrazione");
         fs::copy_file(fs::path(PROJECT_SOURCE_DIR) / "tools/demo/Tessiro", program / "Tessiro");
         const std::string timeFile = (root / "export.time").string();
         WriteFile((program / "Travaso").string(), "#!/bin/sh\nexec /usr/bin/time -f '%e %M' -o '" + timeFile +
@@ -188,6 +190,17 @@ int main(int argc, char **argv) {
             statisticsSeconds = std::atof(output.c_str() + times + std::strlen("statistiche degli indici "));
         const double importSeconds = whole.seconds - exportSeconds;
 
+        const std::string verificationLog = (root / "verifica.log").string();
+        const Measure verification =
+            Run({(program / "verifica_migrazione").string(), "--velmo", velmo.string(), "--tessiro", root.string(),
+                 "--report", (root / "verifica.txt").string()},
+                verificationLog, env);
+        if (!Succeeded(verification)) {
+            std::fprintf(stderr, "The verification found differences or failed (status %d):\n%s\n",
+                         verification.status, Slurp(verificationLog).c_str());
+            return 1;
+        }
+
         long rows = 0;
         double insertSeconds = 0;
         CopiaConInsert(tessiro, rows, insertSeconds);
@@ -217,6 +230,7 @@ int main(int argc, char **argv) {
             std::printf("| %s | - | %.1f | - | - |\n", "  of which: index statistics", statisticsSeconds);
         }
         row("whole migration", total, whole.seconds, std::max(exportPeakKb, whole.peakKb));
+        row("verification (verifica_migrazione)", rows, verification.seconds, verification.peakKb);
         char name[64];
         std::snprintf(name, sizeof name, "plain mdb-export, %zu tables", tables.size());
         row(name, total, plain.seconds, plain.peakKb);
@@ -230,6 +244,10 @@ int main(int argc, char **argv) {
                     exportPeakKb / 1024.0 < limitMb ? "yes" : "no");
         std::printf("| importa_quarvo peak < %.0f MB | %ld MB | %s |\n", limitMb, whole.peakKb / 1024,
                     whole.peakKb / 1024.0 < limitMb ? "yes" : "no");
+        std::printf("| verification exit 0, time <= the import's | %.1f s | %s |\n", verification.seconds,
+                    verification.seconds <= importSeconds ? "yes" : "no");
+        std::printf("| verifica_migrazione peak < 200 MB | %ld MB | %s |\n", verification.peakKb / 1024,
+                    verification.peakKb / 1024.0 < 200 ? "yes" : "no");
         std::printf("| import rate >= 0.6 of prepared INSERTs | %.2f | %s |\n", importRatio,
                     importRatio >= 0.6 ? "yes" : "no");
         std::printf("| export rate >= 2/3 of mdb-export | %.2f | %s |\n", exportRatio,

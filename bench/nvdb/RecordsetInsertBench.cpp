@@ -10,7 +10,7 @@
 // commits, and other programs sharing the machine).
 //
 // Usage: bench_recordset_insert [rows]   (default 100000)
-#include "nvdb/Database.h"
+#include "nvdb/DatabaseFirebird.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"

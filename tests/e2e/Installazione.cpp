@@ -1,6 +1,10 @@
 // The installation of an end-to-end test.
 #include "tests/e2e/Installazione.h"
 
+#include "nvdb/fb/Statement.h"
+#include "nvdb/fb/Transaction.h"
+#include "verifier/Valori.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -54,8 +58,10 @@ Installazione::Installazione(const velmo::Options &archivio, const Cartelle &car
     const fs::path programma = cartellaProgramma_;
     fs::copy_file(E2E_IMPORTA_QUARVO, programma / "importa_quarvo");
     fs::copy_file(E2E_TRAVASO, programma / "Travaso");
+    fs::copy_file(E2E_VERIFICA, programma / "verifica_migrazione");
     fs::copy_file(E2E_TESSIRO_STANDIN, programma / "Tessiro");
-    for (const char *nome : {"importa_quarvo", "Travaso", "Tessiro"}) Eseguibile(programma / nome);
+    for (const char *nome : {"importa_quarvo", "Travaso", "verifica_migrazione", "Tessiro"})
+        Eseguibile(programma / nome);
 
     // Velmo's settings, where the exporter reads them (the toolkit's file in
     // the home folder and the configuration folder's file).
@@ -94,7 +100,16 @@ std::vector<std::string> Installazione::Ambiente(const std::string &display) con
 }
 
 EsitoProgramma Installazione::Importa(const std::vector<std::string> &argomenti, const std::string &display) const {
-    const std::string programma = cartellaProgramma_ + "/importa_quarvo";
+    return Esegui("importa_quarvo", argomenti, display);
+}
+
+EsitoProgramma Installazione::Verifica(const std::vector<std::string> &argomenti) const {
+    return Esegui("verifica_migrazione", argomenti, "");
+}
+
+EsitoProgramma Installazione::Esegui(const std::string &nome, const std::vector<std::string> &argomenti,
+                                     const std::string &display) const {
+    const std::string programma = cartellaProgramma_ + "/" + nome;
     std::vector<std::string> testi = {programma};
     testi.insert(testi.end(), argomenti.begin(), argomenti.end());
     std::vector<char *> argv;
@@ -105,7 +120,7 @@ EsitoProgramma Installazione::Importa(const std::vector<std::string> &argomenti,
     for (auto &e : ambiente) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const std::string uscita = home_ + "/importa_quarvo.out", errori = home_ + "/importa_quarvo.err";
+    const std::string uscita = home_ + "/" + nome + ".out", errori = home_ + "/" + nome + ".err";
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
     posix_spawn_file_actions_addopen(&azioni, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -122,6 +137,22 @@ EsitoProgramma Installazione::Importa(const std::vector<std::string> &argomenti,
     esito.uscita = Leggi(uscita);
     esito.errori = Leggi(errori);
     return esito;
+}
+
+std::vector<std::vector<std::string>> RigheTessiro(NVDB::fb::Attachment &tessiro, const std::string &sql) {
+    std::vector<std::vector<std::string>> righe;
+    NVDB::fb::Transaction t(tessiro, NVDB::fb::AccessMode::Read);
+    t.Start();
+    {
+        NVDB::fb::Statement s(t);
+        s.Execute(sql);
+        while (s.Fetch()) {
+            righe.emplace_back();
+            for (int c = 1; c <= s.Columns(); ++c) righe.back().push_back(verifica::DaTessiro(s, t, c).ComeChiave());
+        }
+    }
+    t.Commit();
+    return righe;
 }
 
 bool Contiene(const std::string &testo, const std::string &parte) { return testo.find(parte) != std::string::npos; }

@@ -1,10 +1,11 @@
 // A Tessiro installation for one end-to-end test, in a private temporary
 // folder: a generated Velmo archive, an empty Tessiro database made from the
-// schema scripts, a program folder holding copies of importa_quarvo and
-// Travaso and the stand-in Tessiro, and a home of its own whose settings
+// schema scripts, a program folder holding copies of importa_quarvo,
+// Travaso, verifica_migrazione and the stand-in Tessiro, and a home of its own whose settings
 // point Velmo at the archive (so the user's settings are never read).
 #pragma once
 
+#include "nvdb/fb/Attachment.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/velmo/VelmoGenerator.h"
 
@@ -53,11 +54,16 @@ public:
     // installation's environment (its home, settings and temporary folder;
     // `display` for DISPLAY, none when empty) and waits for it.
     EsitoProgramma Importa(const std::vector<std::string> &argomenti, const std::string &display = "") const;
+    // Runs the verifier of the program folder, likewise.
+    EsitoProgramma Verifica(const std::vector<std::string> &argomenti) const;
 
     // The environment the programs run in, as NAME=value texts.
     std::vector<std::string> Ambiente(const std::string &display = "") const;
 
 private:
+    EsitoProgramma Esegui(const std::string &nome, const std::vector<std::string> &argomenti,
+                          const std::string &display) const;
+
     testsupport::TestDatabase tessiro_;
     std::string cartellaArchivi_;
     std::string cartellaVelmo_;
@@ -65,6 +71,10 @@ private:
     std::string home_;
     velmo::Plan piano_;
 };
+
+// The rows a Tessiro query returns, each row's columns as text (null as
+// "<null>").
+std::vector<std::vector<std::string>> RigheTessiro(NVDB::fb::Attachment &tessiro, const std::string &sql);
 
 // Whether `testo` holds `parte`.
 bool Contiene(const std::string &testo, const std::string &parte);

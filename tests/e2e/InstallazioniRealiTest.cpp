@@ -5,6 +5,8 @@
 #include "tests/e2e/ConfrontiTessiro.h"
 #include "tests/e2e/Installazione.h"
 
+#include "nvdb/fb/Attachment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // A generated Velmo archive migrated in batch mode through copies of the two
 // programs into a fresh Tessiro database, every table then compared with
 // the archive; and the stops, each leaving the database as it should.
-#include "tests/e2e/ConfrontiTessiro.h"
 #include "tests/e2e/Installazione.h"
+#include "verifier/ConfrontiTessiro.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,13 @@
 
 namespace e2e {
 namespace {
+
+using verifica::Confronta;
+using verifica::Confronto;
+using verifica::ConfrontiPrimoGruppo;
+using verifica::ConfrontiTessiro;
+using verifica::Regola;
+using verifica::Tabella;
 
 const char NESSUN_RISULTATO[] =
     "Impossibile trovare il risultato della prima parte: non sono stati trovati i dati estratti da Velmo";
@@ -48,8 +55,8 @@ std::vector<std::string> Differenze(Installazione &inst, const std::vector<Confr
     std::vector<std::string> differenze;
     for (const auto &c : confronti) {
         if (!nomi.empty() && !nomi.count(c.nome)) continue;
-        const auto d = Confronta(*archivio, *tessiro, c);
-        differenze.insert(differenze.end(), d.begin(), d.end());
+        const auto esito = Confronta(*archivio, *tessiro, c);
+        differenze.insert(differenze.end(), esito.righe.begin(), esito.righe.end());
     }
     return differenze;
 }
@@ -87,8 +94,9 @@ class TabellaMigrata : public ::testing::TestWithParam<Confronto> {};
 TEST_P(TabellaMigrata, MatchesTheArchive) {
     auto &m = MigrazioneCompleta::Una();
     ASSERT_EQ(m.esito.codice, 0) << m.esito.errori;
-    const auto differenze = Confronta(*m.archivio, *m.tessiro, GetParam());
-    EXPECT_TRUE(differenze.empty()) << Unite(differenze);
+    const auto esito = Confronta(*m.archivio, *m.tessiro, GetParam());
+    EXPECT_EQ(esito.Differenze(), 0) << Unite(esito.righe);
+    EXPECT_GT(esito.confrontate, 0) << esito.Riepilogo();
 }
 
 std::string NomeTest(const ::testing::TestParamInfo<Confronto> &info) {
@@ -161,7 +169,7 @@ TEST(Migrazione, ComparisonSeesWhatDiffers) {
                 "(SELECT idCliFor FROM CliFor))",
                 "idRigaDocumento", {{"SCONTO2", "Sconto", Regola::Reale}}),
     };
-    for (const auto &c : sbagliati) EXPECT_FALSE(Confronta(*m.archivio, *m.tessiro, c).empty()) << c.sqlArchivio;
+    for (const auto &c : sbagliati) EXPECT_GT(Confronta(*m.archivio, *m.tessiro, c).Differenze(), 0) << c.sqlArchivio;
 }
 
 // A check of the exporter fails, or the exporter would have to ask the

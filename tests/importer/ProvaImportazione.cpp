@@ -2,14 +2,9 @@
 #include "tests/importer/ProvaImportazione.h"
 
 #include "nvdb/Database.h"
-#include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/Blob.h"
-#include "nvdb/fb/Statement.h"
-#include "nvdb/fb/Transaction.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,42 +28,6 @@ char ByteCp1252(char32_t c)
         if (ALTI[i] == c)
             return static_cast<char>(0x80 + i);
     return '?';
-}
-
-std::string ComeTesto(NVDB::fb::Transaction& transazione, NVDB::fb::Statement& st, int colonna)
-{
-    using NVDB::fb::SqlType;
-    if (st.IsNull(colonna))
-        return "NULL";
-    char buffer[64];
-    switch (st.ColumnType(colonna)) {
-    case SqlType::Smallint:
-    case SqlType::Integer:
-    case SqlType::Largeint:
-        return std::to_string(st.GetInt64(colonna));
-    case SqlType::Float:
-    case SqlType::Double:
-        std::snprintf(buffer, sizeof buffer, "%.15g", st.GetDouble(colonna));
-        return buffer;
-    case SqlType::Timestamp: {
-        const NVDB::fb::Timestamp t = st.GetTimestamp(colonna);
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.Year(), t.Month(), t.Day(),
-                      t.Hours(), t.Minutes(), t.Seconds());
-        return buffer;
-    }
-    case SqlType::Blob: {
-        NVDB::fb::Blob blob(transazione, st.GetBlobId(colonna));
-        blob.Open();
-        std::string testo;
-        char pezzo[8192];
-        while (const std::size_t letti = blob.Read(pezzo, sizeof pezzo))
-            testo.append(pezzo, letti);
-        blob.Close();
-        return testo;
-    }
-    default:
-        return st.GetString(colonna);
-    }
 }
 
 } // namespace
@@ -107,22 +66,7 @@ std::unique_ptr<LettoreInterscambio> Lettore(const std::string& bytes)
 
 Righe Leggi(const testsupport::TestDatabase& database, const std::string& sql)
 {
-    auto collegamento = database.Attach();
-    NVDB::fb::Transaction transazione(*collegamento);
-    transazione.Start();
-    NVDB::fb::Statement st(transazione);
-    st.Prepare(sql);
-    st.Execute();
-    Righe righe;
-    while (st.Fetch()) {
-        std::vector<std::string> riga;
-        for (int c = 1; c <= st.Columns(); ++c)
-            riga.push_back(ComeTesto(transazione, st, c));
-        righe.push_back(riga);
-    }
-    st.Close();
-    transazione.Commit();
-    return righe;
+    return database.Query(sql);
 }
 
 long long ValoreSequenza(const testsupport::TestDatabase& database, const std::string& sequenza)
@@ -133,14 +77,7 @@ long long ValoreSequenza(const testsupport::TestDatabase& database, const std::s
 
 void Esegui(const testsupport::TestDatabase& database, const std::vector<std::string>& istruzioni)
 {
-    auto collegamento = database.Attach();
-    NVDB::fb::Transaction transazione(*collegamento);
-    transazione.Start();
-    for (const std::string& istruzione : istruzioni) {
-        NVDB::fb::Statement st(transazione);
-        st.Execute(istruzione);
-    }
-    transazione.Commit();
+    database.RunInOneTransaction(istruzioni);
 }
 
 std::string TestoArresto(const std::function<void()>& importa)

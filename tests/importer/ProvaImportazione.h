@@ -24,10 +24,10 @@ std::string Frammento(const std::vector<std::string>& righe);
 // A reader over those bytes.
 std::unique_ptr<LettoreInterscambio> Lettore(const std::string& bytes);
 
-// Every row of a query, each column as text: integers in decimal, reals
-// with %.15g, timestamps as yyyy-mm-dd hh:mm:ss, blobs as their text, null
-// as "NULL" (CHAR columns come padded to their width in bytes: TRIM them). Read through an attachment of its own, so it sees committed data.
-using Righe = std::vector<std::vector<std::string>>;
+// Every row of a query, each column as text (TestDatabase::Query: CHAR
+// columns come padded to their width in bytes, TRIM them), read through an
+// attachment of its own, so it sees committed data.
+using Righe = testsupport::TestDatabase::Rows;
 Righe Leggi(const testsupport::TestDatabase& database, const std::string& sql);
 
 // The current value of a sequence.

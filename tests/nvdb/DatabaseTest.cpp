@@ -3,6 +3,8 @@
 // error categories (embedded engine, a closed port, a Firebird server on
 // loopback when the test script started one) and the backup.
 #include "nvdb/Database.h"
+#include "nvdb/fb/Attachment.h"
+#include "nvdb/fb/Exceptions.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Error categories, the texts of CDataErrorException, the translation rule
 // and ThrowRuntimeError with its call-stack switch.
-#include "nvdb/Exceptions.h"
+#include "nvdb/EngineErrors.h"
 
 #include <gtest/gtest.h>
 

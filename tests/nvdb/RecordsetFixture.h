@@ -2,7 +2,7 @@
 // an NVDB database object connected to it, and a few helpers.
 #pragma once
 
-#include "nvdb/Database.h"
+#include "nvdb/DatabaseFirebird.h"
 #include "nvdb/Recordset.h"
 #include "tests/support/TestDatabase.h"
 

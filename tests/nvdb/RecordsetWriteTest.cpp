@@ -4,6 +4,7 @@
 #include "RecordsetFixture.h"
 
 #include "nvdb/DbInterfaceFirebird.h"
+#include "nvdb/Recordset_FO_RW.h"
 #include "nvdb/Exceptions.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // The isql script splitter of the test support, and scripts run on a fresh
 // database (a trigger defined between SET TERM lines fires).
+#include "nvdb/fb/Attachment.h"
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"

@@ -1,6 +1,8 @@
 // A fresh Firebird database in a private temporary folder.
 #include "tests/support/TestDatabase.h"
 
+#include "nvdb/fb/Attachment.h"
+#include "nvdb/fb/Blob.h"
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +33,41 @@ std::string MakePrivateFolder() {
     if (mkdtemp(buffer.data()) == nullptr)
         throw std::runtime_error("Cannot create a temporary folder from " + pattern + ": " + std::strerror(errno));
     return buffer.data();
+}
+
+std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& statement, int column) {
+    using NVDB::fb::SqlType;
+    if (statement.IsNull(column))
+        return "NULL";
+    char buffer[64];
+    switch (statement.ColumnType(column)) {
+    case SqlType::Smallint:
+    case SqlType::Integer:
+    case SqlType::Largeint:
+        return std::to_string(statement.GetInt64(column));
+    case SqlType::Float:
+    case SqlType::Double:
+        std::snprintf(buffer, sizeof buffer, "%.15g", statement.GetDouble(column));
+        return buffer;
+    case SqlType::Timestamp: {
+        const NVDB::fb::Timestamp t = statement.GetTimestamp(column);
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.Year(), t.Month(), t.Day(),
+                      t.Hours(), t.Minutes(), t.Seconds());
+        return buffer;
+    }
+    case SqlType::Blob: {
+        NVDB::fb::Blob blob(transaction, statement.GetBlobId(column));
+        blob.Open();
+        std::string text;
+        char piece[8192];
+        while (const std::size_t got = blob.Read(piece, sizeof piece))
+            text.append(piece, got);
+        blob.Close();
+        return text;
+    }
+    default:
+        return statement.GetString(column);
+    }
 }
 
 }  // namespace
@@ -77,6 +115,35 @@ void TestDatabase::RunScript(const std::string& script) {
         transaction.Commit();
     }
     attachment->Disconnect();
+}
+
+TestDatabase::Rows TestDatabase::Query(const std::string& sql) const {
+    auto attachment = Attach();
+    NVDB::fb::Transaction transaction(*attachment);
+    transaction.Start();
+    NVDB::fb::Statement statement(transaction);
+    statement.Execute(sql);
+    Rows rows;
+    while (statement.Fetch()) {
+        std::vector<std::string> row;
+        for (int c = 1; c <= statement.Columns(); ++c)
+            row.push_back(ColumnText(transaction, statement, c));
+        rows.push_back(row);
+    }
+    statement.Close();
+    transaction.Commit();
+    return rows;
+}
+
+void TestDatabase::RunInOneTransaction(const std::vector<std::string>& statements) const {
+    auto attachment = Attach();
+    NVDB::fb::Transaction transaction(*attachment);
+    transaction.Start();
+    for (const std::string& sql : statements) {
+        NVDB::fb::Statement statement(transaction);
+        statement.Execute(sql);
+    }
+    transaction.Commit();
 }
 
 void TestDatabase::RunScriptFile(const std::string& file) {

@@ -5,16 +5,23 @@
 // DEFAULT CHARACTER SET UTF8) and removes the folder again when destroyed.
 // Scripts in isql syntax run on it statement by statement, each committed on
 // its own (as isql does with AUTODDL): the Tessiro schema of importer/schema/
-// (`RunTessiroSchema`), a script file, or a test's own DDL text.
+// (`RunTessiroSchema`), a script file, or a test's own DDL text. Rows are
+// read back as text through the client layer directly, independently of the
+// recordsets that the tests exercise.
 // The database belongs to the importer's default user (or the owner given),
 // so connections as that user (any password: the embedded engine checks
 // none) may use every table.
 #pragma once
 
-#include "nvdb/fb/Attachment.h"
-
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace NVDB {
+namespace fb {
+class Attachment;
+}  // namespace fb
+}  // namespace NVDB
 
 namespace testsupport {
 
@@ -42,7 +49,18 @@ public:
     // Runs the *.sql files of the Tessiro schema folder in name order.
     void RunTessiroSchema();
 
-    // A new attachment to the database, connected, as the owner.
+    // Every row of a query, read through an attachment of its own (so it
+    // sees committed data), each column as text: integers in decimal, reals
+    // with %.15g, timestamps as yyyy-mm-dd hh:mm:ss, blobs as their text,
+    // null as "NULL" (CHAR columns come padded to their width in bytes).
+    using Rows = std::vector<std::vector<std::string>>;
+    Rows Query(const std::string& sql) const;
+    // Runs the statements in one transaction of their own, committed at the
+    // end (nothing of them stays when one fails).
+    void RunInOneTransaction(const std::vector<std::string>& statements) const;
+
+    // A new attachment to the database, connected, as the owner
+    // (nvdb/fb/Attachment.h defines it).
     std::unique_ptr<NVDB::fb::Attachment> Attach() const;
 
     // The Tessiro schema folder this build was configured with.

@@ -1,8 +1,7 @@
 // The read-only recordsets: forward-only (Field reads the engine row at each
 // call) and repeatable forward-only (own snapshot, MoveFirst runs the query
 // again).
-#include "nvdb/DbInterface.h"
-#include "nvdb/Recordset.h"
+#include "nvdb/Recordset_FO_RO.h"
 
 #include <stdexcept>
 

@@ -4,9 +4,9 @@
 // past the last cached one. Writing works as in the forward-only kind; a
 // stored new row goes to the front of the cache, and a deleted row leaves the
 // cache at the next move.
-#include "nvdb/DbInterface.h"
+#include "nvdb/Recordset_FB_RW.h"
+
 #include "nvdb/Exceptions.h"
-#include "nvdb/Recordset.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The comparison table of the Tessiro database after a migration.
-#include "tests/e2e/ConfrontiTessiro.h"
+#include "verifier/ConfrontiTessiro.h"
 
-namespace e2e {
+namespace verifica {
 
 namespace {
 
@@ -145,32 +145,36 @@ Confronto Sequenze() {
         tessiro += std::string(tessiro.empty() ? "" : " UNION ALL ") + "SELECT CAST('" + nome +
                    "' AS VARCHAR(40)), GEN_ID(" + nome + ", 0) FROM RDB$DATABASE";
     }
-    return {"sequences", archivio, tessiro, {{"value", "", R::Intero}}};
+    return {"SEQUENZE", archivio, tessiro, {{"valore", "", R::Intero}}};
 }
 
 // Document counters: Velmo's, but those of delivery notes and invoices,
 // which are the highest number per year and series of the imported headers.
-Confronto Progressivi() {
-    // The key holds the series, "-" for none (the carried-over counters).
-    const std::string chiave = "Anno || '|' || tipo || '|' || IFNULL(serie, '-')";
+std::string RigheProgressivi() {
     auto ricalcolati = [](const std::string &testate, int tipo) {
         return "SELECT Anno, " + std::to_string(tipo) +
                " AS tipo, IFNULL(LetteraDopoNumero, '') AS serie, MAX(Numero) AS Progressivo FROM " +
                Testate(testate) + " GROUP BY Anno, IFNULL(LetteraDopoNumero, '')";
     };
-    const std::string righe = "SELECT Anno, " + TipoDocumento("TipoDocumento") +
-                              " AS tipo, NULL AS serie, Progressivo FROM ProgrDocumenti WHERE TipoDocumento NOT IN "
-                              "('B_', 'F_') UNION ALL " +
-                              ricalcolati("TestataBolle", 3) + " UNION ALL " + ricalcolati("TestataFatture", 4);
+    return "SELECT Anno, " + TipoDocumento("TipoDocumento") +
+           " AS tipo, NULL AS serie, Progressivo FROM ProgrDocumenti WHERE TipoDocumento NOT IN ('B_', 'F_') "
+           "UNION ALL " +
+           ricalcolati("TestataBolle", 3) + " UNION ALL " + ricalcolati("TestataFatture", 4);
+}
+
+Confronto Progressivi() {
+    // The key holds the series, "-" for none (the carried-over counters).
+    const std::string chiave = "Anno || '|' || tipo || '|' || IFNULL(serie, '-')";
     return {"PROGRESSIVI",
-            "SELECT " + chiave + " AS chiave_, Progressivo AS c0 FROM (" + righe + ")",
+            "SELECT " + chiave + " AS chiave_, Progressivo AS c0 FROM (" + RigheProgressivi() + ")",
             "SELECT ANNO || '|' || TIPO_DOCUMENTO || '|' || COALESCE(SERIE_NUMERAZIONE, '-'), PROGRESSIVO FROM "
             "PROGRESSIVI",
             {{"PROGRESSIVO", "", R::Intero}}};
 }
 
 // Identifiers the import gives in order (1, 2, 3, ...): as many distinct
-// ones as rows, from 1 to the row count.
+// ones as rows, from 1 to the row count. Which row got which number is the
+// run's choice, so it is not compared row by row.
 Confronto Numerazione(const std::string &nome, const std::string &colonna, const std::string &tabella,
                       const std::string &fromArchivio) {
     return {nome,
@@ -178,7 +182,10 @@ Confronto Numerazione(const std::string &nome, const std::string &colonna, const
             "THEN COUNT(*) END AS c2 FROM " +
                 fromArchivio,
             "SELECT 1, COUNT(DISTINCT " + colonna + "), MIN(" + colonna + "), MAX(" + colonna + ") FROM " + tabella,
-            {{"distinct", "", R::Intero}, {"min", "", R::Intero}, {"max", "", R::Intero}}};
+            {{"valori distinti", "", R::Intero}, {"minimo", "", R::Intero}, {"massimo", "", R::Intero}},
+            colonna + " di " + tabella +
+                " è numerato dall'importazione: confrontati il numero di valori distinti, il minimo e il massimo, "
+                "non il valore di ogni riga"};
 }
 
 } // namespace
@@ -355,6 +362,9 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
                          {"FINE_RIGHE", "FineRighe", R::RealeSePresente},
                          {"FINE_RIGHE2", "FineRighe2", R::RealeSePresente}}));
 
+    c.push_back(Numerazione("STAMPA_PERSONALIZZATA.ID", "ID", "STAMPA_PERSONALIZZATA", STAMPE));
+    c.push_back(Numerazione("STAMPA_PERSONALIZZATA2.ID", "ID", "STAMPA_PERSONALIZZATA2", "StampaPersonalizzata2"));
+
     const Colonna nonScaricare = {"SCARICARE_MAGAZZINO", "'N'", R::Flag};
     c.push_back(Tabella("TESTATA_FATT_ACC", "ID_DOCUMENTO", Testate("TestataFattAcc"), "idDocumento",
                         {{"ID_CLI_FOR", "idCliFor", R::Intero},
@@ -526,11 +536,13 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
                          {"STAMPATO_RIBA", "m.StampatoRIBA", R::Flag}}));
     c.push_back(Numerazione("PRIMANOTA_MOVIMENTI.NUMERO_RIGA", "NUMERO_RIGA", "PRIMANOTA_MOVIMENTI", MOVIMENTI));
     c.push_back(Progressivi());
+    c.push_back(Numerazione("PROGRESSIVI.ID_PROGRESSIVO", "ID_PROGRESSIVO", "PROGRESSIVI",
+                            "(" + RigheProgressivi() + ")"));
     c.push_back(Sequenze());
     // The sent e-mails are emptied, not imported.
     c.push_back({"EMAIL_INVIATE", "SELECT 1 AS chiave_, 0 AS c0", "SELECT 1, COUNT(*) FROM EMAIL_INVIATE",
-                 {{"rows", "", R::Intero}}});
+                 {{"righe", "", R::Intero}}});
     return c;
 }
 
-} // namespace e2e
+} // namespace verifica

@@ -1,45 +1,18 @@
-// The comparison routine and the value rules.
-#include "tests/e2e/Confronto.h"
+// The value rules and the order of keys.
+#include "verifier/Valori.h"
 
 #include "nvdb/fb/Blob.h"
-#include "nvdb/fb/Statement.h"
-#include "nvdb/fb/Transaction.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
-namespace e2e {
+namespace verifica {
 
 namespace {
-
-// A value ready for comparison: a number (compared with a tolerance) or a text.
-struct Valore {
-    bool nullo = true;
-    bool numerico = false;
-    double numero = 0;
-    std::string testo;
-
-    static Valore Nullo() { return {}; }
-    static Valore Numero(double n) { return {false, true, n, {}}; }
-    static Valore Testo(std::string t) { return {false, false, 0, std::move(t)}; }
-
-    std::string Mostra() const {
-        if (nullo) return "<null>";
-        if (!numerico) return "\"" + (testo.size() > 60 ? testo.substr(0, 60) + "...(" + std::to_string(testo.size()) + " bytes)" : testo) + "\"";
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.9g", numero);
-        return buffer;
-    }
-};
-
-bool Uguali(const Valore &a, const Valore &b) {
-    if (a.nullo || b.nullo) return a.nullo == b.nullo;
-    if (a.numerico != b.numerico) return false;
-    if (!a.numerico) return a.testo == b.testo;
-    return std::fabs(a.numero - b.numero) <= 1e-6 * std::max({1.0, std::fabs(a.numero), std::fabs(b.numero)});
-}
 
 // Code points of a UTF-8 text (the archive reader's texts are valid UTF-8).
 std::vector<char32_t> CodePoint(const std::string &utf8) {
@@ -139,6 +112,40 @@ std::string TestoArchivio(const archive::Value &v) {
     }
 }
 
+std::string LeggiBlob(NVDB::fb::Transaction &t, NVDB::fb::BlobId id) {
+    NVDB::fb::Blob blob(t, id);
+    blob.Open();
+    std::string testo;
+    char pezzo[16384];
+    while (const std::size_t n = blob.Read(pezzo, sizeof pezzo)) testo.append(pezzo, n);
+    blob.Close();
+    return testo;
+}
+
+} // namespace
+
+std::string Valore::Mostra() const {
+    if (nullo) return "<null>";
+    if (!numerico) return "\"" + (testo.size() > 60 ? testo.substr(0, 60) + "...(" + std::to_string(testo.size()) + " byte)" : testo) + "\"";
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.9g", numero);
+    return buffer;
+}
+
+std::string Valore::ComeChiave() const {
+    if (nullo) return "<null>";
+    if (!numerico) return testo;
+    if (numero == std::floor(numero)) return std::to_string(static_cast<long long>(numero));
+    return Mostra();
+}
+
+bool Uguali(const Valore &a, const Valore &b) {
+    if (a.nullo || b.nullo) return a.nullo == b.nullo;
+    if (a.numerico != b.numerico) return false;
+    if (!a.numerico) return a.testo == b.testo;
+    return std::fabs(a.numero - b.numero) <= 1e-6 * std::max({1.0, std::fabs(a.numero), std::fabs(b.numero)});
+}
+
 Valore DaArchivio(const archive::Value &v, Regola regola) {
     switch (regola) {
     case Regola::Intero: return v.isNull ? Valore::Nullo() : Valore::Numero(std::llround(NumeroArchivio(v)));
@@ -151,16 +158,6 @@ Valore DaArchivio(const archive::Value &v, Regola regola) {
     case Regola::Flag: return Valore::Testo(!v.isNull && TestoArchivio(v) == "S" ? "T" : "F");
     }
     return {};
-}
-
-std::string LeggiBlob(NVDB::fb::Transaction &t, NVDB::fb::BlobId id) {
-    NVDB::fb::Blob blob(t, id);
-    blob.Open();
-    std::string testo;
-    char pezzo[16384];
-    while (const std::size_t n = blob.Read(pezzo, sizeof pezzo)) testo.append(pezzo, n);
-    blob.Close();
-    return testo;
 }
 
 Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int c) {
@@ -188,30 +185,13 @@ Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int c) {
     }
 }
 
-std::string ChiaveTesto(const Valore &v) {
-    if (v.nullo) return "<null>";
-    if (!v.numerico) return v.testo;
-    if (v.numero == std::floor(v.numero)) return std::to_string(static_cast<long long>(v.numero));
-    return v.Mostra();
-}
-
 // A numeric Tessiro value where the rule expects a text (a key, a constant
 // compared as text) is compared by its decimal form.
 Valore ComeRegola(Valore v, Regola regola) {
     const bool testuale = regola == Regola::Testo || regola == Regola::Memo || regola == Regola::Flag;
-    if (testuale && !v.nullo && v.numerico) return Valore::Testo(ChiaveTesto(v));
+    if (testuale && !v.nullo && v.numerico) return Valore::Testo(v.ComeChiave());
     return v;
 }
-
-using Righe = std::map<std::string, std::vector<Valore>>;
-
-void Aggiungi(Righe &righe, std::string chiave, std::vector<Valore> valori, const std::string &lato,
-              std::vector<std::string> &differenze, const std::string &nome) {
-    if (!righe.emplace(chiave, std::move(valori)).second)
-        differenze.push_back(nome + ": key " + chiave + " twice in " + lato);
-}
-
-} // namespace
 
 std::string TestoAtteso(const std::string &utf8) { return Windows1252(utf8, true); }
 
@@ -234,89 +214,42 @@ std::string MemoAtteso(const std::string &utf8) {
     return memo;
 }
 
-Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTessiro,
-                  const std::string &fromArchivio, const std::string &chiaveArchivio, std::vector<Colonna> colonne) {
-    std::string archivio = "SELECT " + chiaveArchivio + " AS chiave_";
-    std::string tessiro = "SELECT " + chiaveTessiro;
-    for (std::size_t i = 0; i < colonne.size(); ++i) {
-        archivio += ", " + colonne[i].archivio + " AS c" + std::to_string(i);
-        tessiro += ", " + colonne[i].tessiro;
-    }
-    return {tabellaTessiro, archivio + " FROM " + fromArchivio, tessiro + " FROM " + tabellaTessiro,
-            std::move(colonne)};
+std::string Chiave::Mostra() const {
+    if (nulla) return "<null>";
+    if (!numerica) return testo;
+    return Valore::Numero(numero).ComeChiave();
 }
 
-std::vector<std::string> Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro,
-                                   const Confronto &confronto) {
-    std::vector<std::string> differenze;
-    const auto &colonne = confronto.colonne;
-
-    Righe attese;
-    auto rs = archivio.OpenRecordset(confronto.sqlArchivio, archive::RecordsetKind::Snapshot);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const archive::Value chiave = rs->Field("chiave_");
-        std::vector<Valore> valori;
-        for (std::size_t i = 0; i < colonne.size(); ++i)
-            valori.push_back(DaArchivio(rs->Field("c" + std::to_string(i)), colonne[i].regola));
-        Aggiungi(attese, chiave.isNull ? "<null>" : TestoArchivio(chiave), std::move(valori), "the archive",
-                 differenze, confronto.nome);
+Chiave ChiaveArchivio(const archive::Value &v) {
+    Chiave chiave;
+    if (v.isNull) return chiave;
+    chiave.nulla = false;
+    if (v.type == jet::JetType::Text || v.type == jet::JetType::Memo) {
+        chiave.testo = TestoAtteso(v.text);
+    } else {
+        chiave.numerica = true;
+        chiave.numero = NumeroArchivio(v);
     }
-    rs->Close();
-
-    Righe trovate;
-    NVDB::fb::Transaction t(tessiro, NVDB::fb::AccessMode::Read);
-    t.Start();
-    {
-        NVDB::fb::Statement s(t);
-        s.Execute(confronto.sqlTessiro);
-        while (s.Fetch()) {
-            std::vector<Valore> valori;
-            for (std::size_t i = 0; i < colonne.size(); ++i)
-                valori.push_back(ComeRegola(DaTessiro(s, t, static_cast<int>(i) + 2), colonne[i].regola));
-            Aggiungi(trovate, ChiaveTesto(DaTessiro(s, t, 1)), std::move(valori), "Tessiro", differenze,
-                     confronto.nome);
-        }
-    }
-    t.Commit();
-
-    if (attese.size() != trovate.size())
-        differenze.push_back(confronto.nome + ": " + std::to_string(attese.size()) + " rows expected, " +
-                             std::to_string(trovate.size()) + " in Tessiro");
-    std::vector<int> perColonna(colonne.size());
-    int chiaviMancanti = 0;
-    for (const auto &[chiave, valori] : attese) {
-        const auto trovata = trovate.find(chiave);
-        if (trovata == trovate.end()) {
-            if (++chiaviMancanti <= 5) differenze.push_back(confronto.nome + ": key " + chiave + " missing in Tessiro");
-            continue;
-        }
-        for (std::size_t i = 0; i < colonne.size(); ++i) {
-            if (Uguali(valori[i], trovata->second[i]) || ++perColonna[i] > 3) continue;
-            differenze.push_back(confronto.nome + " key " + chiave + " " + colonne[i].tessiro + ": expected " +
-                                 valori[i].Mostra() + ", Tessiro has " + trovata->second[i].Mostra());
-        }
-    }
-    int chiaviInPiu = 0;
-    for (const auto &riga : trovate)
-        if (!attese.count(riga.first) && ++chiaviInPiu <= 5)
-            differenze.push_back(confronto.nome + ": key " + riga.first + " in Tessiro, not expected");
-    return differenze;
+    return chiave;
 }
 
-std::vector<std::vector<std::string>> RigheTessiro(NVDB::fb::Attachment &tessiro, const std::string &sql) {
-    std::vector<std::vector<std::string>> righe;
-    NVDB::fb::Transaction t(tessiro, NVDB::fb::AccessMode::Read);
-    t.Start();
-    {
-        NVDB::fb::Statement s(t);
-        s.Execute(sql);
-        while (s.Fetch()) {
-            righe.emplace_back();
-            for (int c = 1; c <= s.Columns(); ++c) righe.back().push_back(ChiaveTesto(DaTessiro(s, t, c)));
-        }
-    }
-    t.Commit();
-    return righe;
+Chiave ChiaveTessiro(const Valore &v) {
+    Chiave chiave;
+    if (v.nullo) return chiave;
+    chiave.nulla = false;
+    chiave.numerica = v.numerico;
+    chiave.numero = v.numero;
+    chiave.testo = v.testo;
+    return chiave;
 }
 
-} // namespace e2e
+int ConfrontaChiavi(const Chiave &a, const Chiave &b) {
+    if (a.nulla || b.nulla) return a.nulla == b.nulla ? 0 : a.nulla ? -1 : 1;
+    if (a.numerica && b.numerica) return a.numero < b.numero ? -1 : a.numero > b.numero ? 1 : 0;
+    const std::string &ta = a.numerica ? a.Mostra() : a.testo;
+    const std::string &tb = b.numerica ? b.Mostra() : b.testo;
+    const int c = ta.compare(tb);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+} // namespace verifica

@@ -8,8 +8,7 @@
 //   0, 1, 2  Delete                    3 when it succeeds, else 0
 //   any      MoveNext, Open            0
 //   3        anything else but Close   "The current row has been deleted ..."
-#include "nvdb/DbInterface.h"
-#include "nvdb/Recordset.h"
+#include "nvdb/Recordset_FO_RW.h"
 
 #include <stdexcept>
 

@@ -6,8 +6,8 @@
 // key column.
 #include "nvdb/DbInterfaceFirebird.h"
 
-#include "nvdb/Database.h"
-#include "nvdb/Exceptions.h"
+#include "nvdb/DatabaseFirebird.h"
+#include "nvdb/EngineErrors.h"
 #include "nvdb/fb/Blob.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"

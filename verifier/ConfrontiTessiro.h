@@ -5,11 +5,11 @@
 // itself and the sequences it restarts.
 #pragma once
 
-#include "tests/e2e/Confronto.h"
+#include "verifier/Confronto.h"
 
 #include <vector>
 
-namespace e2e {
+namespace verifica {
 
 // `reparto`: the run answered that warehouse locations hold departments.
 std::vector<Confronto> ConfrontiTessiro(bool reparto);
@@ -18,4 +18,4 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto);
 // customers and suppliers, agents), for runs that stop after committing it.
 std::vector<Confronto> ConfrontiPrimoGruppo();
 
-} // namespace e2e
+} // namespace verifica

@@ -1,0 +1,141 @@
+// The verifier program on a migrated installation: a clean migration
+// verifies without a difference; differences planted in Tessiro afterwards
+// are each reported on their own line naming table, key and column, and
+// nothing else is; a missing archive or database is an error.
+#include "tests/e2e/Installazione.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+velmo::Options Archivio() {
+    velmo::Options opzioni;
+    opzioni.seed = 5;
+    opzioni.sizes = velmo::Normalised({30, 20, 40, 15});
+    return opzioni;
+}
+
+std::vector<std::string> Righe(const std::string &testo) {
+    std::vector<std::string> righe;
+    std::istringstream flusso(testo);
+    for (std::string riga; std::getline(flusso, riga);) righe.push_back(riga);
+    return righe;
+}
+
+// The report's lines that name a row ("TABLE chiave KEY ...").
+std::vector<std::string> Differenze(const std::string &resoconto) {
+    std::vector<std::string> differenze;
+    for (const auto &riga : Righe(resoconto))
+        if (Contiene(riga, " chiave ")) differenze.push_back(riga);
+    return differenze;
+}
+
+std::string Leggi(const std::string &percorso) {
+    std::ifstream file(percorso, std::ios::binary);
+    std::stringstream testo;
+    testo << file.rdbuf();
+    return testo.str();
+}
+
+std::string Primo(Installazione &inst, const std::string &sql) {
+    auto tessiro = inst.Tessiro().Attach();
+    return RigheTessiro(*tessiro, sql).at(0).at(0);
+}
+
+// A change made to Tessiro after the migration and the start of the line
+// that must report it.
+struct Differenza {
+    const char *nome;
+    std::string sql;
+    std::string riga;
+};
+
+TEST(Verifica, CleanMigrationMatchesAndPlantedDifferencesAreEachReported) {
+    Installazione inst(Archivio());
+    const auto importazione = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
+    ASSERT_EQ(importazione.codice, 0) << importazione.errori;
+
+    // Folders from the settings, the report in its default place.
+    const auto pulita = inst.Verifica({});
+    ASSERT_EQ(pulita.codice, 0) << pulita.uscita << pulita.errori;
+    const auto righe = Righe(pulita.uscita);
+    ASSERT_GE(righe.size(), 3u);
+    EXPECT_EQ(righe[righe.size() - 2], "Esito: nessuna differenza, Tessiro corrisponde all'archivio di Velmo");
+    EXPECT_TRUE(Differenze(pulita.uscita).empty()) << pulita.uscita;
+    const std::string clienti = "CLI_FOR: " + Primo(inst, "SELECT COUNT(*) FROM CLI_FOR") +
+                                " righe confrontate, 0 mancanti in Tessiro, 0 in più, 0 valori diversi";
+    EXPECT_TRUE(Contiene(pulita.uscita, "\n" + clienti + "\n")) << pulita.uscita;
+    const std::string prefisso = "Resoconto: " + inst.CartellaArchivi() + "/verifica-";
+    ASSERT_EQ(righe.back().rfind(prefisso, 0), 0u) << righe.back();
+    EXPECT_EQ(Leggi(righe.back().substr(std::string("Resoconto: ").size())) + righe.back() + "\n", pulita.uscita);
+
+    const std::string cliente = Primo(inst, "SELECT MIN(ID_CLI_FOR) FROM CLI_FOR");
+    const std::string riga = Primo(inst, "SELECT MIN(ID_RIGA_DOCUMENTO) FROM RIGHE_FATTURE");
+    const std::string fattura = Primo(inst, "SELECT MIN(ID_DOCUMENTO) FROM TESTATA_FATTURE");
+    const std::string giornale = Primo(inst, "SELECT MIN(ID_GIORNALE_MAGAZZINO) FROM GIORNALE_MAGAZZINO");
+    const std::string articolo = Primo(inst, "SELECT MIN(CODICE) FROM MAGAZZINO");
+    const std::vector<Differenza> piantate = {
+        {"changed text", "UPDATE CLI_FOR SET RAGIONE_SOCIALE1 = 'Altro nome' WHERE ID_CLI_FOR = " + cliente,
+         "CLI_FOR chiave " + cliente + " RAGIONE_SOCIALE1: archivio \""},
+        {"changed number", "UPDATE RIGHE_FATTURE SET PREZZO = PREZZO + 1 WHERE ID_RIGA_DOCUMENTO = " + riga,
+         "RIGHE_FATTURE chiave " + riga + " PREZZO: archivio "},
+        {"date moved by a day", "UPDATE TESTATA_FATTURE SET DATA = DATA + 1 WHERE ID_DOCUMENTO = " + fattura,
+         "TESTATA_FATTURE chiave " + fattura + " DATA: archivio \""},
+        {"deleted row", "DELETE FROM GIORNALE_MAGAZZINO WHERE ID_GIORNALE_MAGAZZINO = " + giornale,
+         "GIORNALE_MAGAZZINO chiave " + giornale + ": manca in Tessiro"},
+        {"added row", "INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE, ALIQUOTA) VALUES (9999, 'Nuova', 4)",
+         "TAB_IVA chiave 9999: in Tessiro, non nell'archivio"},
+        {"null where a value was", "UPDATE MAGAZZINO SET DESCRIZIONE = NULL WHERE CODICE = '" + articolo + "'",
+         "MAGAZZINO chiave " + articolo + " DESCRIZIONE: archivio \""},
+    };
+    std::string script;
+    for (const auto &d : piantate) script += d.sql + ";\n";
+    inst.Tessiro().RunScript(script);
+
+    const std::string resoconto = inst.CartellaArchivi() + "/verifica.txt";
+    const auto alterata = inst.Verifica({"--velmo", inst.ArchivioVelmo().substr(0, inst.ArchivioVelmo().rfind('/')),
+                                         "--tessiro", inst.CartellaArchivi(), "--report", resoconto});
+    EXPECT_EQ(alterata.codice, 1) << alterata.errori;
+    const auto differenze = Differenze(alterata.uscita);
+    for (const auto &d : piantate) {
+        int trovate = 0;
+        for (const auto &r : differenze) trovate += r.rfind(d.riga, 0) == 0;
+        EXPECT_EQ(trovate, 1) << d.nome << ": " << d.riga << "\n" << alterata.uscita;
+    }
+    EXPECT_EQ(differenze.size(), piantate.size()) << alterata.uscita;
+    EXPECT_TRUE(Contiene(alterata.uscita, "MAGAZZINO chiave " + articolo + " DESCRIZIONE: archivio \"") &&
+                Contiene(alterata.uscita, ", Tessiro <null>"))
+        << alterata.uscita;
+    const auto finali = Righe(alterata.uscita);
+    EXPECT_EQ(finali[finali.size() - 2], "Esito: 6 differenze in 6 tabelle");
+    EXPECT_EQ(Leggi(resoconto) + "Resoconto: " + resoconto + "\n", alterata.uscita);
+}
+
+// Neither side readable: exit 3 with the other programs' messages, no report.
+TEST(Verifica, MissingArchiveOrDatabaseIsAnError) {
+    Installazione inst(Archivio());
+    const std::string vuota = inst.CartellaArchivi() + "/installazione/home";
+    const std::string resoconto = inst.CartellaArchivi() + "/verifica.txt";
+    struct Caso {
+        std::vector<std::string> argomenti;
+        const char *messaggio;
+    };
+    const Caso casi[] = {
+        {{"--velmo", vuota, "--report", resoconto}, "La cartella specificata non contiene un archivio di Velmo"},
+        {{"--velmo", vuota + "/manca", "--report", resoconto}, "La cartella specificata non esiste"},
+        {{"--tessiro", vuota, "--report", resoconto}, "Archivi non trovati nella cartella specificata"},
+    };
+    for (const auto &caso : casi) {
+        const auto esito = inst.Verifica(caso.argomenti);
+        EXPECT_EQ(esito.codice, 3) << caso.messaggio;
+        EXPECT_TRUE(Contiene(esito.errori, caso.messaggio)) << esito.errori;
+        EXPECT_FALSE(std::ifstream(resoconto).good()) << caso.messaggio;
+    }
+}
+
+} // namespace
+} // namespace e2e

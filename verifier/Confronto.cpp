@@ -1,0 +1,255 @@
+// The comparison of one table: both sides read in key order and merged.
+#include "verifier/Confronto.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace verifica {
+
+namespace {
+
+struct Riga {
+    Chiave chiave;
+    std::vector<Valore> valori;
+};
+
+// One side's rows, one at a time.
+class Sorgente {
+public:
+    virtual ~Sorgente() = default;
+    // The next row into `riga`; false after the last.
+    virtual bool Prossima(Riga &riga) = 0;
+};
+
+class SorgenteArchivio : public Sorgente {
+public:
+    SorgenteArchivio(archive::Database &archivio, const Confronto &confronto)
+        : recordset_(archivio.OpenRecordset(confronto.sqlArchivio + " ORDER BY chiave_ COLLATE BINARY",
+                                            archive::RecordsetKind::Snapshot)),
+          colonne_(confronto.colonne) {
+        for (std::size_t i = 0; i < colonne_.size(); ++i) nomi_.push_back("c" + std::to_string(i));
+    }
+    bool Prossima(Riga &riga) override {
+        if (!primaRiga_) recordset_->MoveNext();
+        primaRiga_ = false;
+        if (recordset_->IsEOF()) return false;
+        riga.chiave = ChiaveArchivio(recordset_->Field("chiave_"));
+        riga.valori.clear();
+        for (std::size_t i = 0; i < colonne_.size(); ++i)
+            riga.valori.push_back(DaArchivio(recordset_->Field(nomi_[i]), colonne_[i].regola));
+        return true;
+    }
+
+private:
+    std::unique_ptr<archive::Recordset> recordset_;
+    const std::vector<Colonna> &colonne_;
+    std::vector<std::string> nomi_;
+    bool primaRiga_ = true;
+};
+
+class SorgenteTessiro : public Sorgente {
+public:
+    SorgenteTessiro(NVDB::fb::Transaction &transazione, const Confronto &confronto)
+        : transazione_(transazione), istruzione_(transazione), colonne_(confronto.colonne) {
+        istruzione_.Execute(confronto.sqlTessiro + " ORDER BY 1");
+    }
+
+    bool Prossima(Riga &riga) override {
+        if (!istruzione_.Fetch()) return false;
+        riga.chiave = ChiaveTessiro(DaTessiro(istruzione_, transazione_, 1));
+        riga.valori.clear();
+        for (std::size_t i = 0; i < colonne_.size(); ++i)
+            riga.valori.push_back(
+                ComeRegola(DaTessiro(istruzione_, transazione_, static_cast<int>(i) + 2), colonne_[i].regola));
+        return true;
+    }
+
+private:
+    NVDB::fb::Transaction &transazione_;
+    NVDB::fb::Statement istruzione_;
+    const std::vector<Colonna> &colonne_;
+};
+
+// Rows read whole and sorted here.
+class SorgenteMemoria : public Sorgente {
+public:
+    explicit SorgenteMemoria(std::vector<Riga> righe) : righe_(std::move(righe)) {}
+    bool Prossima(Riga &riga) override {
+        if (prossima_ == righe_.size()) return false;
+        riga = std::move(righe_[prossima_++]);
+        return true;
+    }
+
+private:
+    std::vector<Riga> righe_;
+    std::size_t prossima_ = 0;
+};
+
+// A side came out of the order of ConfrontaChiavi, or the two sides' keys
+// are of different kinds: the merge cannot be trusted.
+struct FuoriOrdine {};
+
+enum class Lato { Archivio, Tessiro };
+
+class Fusione {
+public:
+    Fusione(const Confronto &confronto, EsitoConfronto &esito) : confronto_(confronto), esito_(esito) {}
+
+    void Esegui(Sorgente &archivio, Sorgente &tessiro) {
+        bool inArchivio = Avanza(archivio, rigaArchivio_, Lato::Archivio);
+        bool inTessiro = Avanza(tessiro, rigaTessiro_, Lato::Tessiro);
+        while (inArchivio || inTessiro) {
+            int ordine = !inArchivio ? 1 : !inTessiro ? -1 : 0;
+            if (inArchivio && inTessiro) {
+                const Chiave &a = rigaArchivio_.chiave, &t = rigaTessiro_.chiave;
+                if (!a.nulla && !t.nulla && a.numerica != t.numerica) throw FuoriOrdine();
+                ordine = ConfrontaChiavi(a, t);
+            }
+            if (ordine < 0) {
+                Mancante(rigaArchivio_.chiave, "manca in Tessiro");
+            } else if (ordine > 0) {
+                InPiu(rigaTessiro_.chiave, "in Tessiro, non nell'archivio");
+            } else {
+                ConfrontaValori();
+            }
+            if (ordine <= 0) inArchivio = Avanza(archivio, rigaArchivio_, Lato::Archivio);
+            if (ordine >= 0) inTessiro = Avanza(tessiro, rigaTessiro_, Lato::Tessiro);
+        }
+    }
+
+private:
+    // Reads the side's next row; a row whose key repeats the one before is
+    // a difference of its own and is passed over.
+    bool Avanza(Sorgente &sorgente, Riga &riga, Lato lato) {
+        Chiave &ultima = lato == Lato::Archivio ? ultimaArchivio_ : ultimaTessiro_;
+        bool &letta = lato == Lato::Archivio ? lettaArchivio_ : lettaTessiro_;
+        while (sorgente.Prossima(riga)) {
+            const int ordine = letta ? ConfrontaChiavi(ultima, riga.chiave) : -1;
+            if (ordine > 0) throw FuoriOrdine();
+            letta = true;
+            if (ordine < 0) {
+                ultima = riga.chiave;
+                return true;
+            }
+            if (lato == Lato::Archivio)
+                Mancante(riga.chiave, "ripetuta nell'archivio");
+            else
+                InPiu(riga.chiave, "ripetuta in Tessiro");
+        }
+        return false;
+    }
+
+    void Mancante(const Chiave &chiave, const std::string &cosa) {
+        ++esito_.mancanti;
+        Annota(confronto_.nome + " chiave " + chiave.Mostra() + ": " + cosa);
+    }
+
+    void InPiu(const Chiave &chiave, const std::string &cosa) {
+        ++esito_.inPiu;
+        Annota(confronto_.nome + " chiave " + chiave.Mostra() + ": " + cosa);
+    }
+
+    void ConfrontaValori() {
+        ++esito_.confrontate;
+        const auto &colonne = confronto_.colonne;
+        for (std::size_t i = 0; i < colonne.size(); ++i) {
+            const Valore &atteso = rigaArchivio_.valori[i], &trovato = rigaTessiro_.valori[i];
+            if (Uguali(atteso, trovato)) continue;
+            ++esito_.valoriDiversi;
+            Annota(confronto_.nome + " chiave " + rigaArchivio_.chiave.Mostra() + " " + colonne[i].tessiro +
+                 ": archivio " + atteso.Mostra() + ", Tessiro " + trovato.Mostra());
+        }
+    }
+
+    void Annota(std::string testo) {
+        if (esito_.righe.size() < EsitoConfronto::MASSIMO_RIGHE) esito_.righe.push_back(std::move(testo));
+    }
+
+    const Confronto &confronto_;
+    EsitoConfronto &esito_;
+    Riga rigaArchivio_, rigaTessiro_;
+    Chiave ultimaArchivio_, ultimaTessiro_;
+    bool lettaArchivio_ = false, lettaTessiro_ = false;
+};
+
+std::vector<Riga> Tutte(Sorgente &sorgente) {
+    std::vector<Riga> righe;
+    Riga riga;
+    while (sorgente.Prossima(riga)) righe.push_back(std::move(riga));
+    return righe;
+}
+
+// Both sides whole, their keys as texts when the two sides' kinds differ,
+// each sorted in the merge's order.
+void ConfrontaInMemoria(archive::Database &archivio, NVDB::fb::Transaction &transazione, const Confronto &confronto,
+                        EsitoConfronto &esito) {
+    std::vector<Riga> righeArchivio, righeTessiro;
+    {
+        SorgenteArchivio sorgente(archivio, confronto);
+        righeArchivio = Tutte(sorgente);
+    }
+    {
+        SorgenteTessiro sorgente(transazione, confronto);
+        righeTessiro = Tutte(sorgente);
+    }
+    auto numeriche = [](const std::vector<Riga> &righe) {
+        return std::any_of(righe.begin(), righe.end(), [](const Riga &r) { return !r.chiave.nulla && r.chiave.numerica; });
+    };
+    auto testuali = [](const std::vector<Riga> &righe) {
+        return std::any_of(righe.begin(), righe.end(), [](const Riga &r) { return !r.chiave.nulla && !r.chiave.numerica; });
+    };
+    const bool misti = (numeriche(righeArchivio) || numeriche(righeTessiro)) &&
+                       (testuali(righeArchivio) || testuali(righeTessiro));
+    for (auto *righe : {&righeArchivio, &righeTessiro}) {
+        if (misti)
+            for (auto &r : *righe)
+                if (!r.chiave.nulla && r.chiave.numerica) {
+                    r.chiave.testo = r.chiave.Mostra();
+                    r.chiave.numerica = false;
+                }
+        std::stable_sort(righe->begin(), righe->end(),
+                         [](const Riga &a, const Riga &b) { return ConfrontaChiavi(a.chiave, b.chiave) < 0; });
+    }
+    SorgenteMemoria sorgenteArchivio(std::move(righeArchivio)), sorgenteTessiro(std::move(righeTessiro));
+    Fusione(confronto, esito).Esegui(sorgenteArchivio, sorgenteTessiro);
+}
+
+} // namespace
+
+std::string EsitoConfronto::Riepilogo() const {
+    return nome + ": " + std::to_string(confrontate) + " righe confrontate, " + std::to_string(mancanti) +
+           " mancanti in Tessiro, " + std::to_string(inPiu) + " in più, " + std::to_string(valoriDiversi) +
+           " valori diversi";
+}
+
+Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTessiro,
+                  const std::string &fromArchivio, const std::string &chiaveArchivio, std::vector<Colonna> colonne) {
+    std::string archivio = "SELECT " + chiaveArchivio + " AS chiave_";
+    std::string tessiro = "SELECT " + chiaveTessiro;
+    for (std::size_t i = 0; i < colonne.size(); ++i) {
+        archivio += ", " + colonne[i].archivio + " AS c" + std::to_string(i);
+        tessiro += ", " + colonne[i].tessiro;
+    }
+    return {tabellaTessiro, archivio + " FROM " + fromArchivio, tessiro + " FROM " + tabellaTessiro,
+            std::move(colonne)};
+}
+
+EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto) {
+    EsitoConfronto esito;
+    esito.nome = confronto.nome;
+    NVDB::fb::Transaction transazione(tessiro, NVDB::fb::AccessMode::Read);
+    transazione.Start();
+    try {
+        SorgenteArchivio sorgenteArchivio(archivio, confronto);
+        SorgenteTessiro sorgenteTessiro(transazione, confronto);
+        Fusione(confronto, esito).Esegui(sorgenteArchivio, sorgenteTessiro);
+    } catch (const FuoriOrdine &) {
+        esito = EsitoConfronto();
+        esito.nome = confronto.nome;
+        ConfrontaInMemoria(archivio, transazione, confronto, esito);
+    }
+    transazione.Commit();
+    return esito;
+}
+
+} // namespace verifica

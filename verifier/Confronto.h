@@ -1,0 +1,73 @@
+// Comparing a Tessiro table with what the Velmo archive holds, written as
+// data: per table an SQL query on the archive (run by the exporter's archive
+// reader over the archive's tables, SQLite dialect) that yields the rows that
+// must arrive and the value each column must hold, the matching query on
+// Tessiro, and per column the rule by which the archive's value becomes
+// Tessiro's (verifier/Valori.h). One routine runs them all.
+//
+// Both sides are read in key order and merged, so no table is held in memory;
+// only when a side does not come in the order the merge expects (texts that
+// the engines order otherwise, keys that change under the text rule) is that
+// table read whole and sorted here.
+#pragma once
+
+#include "exporter/Archive.h"
+#include "nvdb/fb/Attachment.h"
+#include "verifier/Valori.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace verifica {
+
+struct Colonna {
+    std::string tessiro;  // a Tessiro column or expression
+    std::string archivio; // an archive column or expression
+    Regola regola;
+};
+
+// The first column of each query is the row's key; the others follow
+// `colonne` in order. The archive's query names its key "chiave_".
+struct Confronto {
+    std::string nome;
+    std::string sqlArchivio;
+    std::string sqlTessiro;
+    std::vector<Colonna> colonne;
+    // What this comparison cannot check value by value (values the import
+    // generates itself), for the report; empty when it checks every value.
+    std::string nota = {};
+};
+
+// A comparison shows as its name in test output.
+inline void PrintTo(const Confronto &confronto, std::ostream *os) { *os << confronto.nome; }
+
+// A table compared column by column: the key and the columns of `colonne`
+// from `fromArchivio` ("Tabella WHERE ...") and from the Tessiro table.
+Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTessiro,
+                  const std::string &fromArchivio, const std::string &chiaveArchivio, std::vector<Colonna> colonne);
+
+// The outcome of one comparison.
+struct EsitoConfronto {
+    static constexpr std::size_t MASSIMO_RIGHE = 100;
+
+    std::string nome;
+    long confrontate = 0;  // rows on both sides, compared value by value
+    long mancanti = 0;     // rows the archive gives that Tessiro lacks
+    long inPiu = 0;        // rows of Tessiro the archive does not give
+    long valoriDiversi = 0;
+    // The first MASSIMO_RIGHE differences, one line each: table, key, and
+    // the column with the archive's and Tessiro's value, or the row that is
+    // missing or extra.
+    std::vector<std::string> righe;
+
+    long Differenze() const { return mancanti + inPiu + valoriDiversi; }
+    // "NAME: N righe confrontate, M mancanti in Tessiro, E in piu', D valori diversi".
+    std::string Riepilogo() const;
+};
+
+// Runs a comparison. Throws archive::ArchiveError or an nvdb exception when
+// a side cannot be read.
+EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto);
+
+} // namespace verifica

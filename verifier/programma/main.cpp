@@ -1,0 +1,179 @@
+// verifica_migrazione: compares a migrated Tessiro database with the Velmo
+// archive it came from, value by value, and writes the report.
+//
+//   verifica_migrazione [--velmo CARTELLA] [--tessiro CARTELLA] [--report FILE] [--reparto si|no]
+//
+// The folders default to the two products' settings, read as the exporter
+// and the importer read them; the report defaults to
+// verifica-AAAAMMGG-HHMMSS.txt beside Tessiro.fdb. The report goes to the
+// file and to standard output, progress and errors to standard error.
+// Exit code 0 when Tessiro matches the archive, 1 when they differ, 3 when
+// the verification could not be done.
+#include "exporter/Messages.h"
+#include "exporter/gui/VelmoSettings.h"
+#include "importer/TestoEccezione.h"
+#include "importer/gui/Impostazioni.h"
+#include "nvdb/fb/Attachment.h"
+#include "verifier/ConfrontiTessiro.h"
+#include "verifier/Verifica.h"
+
+#include <wx/cmdline.h>
+#include <wx/init.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int ESITO_UGUALI = 0;
+const int ESITO_DIFFERENZE = 1;
+const int ESITO_ERRORE = 3;
+
+struct Opzioni {
+    std::string velmo;
+    std::string tessiro;
+    std::string resoconto;
+    std::string reparto; // "si", "no" or empty: taken from Tessiro
+};
+
+// A stop with its message for the user.
+struct Interruzione {
+    std::string messaggio;
+};
+
+std::string Utf8(const wxString &testo) { return testo.utf8_string(); }
+
+// Parses the command line; false (after printing why) on a mistake or
+// after --help, with `codice` the exit code.
+bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
+    const wxCmdLineEntryDesc descrizione[] = {
+        {wxCMD_LINE_SWITCH, "h", "help", "mostra come usare il programma", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
+        {wxCMD_LINE_OPTION, nullptr, "velmo", "cartella di installazione di Velmo (contiene Quarvo.mdb)",
+         wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "tessiro", "cartella degli archivi di Tessiro (contiene Tessiro.fdb)",
+         wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "report", "file del resoconto della verifica", wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "reparto", "si|no: la migrazione ha preso i reparti dalla collocazione",
+         wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+    };
+    wxCmdLineParser parser(descrizione, argc, argv);
+    parser.SetLogo("Verifica della migrazione da Velmo a Tessiro");
+    const int esito = parser.Parse(true);
+    if (esito != 0) {
+        codice = esito < 0 ? ESITO_UGUALI : ESITO_ERRORE;
+        return false;
+    }
+    wxString valore;
+    if (parser.Found("velmo", &valore)) opzioni.velmo = Utf8(valore);
+    if (parser.Found("tessiro", &valore)) opzioni.tessiro = Utf8(valore);
+    if (parser.Found("report", &valore)) opzioni.resoconto = Utf8(valore);
+    if (parser.Found("reparto", &valore)) {
+        opzioni.reparto = Utf8(valore);
+        if (opzioni.reparto == "sì") opzioni.reparto = "si";
+        if (opzioni.reparto != "si" && opzioni.reparto != "no") {
+            std::cerr << "--reparto vuole si oppure no\n";
+            codice = ESITO_ERRORE;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The archive file from the Velmo folder (the option or the settings),
+// with the exporter's messages when it is not there.
+std::string ArchivioVelmo(std::string cartella) {
+    if (cartella.empty()) cartella = travaso::ReadVelmoFolder();
+    if (cartella.empty()) throw Interruzione{travaso::text::kNoInstallFolder};
+    if (!fs::is_directory(cartella)) throw Interruzione{travaso::text::kFolderMissing};
+    const fs::path archivio = fs::path(cartella) / travaso::text::kArchiveFileName;
+    if (!fs::is_regular_file(archivio)) throw Interruzione{travaso::text::kNoArchive};
+    return archivio.string();
+}
+
+// Tessiro's archive folder (the option or the settings), with the
+// importer's messages when Tessiro.fdb is not there.
+std::string CartellaTessiro(std::string cartella) {
+    if (cartella.empty()) cartella = Utf8(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")));
+    if (cartella.empty()) throw Interruzione{"E' necessario specificare la cartella contenente gli archivi di Tessiro"};
+    if (!fs::is_regular_file(fs::path(cartella) / "Tessiro.fdb"))
+        throw Interruzione{"Archivi non trovati nella cartella specificata"};
+    return cartella;
+}
+
+std::string Adesso(const char *formato) {
+    const std::time_t ora = std::time(nullptr);
+    std::tm locale{};
+    localtime_r(&ora, &locale);
+    char testo[32];
+    std::strftime(testo, sizeof testo, formato, &locale);
+    return testo;
+}
+
+int Esegui(const Opzioni &opzioni) {
+    const std::string percorsoArchivio = ArchivioVelmo(opzioni.velmo);
+    const std::string cartellaTessiro = CartellaTessiro(opzioni.tessiro);
+    const std::string percorsoDatabase = (fs::path(cartellaTessiro) / "Tessiro.fdb").string();
+    const std::string percorsoResoconto =
+        !opzioni.resoconto.empty() ? opzioni.resoconto
+                                   : (fs::path(cartellaTessiro) / ("verifica-" + Adesso("%Y%m%d-%H%M%S") + ".txt")).string();
+
+    std::unique_ptr<archive::Database> archivio;
+    try {
+        archivio = archive::Database::Open(percorsoArchivio);
+    } catch (const archive::ArchiveError &errore) {
+        throw Interruzione{travaso::text::UnexpectedError(errore.Number(), errore.Description())};
+    }
+    const ImpostazioniImportatore accesso = LeggiImpostazioniImportatore();
+    NVDB::fb::Attachment tessiro("", percorsoDatabase, accesso.utente, accesso.password);
+    tessiro.Connect();
+
+    const bool reparto = opzioni.reparto.empty() ? verifica::RepartoDaCollocazione(tessiro) : opzioni.reparto == "si";
+    std::ostringstream resoconto;
+    resoconto << "Verifica della migrazione da Velmo a Tessiro, " << Adesso("%Y-%m-%d %H:%M:%S") << '\n'
+              << "Archivio di Velmo: " << percorsoArchivio << '\n'
+              << "Database di Tessiro: " << percorsoDatabase << '\n'
+              << "Reparti presi dalla collocazione: " << (reparto ? "sì" : "no")
+              << (opzioni.reparto.empty() ? " (come risulta in Tessiro)" : "") << "\n\n";
+    const auto esito = verifica::Verifica(*archivio, tessiro, verifica::ConfrontiTessiro(reparto), resoconto,
+                                          [](int fatti, int totale, const std::string &nome) {
+                                              std::cerr << "Verifica: " << fatti << "/" << totale
+                                                        << (nome.empty() ? "" : " " + nome) << std::endl;
+                                          });
+    tessiro.Disconnect();
+
+    std::ofstream file(percorsoResoconto, std::ios::binary);
+    file << resoconto.str();
+    file.close();
+    if (!file) throw Interruzione{"Impossibile scrivere il resoconto della verifica: " + percorsoResoconto};
+    std::cout << resoconto.str() << "Resoconto: " << percorsoResoconto << std::endl;
+    return esito.Differenze() == 0 ? ESITO_UGUALI : ESITO_DIFFERENZE;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    wxInitializer wx(argc, argv);
+    if (!wx.IsOk()) {
+        std::cerr << "Impossibile avviare il programma\n";
+        return ESITO_ERRORE;
+    }
+    Opzioni opzioni;
+    int codice = ESITO_ERRORE;
+    if (!LeggiOpzioni(argc, argv, opzioni, codice)) return codice;
+    try {
+        return Esegui(opzioni);
+    } catch (const Interruzione &interruzione) {
+        std::cerr << interruzione.messaggio << std::endl;
+    } catch (const archive::ArchiveError &errore) {
+        std::cerr << travaso::text::UnexpectedError(errore.Number(), errore.Description()) << std::endl;
+    } catch (...) {
+        std::cerr << TestoEccezioneCorrente() << std::endl;
+    }
+    return ESITO_ERRORE;
+}
