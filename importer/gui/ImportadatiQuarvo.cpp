@@ -25,7 +25,7 @@ wxEND_EVENT_TABLE()
 
 ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
                                      const wxSize &size, long style)
-    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr), TestoFase(nullptr) {
+    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr) {
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -99,10 +99,6 @@ void ImportadatiQuarvo::CreateControls() {
                               wxDefaultValidator, "gauge");
     Avanzamento->SetValue(0);
     sizerB->Add(Avanzamento, 0, wxEXPAND | wxALL, 5);
-    // The phase of the run the gauge shows, empty until the run starts.
-    TestoFase = new wxStaticText(pannello, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                 wxST_NO_AUTORESIZE, "staticText");
-    sizerB->Add(TestoFase, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     TestoCartella->SetValue(LeggiCartellaArchiviTessiro(*wxConfigBase::Get()));
 
@@ -119,8 +115,12 @@ void ImportadatiQuarvo::CreateControls() {
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     std::unique_ptr<wxBusyCursor> attesa;
     EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
-                                      InterfacciaFinestra(Avanzamento, TestoFase, attesa), CartellaProgrammaCorrente());
+                                      InterfacciaFinestra(this, Avanzamento, attesa), CartellaProgrammaCorrente());
     if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
-        EsecuzioneImportazione::Esito::Completata)
+        EsecuzioneImportazione::Esito::Completata) {
         Close(true);
+        return;
+    }
+    // A failed check: the window is idle again, its title without a phase.
+    SetTitle(Testo("Importa dati Velmo"));
 }

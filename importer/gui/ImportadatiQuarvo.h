@@ -1,7 +1,7 @@
 // The importer's main window: four explanation texts, the Tessiro archive
 // folder (from Tessiro's settings), the "Procedi" button that starts the
-// import run, the progress gauge the run advances and, under it, the phase
-// of the run.
+// import run, and the progress gauge the run advances; during a run the
+// title names its phase.
 #pragma once
 
 #include <wx/frame.h>
@@ -9,7 +9,6 @@
 class wxTextCtrl;
 class wxButton;
 class wxGauge;
-class wxStaticText;
 
 constexpr wxWindowID ID_IMPORTADATIQUARVO = 10000;
 constexpr wxWindowID ID_PANNELLO = 10001;
@@ -33,5 +32,4 @@ private:
     wxTextCtrl *TestoCartella;
     wxButton *PulsanteProcedi;
     wxGauge *Avanzamento;
-    wxStaticText *TestoFase;
 };

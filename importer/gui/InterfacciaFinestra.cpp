@@ -4,8 +4,8 @@
 #include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
 
+#include <wx/frame.h>
 #include <wx/gauge.h>
-#include <wx/stattext.h>
 #include <wx/log.h>
 
 namespace {
@@ -25,7 +25,7 @@ bool EseguiEsportatore(const std::string &programma, const std::vector<std::stri
 
 } // namespace
 
-InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, wxStaticText *fase,
+InterfacciaEsecuzione InterfacciaFinestra(wxFrame *finestra, wxGauge *avanzamento,
                                           std::unique_ptr<wxBusyCursor> &attesa) {
     InterfacciaEsecuzione interfaccia;
     interfaccia.MessaggioErrore = [](const std::string &testo) {
@@ -37,10 +37,8 @@ InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, wxStaticText *fa
         dialogo.ShowModal();
     };
     interfaccia.EseguiEsportatore = EseguiEsportatore;
-    interfaccia.IniziaFase = [avanzamento, fase](FaseEsecuzione nuova) {
-        // Repainted at once: no events are processed during the import.
-        fase->SetLabel(Testo(NomeFase(nuova)) + "...");
-        avanzamento->GetParent()->Update();
+    interfaccia.IniziaFase = [finestra](FaseEsecuzione fase) {
+        finestra->SetTitle(Testo("Importa dati Velmo") + " - " + Testo(NomeFase(fase)) + "...");
     };
     interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
         avanzamento->SetRange(totale);
