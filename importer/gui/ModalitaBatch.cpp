@@ -76,6 +76,9 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
+        std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
+        if (!esecuzione.Rapporto().empty())
+            std::cout << "Rapporto della migrazione: " << esecuzione.Rapporto() << std::endl;
         return 0;
     } catch (const ArrestoImportazione &arresto) {
         std::cerr << arresto.what() << std::endl;
