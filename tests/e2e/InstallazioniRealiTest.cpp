@@ -2,8 +2,8 @@
 // letters, blanks, "&", the euro sign and shell-like words; Tessiro served by
 // a Firebird server that holds the database open, a wrong password on that
 // server, and the embedded engine refused because the server holds the file.
-#include "tests/e2e/ConfrontiTessiro.h"
 #include "tests/e2e/Installazione.h"
+#include "verifier/ConfrontiTessiro.h"
 
 #include "nvdb/fb/Attachment.h"
 
@@ -16,6 +16,9 @@
 
 namespace e2e {
 namespace {
+
+using verifica::Confronta;
+using verifica::ConfrontiTessiro;
 
 velmo::Options ArchivioPiccolo() {
     velmo::Options opzioni;
@@ -34,8 +37,8 @@ std::vector<std::string> DifferenzeTutte(Installazione &inst, NVDB::fb::Attachme
     auto archivio = archive::Database::Open(inst.ArchivioVelmo());
     std::vector<std::string> differenze;
     for (const auto &c : ConfrontiTessiro(false)) {
-        const auto d = Confronta(*archivio, tessiro, c);
-        differenze.insert(differenze.end(), d.begin(), d.end());
+        const auto esito = Confronta(*archivio, tessiro, c);
+        differenze.insert(differenze.end(), esito.righe.begin(), esito.righe.end());
     }
     return differenze;
 }
