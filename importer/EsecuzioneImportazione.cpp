@@ -55,13 +55,19 @@ std::string MarcaLibera(const std::string &cartellaArchivi) {
 
 boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
                                                           const std::string &percorsoDatabase) {
-    return NVDB::CreateDatabaseFirebird("", percorsoDatabase, impostazioni.utente, impostazioni.password, "");
+    return NVDB::CreateDatabaseFirebird(impostazioni.server, PercorsoPerIlMotore(percorsoDatabase), impostazioni.utente,
+                                        impostazioni.password, "");
 }
 
 EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni,
                                                InterfacciaEsecuzione interfaccia, std::string cartellaProgramma)
     : impostazioni_(std::move(impostazioni)), interfaccia_(std::move(interfaccia)),
       cartellaProgramma_(std::move(cartellaProgramma)), spazioLibero_(SpazioLiberoDisco) {}
+
+void EsecuzioneImportazione::Fase(FaseEsecuzione fase) const {
+    if (interfaccia_.IniziaFase)
+        interfaccia_.IniziaFase(fase);
+}
 
 void EsecuzioneImportazione::Errore(const std::string &testo) const {
     if (interfaccia_.MessaggioErrore)
@@ -79,7 +85,9 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         return Esito::Interrotta;
     }
     const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
-    if (!EsisteFile(percorsoDatabase)) {
+    // Through a server the path is the server's: only the server can tell
+    // whether the file is there, and it does when the run attaches.
+    if (impostazioni_.server.empty() && !EsisteFile(percorsoDatabase)) {
         Errore("Archivi non trovati nella cartella specificata");
         return Esito::Interrotta;
     }
@@ -91,6 +99,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     fileScambio_ = UnisciPercorso(cartellaScambio, NomeFileScambio());
     const std::string esportatore = UnisciPercorso(cartellaProgramma_, NomeEseguibile("Travaso"));
     const auto inizioEsportazione = std::chrono::steady_clock::now();
+    Fase(FaseEsecuzione::Estrazione);
     bool avviato = false;
     try {
         avviato = ProgrammaEseguibile(esportatore) && interfaccia_.EseguiEsportatore &&
@@ -146,6 +155,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
                                                             RapportoMigrazione &rapporto) {
     // The check pass: nothing in Tessiro is touched (no copy, no clean-up)
     // until the whole file has been read and every value found storable.
+    Fase(FaseEsecuzione::Controllo);
     const auto inizioControllo = std::chrono::steady_clock::now();
     {
         boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(impostazioni_, percorsoDatabase);
@@ -189,6 +199,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
     }
     importatore.BaseDati = CreaDatabaseTessiro(impostazioni_, percorsoDatabase);
     NVDB::DatabaseBase &database = *importatore.BaseDati;
+    Fase(FaseEsecuzione::Copia);
     const auto inizioCopia = std::chrono::steady_clock::now();
     try {
         CreaCopiaSicurezza(database, percorsoCopia);
@@ -204,6 +215,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
     database.BeginTransaction();
     if (interfaccia_.IniziaAttesa)
         interfaccia_.IniziaAttesa();
+    Fase(FaseEsecuzione::Importazione);
 
     // Any stop from the clean-up on rolls the open group back and names the copy.
     ImportazioneEseguita eseguita;

@@ -21,10 +21,14 @@
 
 namespace NVDB { class DatabaseBase; }
 
-// The database login the run attaches with (the importer's settings).
+// The database login the run attaches with (the importer's settings);
+// everything the importer does with the database goes through it.
 struct ImpostazioniImportatore {
     std::string utente = "NORVALE";
     std::string password = "pivra";
+    // Empty: the database file is opened by the embedded engine; "host" or
+    // "host/port": through the Firebird server there, which checks the login.
+    std::string server;
 };
 
 // The database object for Tessiro's database file with the importer's login.
@@ -71,6 +75,7 @@ public:
 private:
     // The message of a failed check, when the program around the run shows one.
     void Errore(const std::string &testo) const;
+    void Fase(FaseEsecuzione fase) const;
 
     // From the open interchange file to the summary: the copy, the
     // connection and the import in order.

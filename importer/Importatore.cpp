@@ -47,6 +47,12 @@ void Importatore::AvanzaProgresso()
         interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
 }
 
+void Importatore::IniziaFase(FaseEsecuzione fase) const
+{
+    if (interfaccia_.IniziaFase)
+        interfaccia_.IniziaFase(fase);
+}
+
 std::string& Importatore::LeggiRiga(LettoreInterscambio& file)
 {
     if (!file.LeggiRiga(riga_))

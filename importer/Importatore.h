@@ -60,6 +60,9 @@ public:
     void AvanzaProgresso();
     int TotaleRecord() const { return totaleRecord_; }
 
+    // Tells the program around the run that a new phase begins.
+    void IniziaFase(FaseEsecuzione fase) const;
+
     // Empties the target tables in the open transaction.
     void PulisciTabelle();
 

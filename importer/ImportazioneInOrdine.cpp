@@ -63,6 +63,7 @@ ImportazioneEseguita ImportaInOrdine(Importatore &importatore, LettoreInterscamb
     ImportazioneEseguita eseguita;
     eseguita.secondiImportazione = SecondiDa(inizioImportazione);
 
+    importatore.IniziaFase(FaseEsecuzione::Statistiche);
     const auto inizioStatistiche = Orologio::now();
     database.BeginTransaction();
     database.UpdateIndexStatistics();

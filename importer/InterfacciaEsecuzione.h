@@ -10,6 +10,18 @@
 #include <string>
 #include <vector>
 
+// The phases of a run, in their order, as the user waits for them.
+enum class FaseEsecuzione {
+    Estrazione,   // the exporter reads Velmo's archive
+    Controllo,    // the interchange file is checked before Tessiro is touched
+    Copia,        // the safety copy of Tessiro
+    Importazione, // Tessiro's tables emptied and filled
+    Statistiche,  // the index statistics recomputed
+};
+
+// The short Italian text that names a phase in the window and in batch mode.
+const char *NomeFase(FaseEsecuzione fase);
+
 struct InterfacciaEsecuzione {
     // A check failed before the database was touched (modal error box).
     std::function<void(const std::string &testo)> MessaggioErrore;
@@ -26,6 +38,8 @@ struct InterfacciaEsecuzione {
     // the file says (`elenco`: their count and list). True to import them so;
     // false (or no callback) to stop with nothing touched.
     std::function<bool(const std::string &elenco)> AccettaAnomalie;
+    // A new phase of the run begins.
+    std::function<void(FaseEsecuzione fase)> IniziaFase;
     // From the connection on, the user sees that the program is busy until
     // the run returns or is left by an exception.
     std::function<void()> IniziaAttesa;

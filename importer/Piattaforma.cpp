@@ -8,6 +8,9 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 extern char **environ;
 
@@ -53,4 +56,32 @@ bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std
 bool EsisteFile(const std::string &percorso) {
     std::error_code errore;
     return std::filesystem::is_regular_file(percorso, errore);
+}
+
+std::string CartellaImpostazioni() {
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) return xdg;
+    const char *home = std::getenv("HOME");
+    return UnisciPercorso(home ? home : "", ".config");
+}
+
+std::string PercorsoPerIlMotore(const std::string &percorso) {
+#ifdef _WIN32
+    const int lunghezza = MultiByteToWideChar(CP_UTF8, 0, percorso.c_str(), -1, nullptr, 0);
+    std::wstring largo(lunghezza, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, percorso.c_str(), -1, largo.data(), lunghezza);
+    const int ansi = WideCharToMultiByte(CP_ACP, 0, largo.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string risultato(ansi, '\0');
+    WideCharToMultiByte(CP_ACP, 0, largo.c_str(), -1, risultato.data(), ansi, nullptr, nullptr);
+    risultato.resize(ansi > 0 ? ansi - 1 : 0);
+    return risultato;
+#else
+    return percorso;
+#endif
+}
+
+std::string CartellaProgrammaCorrente() {
+    std::error_code errore;
+    const std::filesystem::path programma = std::filesystem::canonical("/proc/self/exe", errore);
+    return errore ? std::string() : programma.parent_path().string();
 }

@@ -24,3 +24,15 @@ bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std
 
 // True when a regular file exists at the path.
 bool EsisteFile(const std::string &percorso);
+
+// The user's configuration folder, where the settings files are:
+// $XDG_CONFIG_HOME, or ~/.config when it is unset. The variables' bytes are
+// taken as they are, whatever letters the home folder's name holds.
+std::string CartellaImpostazioni();
+
+// A path (UTF-8) as the database engine takes it: unchanged here, where the
+// attachment says the name is UTF-8; in the ANSI code page on Windows.
+std::string PercorsoPerIlMotore(const std::string &percorso);
+
+// The folder of the running program (UTF-8).
+std::string CartellaProgrammaCorrente();

@@ -1,11 +1,15 @@
 // Texts of the errors that end the importer.
 #include "importer/TestoEccezione.h"
 
+#include "importer/MessaggiUtente.h"
+
 #include "nvdb/Exceptions.h"
 
 #include <exception>
 
-std::string TestoEccezioneCorrente() {
+namespace {
+
+std::string TestoTecnicoCorrente() {
     try {
         throw;
     } catch (const CDataErrorException &errore) {
@@ -18,3 +22,7 @@ std::string TestoEccezioneCorrente() {
         return "Non ci sono descrizioni disponibili per questo errore.";
     }
 }
+
+} // namespace
+
+std::string TestoEccezioneCorrente() { return TestoPerUtente(TestoTecnicoCorrente()); }

@@ -37,7 +37,7 @@ echo "== Creating an empty Tessiro database"
 bash "$top/scripts/create-tessiro-db.sh" "$demo/tessiro/archivi/Tessiro.fdb"
 
 echo "== Laying out the demo installation in $demo"
-cp "$top/build/bin/importa_quarvo" "$top/build/bin/Travaso" "$demo/tessiro/programma/"
+cmake --install "$top/build" --prefix "$demo/tessiro/programma" >/dev/null
 cp "$top/tools/demo/Tessiro" "$demo/tessiro/programma/Tessiro"
 chmod +x "$demo/tessiro/programma/Tessiro"
 cat > "$demo/config/Tessiro.conf" <<CONF

@@ -6,10 +6,34 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/collpane.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+// Room for every column and line of the summary, within most of the screen
+// (beyond it the box scrolls): the widest line and the lines measured in the
+// box's own font, plus the margins and scroll bars of the box.
+wxSize DimensioneRiepilogo(const wxTextCtrl &riepilogo, const wxString &dettagli) {
+    int larghezza = 0, altezza = 0;
+    const wxArrayString righe = wxSplit(dettagli, '\n', '\0');
+    for (const wxString &riga : righe) {
+        const wxSize misura = riepilogo.GetTextExtent(riga.empty() ? wxString(" ") : riga);
+        larghezza = std::max(larghezza, misura.x);
+        altezza += misura.y;
+    }
+    const wxSize margini(40, 40);
+    const wxRect schermo = wxDisplay(0u).GetClientArea();
+    return wxSize(std::min(larghezza + margini.x, schermo.width * 9 / 10),
+                  std::min(std::max(altezza, 200) + margini.y, schermo.height * 6 / 10));
+}
+
+} // namespace
 
 DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dettagli)
     : wxDialog(nullptr, wxID_ANY, TITOLO_APPLICAZIONE, wxDefaultPosition, wxDefaultSize,
@@ -25,9 +49,10 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
 
     auto *pannello = new wxCollapsiblePane(this, wxID_ANY, Testo("Dettagli"));
     auto *sizerPannello = new wxBoxSizer(wxVERTICAL);
-    auto *riepilogo = new wxTextCtrl(pannello->GetPane(), wxID_ANY, dettagli, wxDefaultPosition, wxSize(760, 300),
+    auto *riepilogo = new wxTextCtrl(pannello->GetPane(), wxID_ANY, dettagli, wxDefaultPosition, wxDefaultSize,
                                      wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
     riepilogo->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    riepilogo->SetMinSize(DimensioneRiepilogo(*riepilogo, dettagli));
     riepilogo->ShowPosition(0);
     sizerPannello->Add(riepilogo, 1, wxEXPAND | wxALL, 5);
     pannello->GetPane()->SetSizer(sizerPannello);

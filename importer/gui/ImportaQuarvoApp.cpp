@@ -4,12 +4,10 @@
 #include "importer/gui/ImportadatiQuarvo.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/gui/MessaggiErrore.h"
-#include "importer/Piattaforma.h"
+#include "importer/AvvioImportatore.h"
 
 #include <wx/config.h>
-#include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/stdpaths.h>
 
 wxIMPLEMENT_APP_NO_MAIN(ImportaQuarvoApp);
 
@@ -18,11 +16,9 @@ bool ImportaQuarvoApp::OnInit() {
     SetAppName("Tessiro");
     wxConfigBase::Set(ApriImpostazioni(GetAppName()).release());
 
-    const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
-    const wxString tessiro = programma.GetPathWithSep() + wxString::FromUTF8(NomeEseguibile("Tessiro").c_str());
-    if (!wxFileName::FileExists(tessiro)) {
-        MessaggioErrore(Testo("Impossibile effettuare l'importazione: questo programma deve essere eseguito "
-                              "dalla stessa cartella in cui e' installato Tessiro."));
+    const EsitoAvvio avvio = ControllaAvvio();
+    if (!avvio.errore.empty()) {
+        MessaggioErrore(Testo(avvio.errore.c_str()));
         return false;
     }
 

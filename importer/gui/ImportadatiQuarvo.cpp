@@ -5,11 +5,10 @@
 #include "importer/gui/MessaggiErrore.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/EsecuzioneImportazione.h"
+#include "importer/Piattaforma.h"
 
 #include <wx/button.h>
 #include <wx/config.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -115,10 +114,13 @@ void ImportadatiQuarvo::CreateControls() {
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     std::unique_ptr<wxBusyCursor> attesa;
-    const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
-    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaFinestra(Avanzamento, attesa),
-                                      std::string(programma.GetPath().utf8_str()));
+    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
+                                      InterfacciaFinestra(this, Avanzamento, attesa), CartellaProgrammaCorrente());
     if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
-        EsecuzioneImportazione::Esito::Completata)
+        EsecuzioneImportazione::Esito::Completata) {
         Close(true);
+        return;
+    }
+    // A failed check: the window is idle again, its title without a phase.
+    SetTitle(Testo("Importa dati Velmo"));
 }

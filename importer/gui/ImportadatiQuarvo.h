@@ -1,6 +1,7 @@
 // The importer's main window: four explanation texts, the Tessiro archive
 // folder (from Tessiro's settings), the "Procedi" button that starts the
-// import run, and the progress gauge the run advances.
+// import run, and the progress gauge the run advances; during a run the
+// title names its phase.
 #pragma once
 
 #include <wx/frame.h>

@@ -1,22 +1,27 @@
 // Reading the settings files of the importer.
 #include "importer/gui/Impostazioni.h"
 
-#include <wx/filename.h>
-#include <wx/wfstream.h>
-#include <wx/utils.h>
+#include "importer/Piattaforma.h"
+
+#include <wx/mstream.h>
+
+#include <fstream>
+#include <sstream>
 
 std::unique_ptr<wxFileConfig> ApriImpostazioni(const wxString &applicazione) {
-    wxString cartella;
-    if (!wxGetEnv("XDG_CONFIG_HOME", &cartella) || cartella.empty())
-        cartella = wxFileName::GetHomeDir() + wxFILE_SEP_PATH + ".config";
-    const wxString file = cartella + wxFILE_SEP_PATH + applicazione + ".conf";
-    // Read from a stream: such a configuration is never written back, and it
-    // needs no application object (the batch mode has none).
-    if (wxFileName::FileExists(file)) {
-        wxFileInputStream flusso(file);
-        if (flusso.IsOk()) return std::make_unique<wxFileConfig>(flusso, wxConvUTF8);
-    }
-    return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0);
+    const std::string file = UnisciPercorso(CartellaImpostazioni(), std::string(applicazione.utf8_str()) + ".conf");
+    // Read from the file's bytes: such a configuration is never written back,
+    // it needs no application object (the batch mode has none), and the path
+    // reaches the system as it is, whatever letters it holds.
+    std::ifstream flusso(file, std::ios::binary);
+    std::ostringstream testo;
+    if (flusso) testo << flusso.rdbuf();
+    const std::string contenuto = testo.str();
+    wxMemoryInputStream ingresso(contenuto.data(), contenuto.size());
+    auto impostazioni = std::make_unique<wxFileConfig>(ingresso, wxConvUTF8);
+    // Values are taken as written: a folder named "$HOME" stays that folder.
+    impostazioni->SetExpandEnvVars(false);
+    return impostazioni;
 }
 
 wxString LeggiCartellaArchiviTessiro(wxConfigBase &impostazioniTessiro) {
@@ -28,8 +33,11 @@ ImpostazioniImportatore LeggiImpostazioniImportatore() {
     auto impostazioni = ApriImpostazioni("importa_quarvo");
     ImpostazioniImportatore risultato;
     impostazioni->SetPath("/Database");
-    risultato.utente = std::string(impostazioni->Read("Utente", wxString::FromUTF8(risultato.utente)).utf8_str());
-    risultato.password =
-        std::string(impostazioni->Read("Password", wxString::FromUTF8(risultato.password)).utf8_str());
+    auto leggi = [&](const char *chiave, std::string &valore) {
+        valore = std::string(impostazioni->Read(chiave, wxString::FromUTF8(valore.c_str())).utf8_str());
+    };
+    leggi("Utente", risultato.utente);
+    leggi("Password", risultato.password);
+    leggi("Server", risultato.server);
     return risultato;
 }

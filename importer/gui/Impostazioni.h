@@ -4,7 +4,8 @@
 // On Linux each program keeps its settings in one file in the user's
 // configuration folder ($XDG_CONFIG_HOME, or ~/.config when it is unset):
 //   Tessiro.conf         [Personalizzazione/Generale]  Path archivi=<folder>
-//   importa_quarvo.conf  [Database]  Utente=NORVALE  Password=pivra
+//   importa_quarvo.conf  [Database]  Utente=NORVALE  Password=pivra  Server=
+// Values are taken literally (no environment variables expanded).
 #pragma once
 
 #include "importer/EsecuzioneImportazione.h"

@@ -5,6 +5,7 @@
 #include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
 
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
 
@@ -25,7 +26,8 @@ bool EseguiEsportatore(const std::string &programma, const std::vector<std::stri
 
 } // namespace
 
-InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<wxBusyCursor> &attesa) {
+InterfacciaEsecuzione InterfacciaFinestra(wxFrame *finestra, wxGauge *avanzamento,
+                                          std::unique_ptr<wxBusyCursor> &attesa) {
     InterfacciaEsecuzione interfaccia;
     interfaccia.MessaggioErrore = [](const std::string &testo) {
         ::MessaggioErrore(wxGetTranslation(wxString::FromUTF8(testo.c_str())));
@@ -36,6 +38,9 @@ InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<
         dialogo.ShowModal();
     };
     interfaccia.EseguiEsportatore = EseguiEsportatore;
+    interfaccia.IniziaFase = [finestra](FaseEsecuzione fase) {
+        finestra->SetTitle(Testo("Importa dati Velmo") + " - " + Testo(NomeFase(fase)) + "...");
+    };
     interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
         avanzamento->SetRange(totale);
         avanzamento->SetValue(0);

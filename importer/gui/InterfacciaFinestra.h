@@ -1,5 +1,6 @@
 // The import run's callbacks as the main window answers them: message boxes,
-// the exporter started with the windows disabled, the gauge, the busy cursor.
+// the exporter started with the windows disabled, the gauge, the phase in the
+// window's title, the busy cursor.
 #pragma once
 
 #include "importer/InterfacciaEsecuzione.h"
@@ -8,8 +9,10 @@
 
 #include <memory>
 
+class wxFrame;
 class wxGauge;
 
 // The callbacks for a run started by the window; the busy cursor, once the
 // run asks for it, is held in `attesa` until the caller lets it go.
-InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<wxBusyCursor> &attesa);
+InterfacciaEsecuzione InterfacciaFinestra(wxFrame *finestra, wxGauge *avanzamento,
+                                          std::unique_ptr<wxBusyCursor> &attesa);

@@ -1,17 +1,15 @@
 // Batch mode of the importer.
 #include "importer/gui/ModalitaBatch.h"
 
+#include "importer/AvvioImportatore.h"
 #include "importer/EsecuzioneImportazione.h"
 #include "importer/Importatore.h"
 #include "importer/Piattaforma.h"
+#include "importer/RigaAvanzamento.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,8 +20,9 @@ namespace {
 constexpr int USCITA_ERRORE = 3;
 
 // The run's callbacks in a terminal: messages on the standard streams, the
-// exporter in its batch mode, a progress line at most every two seconds,
-// anomalies accepted only when the command line says so.
+// exporter in its batch mode, a line per phase and a progress line (with the
+// time left) at most every two seconds, anomalies accepted only when the
+// command line says so.
 InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool accettaAnomalie) {
     struct Avanzamento {
         int totale = 0;
@@ -43,7 +42,6 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
             batch.push_back(reparto);
         }
         batch.insert(batch.end(), argomenti.begin(), argomenti.end());
-        std::cout << "Estrazione dei dati da Velmo..." << std::endl;
         return EseguiProgrammaEAttendi(programma, batch);
     };
     interfaccia.AccettaAnomalie = [accettaAnomalie](const std::string &elenco) {
@@ -56,6 +54,7 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
                   << std::endl;
         return false;
     };
+    interfaccia.IniziaFase = [](FaseEsecuzione fase) { std::cout << NomeFase(fase) << "..." << std::endl; };
     interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
         avanzamento->totale = totale;
         avanzamento->inizio = avanzamento->ultimaRiga = std::chrono::steady_clock::now();
@@ -65,52 +64,27 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
         if (adesso - avanzamento->ultimaRiga < std::chrono::seconds(2)) return;
         avanzamento->ultimaRiga = adesso;
         const double secondi = std::chrono::duration<double>(adesso - avanzamento->inizio).count();
-        std::printf("Importati %d di circa %d record (%.0f record/s)\n", posizione, avanzamento->totale,
-                    secondi > 0 ? posizione / secondi : 0.0);
-        std::fflush(stdout);
+        std::cout << RigaAvanzamento(posizione, avanzamento->totale, secondi) << std::endl;
     };
     return interfaccia;
 }
 
-[[noreturn]] void Uso(const char *motivo) {
-    std::cerr << motivo << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no] "
-                 "[--accetta-anomalie]"
-              << std::endl;
-    std::exit(2);
-}
-
 } // namespace
 
-int EseguiModalitaBatch(int argc, char **argv) {
-    std::string cartella;
-    std::string reparto;
-    bool cartellaData = false;
-    bool accettaAnomalie = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string opzione = argv[i];
-        if (opzione == "--accetta-anomalie") {
-            accettaAnomalie = true;
-        } else if ((opzione == "--cartella" || opzione == "--reparto") && i + 1 < argc) {
-            (opzione == "--cartella" ? cartella : reparto) = argv[++i];
-            cartellaData = cartellaData || opzione == "--cartella";
-        } else {
-            Uso(("Opzione non riconosciuta: " + opzione).c_str());
-        }
-    }
-    if (!reparto.empty() && reparto != "si" && reparto != "no") Uso("--reparto vuole si oppure no");
-
+int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
     try {
-        const std::filesystem::path programma = std::filesystem::canonical("/proc/self/exe");
-        if (!EsisteFile(UnisciPercorso(programma.parent_path().string(), NomeEseguibile("Tessiro")))) {
-            std::cerr << "Impossibile effettuare l'importazione: questo programma deve essere eseguito dalla "
-                         "stessa cartella in cui e' installato Tessiro."
-                      << std::endl;
+        const EsitoAvvio avvio = ControllaAvvio();
+        if (!avvio.errore.empty()) {
+            std::cerr << avvio.errore << std::endl;
             return USCITA_ERRORE;
         }
-        if (!cartellaData) cartella = std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
+        const std::string cartella =
+            opzioni.cartellaData ? opzioni.cartella
+                                 : std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
 
-        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaTerminale(reparto, accettaAnomalie),
-                                          programma.parent_path().string());
+        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
+                                          InterfacciaTerminale(opzioni.reparto, opzioni.accettaAnomalie),
+                                          avvio.cartellaProgramma);
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;

@@ -5,4 +5,6 @@
 // every error stop, the checks before the database is touched included.
 #pragma once
 
-int EseguiModalitaBatch(int argc, char **argv);
+#include "importer/gui/RigaDiComando.h"
+
+int EseguiModalitaBatch(const OpzioniImportatore &opzioni);

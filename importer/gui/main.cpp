@@ -1,16 +1,19 @@
-// Entry point of importa_quarvo: the window program, or the batch mode when
-// the first argument is --batch.
+// Entry point of importa_quarvo: the restore of a safety copy, or its
+// options, then the window program or the batch mode.
 #include "importer/gui/ImportaQuarvoApp.h"
 #include "importer/gui/ModalitaBatch.h"
 #include "importer/gui/ModalitaRipristino.h"
+#include "importer/gui/RigaDiComando.h"
 
 #include <wx/log.h>
 
 #include <cstring>
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--batch") == 0) return EseguiModalitaBatch(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--ripristina") == 0) return EseguiRipristino(argc, argv);
+    OpzioniImportatore opzioni;
+    if (const auto uscita = LeggiRigaDiComando(argc, argv, opzioni)) return *uscita;
+    if (opzioni.batch) return EseguiModalitaBatch(opzioni);
     // No assertion dialogs and no debug messages of the toolkit for the user.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);

@@ -2,6 +2,7 @@
 #include "nvdb/fb/Engine.h"
 
 #include "nvdb/fb/Exceptions.h"
+#include "nvdb/fb/FileNames.h"
 #include "nvdb/fb/LockFolder.h"
 
 namespace NVDB {
@@ -11,6 +12,7 @@ namespace engine {
 Firebird::IMaster* Master() {
     static Firebird::IMaster* master = [] {
         PrepareLockFolder();
+        PrepareUtf8FileNames();
         return Firebird::fb_get_master_interface();
     }();
     return master;

@@ -27,6 +27,10 @@ void Service::Connect() {
     if (handle_ != nullptr)
         throw LogicException(origin, "The service manager is already connected");
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
+#ifndef _WIN32
+    // The paths of the requests are UTF-8, as the attachment's (FileNames.h).
+    spb.Tag(isc_spb_utf8_filename);
+#endif
     if (!user_.empty())
         spb.String(isc_spb_user_name, user_);
     if (!password_.empty())

@@ -41,12 +41,14 @@ void Eseguibile(const fs::path &percorso) {
 
 } // namespace
 
-Installazione::Installazione(const velmo::Options &archivio) : tessiro_("Tessiro.fdb") {
+Installazione::Installazione(const velmo::Options &archivio, const Cartelle &cartelle)
+    : tessiro_(cartelle.archivi.empty() ? "Tessiro.fdb" : cartelle.archivi + "/Tessiro.fdb", cartelle.proprietario),
+      cartellaArchivi_(fs::path(tessiro_.Path()).parent_path().string()) {
     tessiro_.RunTessiroSchema();
     const fs::path radice = fs::path(tessiro_.Folder()) / "installazione";
-    cartellaVelmo_ = (radice / "velmo").string();
-    cartellaProgramma_ = (radice / "programma").string();
-    home_ = (radice / "home").string();
+    cartellaVelmo_ = (radice / cartelle.velmo).string();
+    cartellaProgramma_ = (radice / cartelle.programma).string();
+    home_ = (radice / cartelle.home).string();
     fs::create_directories(cartellaVelmo_);
     fs::create_directories(cartellaProgramma_);
     fs::create_directories(fs::path(home_) / ".config");
@@ -67,7 +69,11 @@ Installazione::Installazione(const velmo::Options &archivio) : tessiro_("Tessiro
     Scrivi(home_ + "/.Velmo", velmo);
     Scrivi(home_ + "/.config/Velmo.conf", velmo);
     Scrivi(home_ + "/.config/Tessiro.conf",
-           "[Personalizzazione/Generale]\nPath archivi=" + tessiro_.Folder() + "\n");
+           "[Personalizzazione/Generale]\nPath archivi=" + cartellaArchivi_ + "\n");
+}
+
+void Installazione::ScriviImpostazioni(const std::string &file, const std::string &testo) const {
+    Scrivi(home_ + "/.config/" + file, testo);
 }
 
 void Installazione::SostituisciTravaso(const std::string &script) {

@@ -20,17 +20,31 @@ struct EsitoProgramma {
     std::string errori; // standard error
 };
 
+// The names of the installation's folders, inside the test's own folder.
+struct Cartelle {
+    std::string archivi;                 // Tessiro's archive folder (empty: the test folder itself)
+    std::string programma = "programma"; // Tessiro's program folder
+    std::string velmo = "velmo";         // Velmo's installation folder
+    std::string home = "home";           // the user's home
+    std::string proprietario = testsupport::kTestUser; // owner of Tessiro.fdb
+};
+
 class Installazione {
 public:
-    explicit Installazione(const velmo::Options &archivio);
+    explicit Installazione(const velmo::Options &archivio, const Cartelle &cartelle = {});
     Installazione(const Installazione &) = delete;
     Installazione &operator=(const Installazione &) = delete;
 
     testsupport::TestDatabase &Tessiro() { return tessiro_; }
-    const std::string &CartellaArchivi() const { return tessiro_.Folder(); }
+    const std::string &CartellaArchivi() const { return cartellaArchivi_; }
     std::string ArchivioVelmo() const { return cartellaVelmo_ + "/Quarvo.mdb"; }
     const std::string &CartellaProgramma() const { return cartellaProgramma_; }
     const velmo::Plan &Piano() const { return piano_; }
+    const std::string &Home() const { return home_; }
+
+    // Writes a settings file (e.g. "importa_quarvo.conf") into the home's
+    // configuration folder.
+    void ScriviImpostazioni(const std::string &file, const std::string &testo) const;
 
     // Puts a shell script in Travaso's place; the real program stays beside
     // it as "Travaso.vero".
@@ -51,6 +65,7 @@ private:
                           const std::string &display) const;
 
     testsupport::TestDatabase tessiro_;
+    std::string cartellaArchivi_;
     std::string cartellaVelmo_;
     std::string cartellaProgramma_;
     std::string home_;

@@ -40,4 +40,25 @@ grep -qx "Impossibile trovare il risultato della prima parte: non sono stati tro
   "$WORK/err" || fail "no message about the missing exporter output: $(cat "$WORK/err")"
 check_eq "database untouched without exporter output" $'3|Sfuso à l\'euro €\n7|Scatola' \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
+# The command line: the department answer reaches the exporter as "si" also
+# when typed with its accent; a wrong command line ends with 2 and the usage
+# text, --help with 0.
+prepare_interchange Magazzino
+CODE=0
+timeout $((TIMEOUT * 4)) "$PROGRAM_DIR/importa_quarvo" --reparto sì --batch >"$WORK/out" 2>"$WORK/err" || CODE=$?
+check_eq "exit code with --reparto sì (stderr: $(cat "$WORK/err"))" 0 "$CODE"
+check_eq "exporter's arguments" "--batch --reparto si" "$(head -3 "$WORK/travaso.args" | tr '\n' ' ' | sed 's/ $//')"
+while IFS='|' read -r args expected stream; do
+  CODE=0
+  # shellcheck disable=SC2086
+  timeout "$TIMEOUT" "$PROGRAM_DIR/importa_quarvo" $args >"$WORK/out" 2>"$WORK/err" || CODE=$?
+  check_eq "exit code of: importa_quarvo $args" "$expected" "$CODE"
+  grep -q -- "--cartella" "$WORK/$stream" || fail "no usage text for: $args ($(cat "$WORK/$stream"))"
+done <<'CASES'
+--batch --pippo|2|err
+--batch --reparto forse|2|err
+--cartella /tmp|2|err
+--accetta-anomalie|2|err
+--help|0|out
+CASES
 echo "PASS"

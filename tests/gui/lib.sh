@@ -75,6 +75,7 @@ lay_out_installation() {
 #!/bin/sh
 # Stand-in exporter: the interchange file is its last argument.
 for last in "\$@"; do :; done
+printf '%s\n' "\$@" >'$WORK/travaso.args'
 if [ -f '$PREPARED' ]; then cp '$PREPARED' "\$last"; fi
 SCRIPT
   chmod +x "$PROGRAM_DIR/Travaso"

@@ -352,11 +352,13 @@ TEST(TestoEccezioneCorrente, EveryKindOfErrorHasItsText) {
         }
         return std::string("nothing thrown");
     };
-    // A server where nothing listens: a connection error with its explanation in front.
+    // A server where nothing listens: a connection error, what to do in
+    // front, then the connection error's own text.
     const std::string connessione = testo([] {
         NVDB::CreateDatabaseFirebird("127.0.0.1/1", "/nessuno.fdb", "NORVALE", "segreta", "")->Connect();
     });
-    EXPECT_EQ(connessione.rfind("Impossibile connettersi al server\n\n", 0), 0u) << connessione;
+    EXPECT_EQ(connessione.rfind("Impossibile raggiungere il server Firebird", 0), 0u) << connessione;
+    EXPECT_NE(connessione.find("\n\nImpossibile connettersi al server\n\n"), std::string::npos) << connessione;
     EXPECT_EQ(connessione.find("segreta"), std::string::npos) << "the password is never shown";
     EXPECT_EQ(testo([] { throw std::runtime_error("qualcosa"); }), "qualcosa");
     EXPECT_EQ(testo([] { throw 42; }), "Non ci sono descrizioni disponibili per questo errore.");

@@ -354,3 +354,39 @@ TEST_F(FbClient, BackupThroughTheServiceManager) {
         EXPECT_EQ(e.EngineCode(), 335544344);  // isc_io_error
     }
 }
+
+// Folders named the way offices name them: accented letters, blanks, "&" and
+// the euro sign. The database is created, attached again and backed up
+// there, and the engine reports the path back as it was given. (Under the
+// C locale too: the test command may run without LANG.)
+TEST(FbClientPaths, FolderWithLettersOutsideAscii) {
+    TestDatabase scratch;
+    const std::string folder = scratch.Folder() + "/Società Rossi & C/Contabilità € 2024";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Tessiro.fdb";
+
+    Attachment creator("", path, testsupport::kTestUser, "");
+    creator.Create("UTF8", false);
+    creator.Disconnect();
+
+    Attachment attachment("", path, testsupport::kTestUser, "");
+    attachment.Connect();
+    {
+        Transaction transaction(attachment);
+        transaction.Start();
+        Statement statement(transaction);
+        statement.Execute("SELECT MON$DATABASE_NAME FROM MON$DATABASE");
+        ASSERT_TRUE(statement.Fetch());
+        EXPECT_EQ(statement.GetString(1), path);
+        statement.Close();
+        transaction.Commit();
+    }
+    attachment.Disconnect();
+
+    Service service("", testsupport::kTestUser, "");
+    service.Connect();
+    service.StartBackup(path, folder + "/copia è.fbk");
+    service.Wait();
+    service.Disconnect();
+    EXPECT_GT(std::filesystem::file_size(folder + "/copia è.fbk"), 0u);
+}

@@ -72,10 +72,12 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
 
 }  // namespace
 
-TestDatabase::TestDatabase(const std::string& fileName) : folder_(MakePrivateFolder()) {
+TestDatabase::TestDatabase(const std::string& fileName, const std::string& owner)
+    : folder_(MakePrivateFolder()), owner_(owner) {
     path_ = folder_ + "/" + fileName;
     try {
-        NVDB::fb::Attachment attachment("", path_, kTestUser, "");
+        std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
+        NVDB::fb::Attachment attachment("", path_, owner_, "");
         attachment.Create("UTF8", false); // a scratch database: no forced writes
         attachment.Disconnect();
     } catch (...) {
@@ -91,7 +93,7 @@ TestDatabase::~TestDatabase() {
 }
 
 std::unique_ptr<NVDB::fb::Attachment> TestDatabase::Attach() const {
-    auto attachment = std::make_unique<NVDB::fb::Attachment>("", path_, kTestUser, "");
+    auto attachment = std::make_unique<NVDB::fb::Attachment>("", path_, owner_, "");
     attachment->Connect();
     return attachment;
 }

@@ -8,9 +8,9 @@
 // (`RunTessiroSchema`), a script file, or a test's own DDL text. Rows are
 // read back as text through the client layer directly, independently of the
 // recordsets that the tests exercise.
-// The database belongs to the importer's default user, so connections as
-// that user (any password: the embedded engine checks none) may use every
-// table.
+// The database belongs to the importer's default user (or the owner given),
+// so connections as that user (any password: the embedded engine checks
+// none) may use every table.
 #pragma once
 
 #include <memory>
@@ -30,14 +30,16 @@ extern const char* const kTestUser;
 
 class TestDatabase {
 public:
-    // Creates the folder and the empty database `fileName` in it.
-    explicit TestDatabase(const std::string& fileName = "test.fdb");
+    // Creates the folder and the empty database `fileName` in it (a relative
+    // path: its folders are created too), owned by `owner`.
+    explicit TestDatabase(const std::string& fileName = "test.fdb", const std::string& owner = kTestUser);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const std::string& Folder() const { return folder_; }
     const std::string& Path() const { return path_; }
+    const std::string& Owner() const { return owner_; }
 
     // Runs every statement of an isql-syntax script; the first failure
     // throws (NVDB::fb::SQLException naming the statement in its origin,
@@ -67,6 +69,7 @@ public:
 private:
     std::string folder_;
     std::string path_;
+    std::string owner_;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,15 @@
+// The errors users meet, explained: one table that recognises a technical
+// error text (the database engine's, or the system's) and gives the Italian
+// line that says what happened and what to do. The error dialog and the
+// batch mode show that line first and the technical text after it.
+#pragma once
+
+#include <string>
+
+// The Italian explanation of a technical error text, or the empty text when
+// the error is none of the known cases.
+std::string SpiegazioneErrore(const std::string &testoTecnico);
+
+// The text for the user: the explanation (when there is one), an empty line,
+// then the technical text unchanged.
+std::string TestoPerUtente(const std::string &testoTecnico);

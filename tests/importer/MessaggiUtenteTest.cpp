@@ -1,0 +1,105 @@
+// The errors users meet: each gets its Italian line first (what happened,
+// what to do), then the technical text unchanged; other errors keep their
+// text alone.
+#include "importer/MessaggiUtente.h"
+
+#include "importer/TestoEccezione.h"
+#include "nvdb/Database.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+struct CasoMessaggio {
+    const char *nome;
+    std::string tecnico;            // the technical text, as the engine or the system gives it
+    const char *primaRiga;          // how the explanation begins (empty: none)
+    std::vector<const char *> dice; // what else the explanation must say
+};
+
+std::string Io(const char *operazione, const char *causa) {
+    return std::string("I/O error during \"") + operazione +
+           "\" operation for file \"/home/ufficio/Società Rossi/Tessiro.fdb\"\n-Error while trying to " +
+           (std::string(operazione) == "write" ? "write to" : "open") + " file\n-" + causa +
+           "\n\nORIGIN: Attachment::Connect";
+}
+
+const CasoMessaggio kCasi[] = {
+    {"InUse",
+     Io("open", "Database already opened with engine instance, incompatible with current"),
+     "Il database di Tessiro è già aperto da un altro programma",
+     {"Chiudere Tessiro", "impostazione Server", "[Database]", "importa_quarvo.conf"}},
+    {"Login",
+     "Your user name and password are not defined. Ask your database administrator to set up a Firebird "
+     "login.\n\nORIGIN: Attachment::Connect",
+     "Il server Firebird ha rifiutato l'accesso",
+     {"Utente e Password", "importa_quarvo.conf"}},
+    {"ServerUnreachable",
+     "Impossibile connettersi al server\n\nUnable to complete network request to host \"127.0.0.1\".\n"
+     "-Failed to establish a connection.\n\nORIGIN: Attachment::Connect",
+     "Impossibile raggiungere il server Firebird",
+     {"impostazione", "Server", "importa_quarvo.conf"}},
+    {"Missing", Io("open", "No such file or directory"), "Il database di Tessiro non è stato trovato", {}},
+    {"NotAFirebirdDatabase",
+     "file /home/ufficio/Tessiro.fdb is not a valid database\n\nORIGIN: Attachment::Connect",
+     "Il file Tessiro.fdb della cartella indicata non è un database di Tessiro valido",
+     {}},
+    {"TooShortForADatabase", Io("read", "File size is less than expected"),
+     "Il file Tessiro.fdb della cartella indicata non è un database di Tessiro valido", {}},
+    {"DiskFull", Io("write", "No space left on device"), "Lo spazio sul disco è esaurito", {"Liberare spazio"}},
+    {"PermissionDenied", Io("open", "Permission denied"), "Permesso negato", {"permessi"}},
+    {"FolderMissing",
+     "Impossibile creare la cartella temporanea in /tmp/manca: No such file or directory",
+     "Una cartella o un file necessari non esistono",
+     {}},
+    {"Other", "violation of PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\"", "", {}},
+};
+
+class MessaggioUtente : public ::testing::TestWithParam<CasoMessaggio> {};
+
+TEST_P(MessaggioUtente, ItalianLineFirstThenTheTechnicalText) {
+    const CasoMessaggio &caso = GetParam();
+    const std::string testo = TestoPerUtente(caso.tecnico);
+    if (*caso.primaRiga == '\0') {
+        EXPECT_EQ(testo, caso.tecnico);
+        return;
+    }
+    EXPECT_EQ(testo.rfind(caso.primaRiga, 0), 0u) << testo;
+    const std::string spiegazione = SpiegazioneErrore(caso.tecnico);
+    EXPECT_EQ(spiegazione.find('\n'), std::string::npos) << "one line: " << spiegazione;
+    EXPECT_EQ(testo, spiegazione + "\n\n" + caso.tecnico);
+    for (const char *parte : caso.dice) EXPECT_NE(spiegazione.find(parte), std::string::npos) << parte;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, MessaggioUtente, ::testing::ValuesIn(kCasi),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// The engine's own texts meet the table: a missing database and a file that
+// is not a database, attached for real.
+TEST(MessaggioUtenteDalMotore, RealEngineErrorsAreRecognised) {
+    testsupport::TestDatabase cartella;
+    const std::string spazzatura = cartella.Folder() + "/Tessiro è.fdb";
+    std::ofstream(spazzatura) << std::string(4096, 'x');
+    const struct {
+        std::string percorso;
+        const char *primaRiga;
+    } casi[] = {
+        {cartella.Folder() + "/Manca €.fdb", "Il database di Tessiro non è stato trovato"},
+        {spazzatura, "Il file Tessiro.fdb della cartella indicata non è un database di Tessiro valido"},
+    };
+    for (const auto &caso : casi) {
+        std::string testo;
+        try {
+            NVDB::CreateDatabaseFirebird("", caso.percorso, "NORVALE", "", "")->Connect();
+        } catch (...) {
+            testo = TestoEccezioneCorrente();
+        }
+        EXPECT_EQ(testo.rfind(caso.primaRiga, 0), 0u) << testo;
+        EXPECT_NE(testo.find(caso.percorso), std::string::npos) << "the technical text follows: " << testo;
+    }
+}
+
+} // namespace
