@@ -151,8 +151,9 @@ TEST_F(TessiroSulServer, WrongPasswordStopsWithTheLoginMessage) {
     Impostazioni(server_->server, sbagliata);
     const auto esito = inst_->Importa({"--batch", "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
-    // The safety copy is the first thing that reaches the server.
-    EXPECT_TRUE(Contiene(esito.errori, "\n\nIl server Firebird ha rifiutato l'accesso")) << esito.errori;
+    // The check pass's reading of the catalogue is the first thing that
+    // reaches the server: its explanation opens the message.
+    EXPECT_EQ(esito.errori.rfind("Il server Firebird ha rifiutato l'accesso", 0), 0u) << esito.errori;
     EXPECT_TRUE(Contiene(esito.errori, "importa_quarvo.conf")) << esito.errori;
     EXPECT_FALSE(Contiene(esito.uscita + esito.errori, sbagliata));
     NienteToccato();
@@ -162,7 +163,7 @@ TEST_F(TessiroSulServer, EmbeddedEngineRefusedWhileTheServerHoldsTheFile) {
     Impostazioni("", server_->password);
     const auto esito = inst_->Importa({"--batch", "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
-    EXPECT_TRUE(Contiene(esito.errori, "\n\nIl database di Tessiro è già aperto da un altro programma"))
+    EXPECT_EQ(esito.errori.rfind("Il database di Tessiro è già aperto da un altro programma", 0), 0u)
         << esito.errori;
     EXPECT_TRUE(Contiene(esito.errori, "impostazione Server della sezione [Database] del file " + inst_->Home() +
                                            "/.config/importa_quarvo.conf"))
