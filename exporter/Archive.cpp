@@ -31,8 +31,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Database> Database::Open(const std::string &path) {
-    return std::make_unique<ArchiveDatabase>(path);
-}
+std::unique_ptr<Database> Database::Open(const std::string &path) { return std::make_unique<ArchiveDatabase>(path); }
 
 } // namespace archive

@@ -13,10 +13,13 @@ namespace {
 // such as count(...)), from what SQLite holds.
 jet::JetType TypeOfStored(int sqliteType) {
     switch (sqliteType) {
-    case SQLITE_FLOAT: return jet::JetType::Double;
+    case SQLITE_FLOAT:
+        return jet::JetType::Double;
     case SQLITE_TEXT:
-    case SQLITE_BLOB: return jet::JetType::Text;
-    default: return jet::JetType::Long;
+    case SQLITE_BLOB:
+        return jet::JetType::Text;
+    default:
+        return jet::JetType::Long;
     }
 }
 
@@ -142,23 +145,30 @@ Value SnapshotRecordset::Field(const std::string &name) const {
     if (stored == SQLITE_NULL) return v; // (a Boolean only on an outer join's missing side)
     v.isNull = false;
     switch (v.type) {
-    case jet::JetType::Single: v.single = static_cast<float>(sqlite3_column_double(s, index)); break;
+    case jet::JetType::Single:
+        v.single = static_cast<float>(sqlite3_column_double(s, index));
+        break;
     case jet::JetType::Double:
-    case jet::JetType::DateTime: v.real = sqlite3_column_double(s, index); break;
+    case jet::JetType::DateTime:
+        v.real = sqlite3_column_double(s, index);
+        break;
     case jet::JetType::Text:
     case jet::JetType::Memo: {
         const unsigned char *text = sqlite3_column_text(s, index);
         v.text.assign(reinterpret_cast<const char *>(text), sqlite3_column_bytes(s, index));
         break;
     }
-    default: v.integer = sqlite3_column_int64(s, index); break;
+    default:
+        v.integer = sqlite3_column_int64(s, index);
+        break;
     }
     return v;
 }
 
 bool SnapshotRecordset::SeekPrimaryKeyNoMatch(const Value &) {
     CheckOpen();
-    throw ArchiveError(kErrNotSupported, "Operation is not supported for this type of object: Seek needs a table recordset.");
+    throw ArchiveError(kErrNotSupported,
+                       "Operation is not supported for this type of object: Seek needs a table recordset.");
 }
 
 void SnapshotRecordset::Close() { stmt_.reset(); }
@@ -175,22 +185,28 @@ bool TableRecordset::SeekPrimaryKeyNoMatch(const Value &key) {
         throw ArchiveError(kErrNotSupported, "Table '" + table_.name + "' has no index 'PrimaryKey'.");
     const ArchiveColumn &column = table_.primaryKey.front();
     if (!table_.keyIndexed) {
-        db_->Sql().Execute("CREATE INDEX " + QuoteName("PrimaryKey_" + table_.name) + " ON " +
-                           QuoteName(table_.name) + " (" + QuoteName(column.name) + ")");
+        db_->Sql().Execute("CREATE INDEX " + QuoteName("PrimaryKey_" + table_.name) + " ON " + QuoteName(table_.name) +
+                           " (" + QuoteName(column.name) + ")");
         table_.keyIndexed = true;
     }
     if (key.isNull) return true;
     SqliteStatement find = db_->Sql().Prepare("SELECT 1 FROM " + QuoteName(table_.name) + " WHERE " +
                                               QuoteName(column.name) + " = ? LIMIT 1");
     switch (key.type) {
-    case jet::JetType::Single: sqlite3_bind_double(find.Get(), 1, key.single); break;
+    case jet::JetType::Single:
+        sqlite3_bind_double(find.Get(), 1, key.single);
+        break;
     case jet::JetType::Double:
-    case jet::JetType::DateTime: sqlite3_bind_double(find.Get(), 1, key.real); break;
+    case jet::JetType::DateTime:
+        sqlite3_bind_double(find.Get(), 1, key.real);
+        break;
     case jet::JetType::Text:
     case jet::JetType::Memo:
         sqlite3_bind_text(find.Get(), 1, key.text.data(), static_cast<int>(key.text.size()), SQLITE_STATIC);
         break;
-    default: sqlite3_bind_int64(find.Get(), 1, key.integer); break;
+    default:
+        sqlite3_bind_int64(find.Get(), 1, key.integer);
+        break;
     }
     return !find.Step();
 }

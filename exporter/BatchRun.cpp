@@ -59,12 +59,19 @@ private:
 
 int ExitCode(const ExportOutcome &outcome, std::ostream &err) {
     switch (outcome.stop) {
-    case ExportStop::None: return kBatchWritten;
-    case ExportStop::CheckFailed: return kBatchStopped;
-    case ExportStop::NoFolder: err << outcome.message << " (--cartella)\n"; return kBatchStopped;
+    case ExportStop::None:
+        return kBatchWritten;
+    case ExportStop::CheckFailed:
+        return kBatchStopped;
+    case ExportStop::NoFolder:
+        err << outcome.message << " (--cartella)\n";
+        return kBatchStopped;
     case ExportStop::FolderMissing:
-    case ExportStop::NoArchive: err << outcome.message << ": " << outcome.folder << "\n"; return kBatchStopped;
-    case ExportStop::Error: break;
+    case ExportStop::NoArchive:
+        err << outcome.message << ": " << outcome.folder << "\n";
+        return kBatchStopped;
+    case ExportStop::Error:
+        break;
     }
     try {
         std::rethrow_exception(outcome.error);

@@ -65,9 +65,7 @@ bool Exporter::CheckFattAccDestinations() {
     return false;
 }
 
-bool Exporter::RunChecks() {
-    return ArchiveIsUpToDate() && CheckDuplicateSuppliers() && CheckFattAccDestinations();
-}
+bool Exporter::RunChecks() { return ArchiveIsUpToDate() && CheckDuplicateSuppliers() && CheckFattAccDestinations(); }
 
 double LeadingNumber(const std::string &text) {
     // Blanks anywhere are skipped, as the classic Val() does.

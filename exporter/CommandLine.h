@@ -18,8 +18,8 @@ std::string OutputPathFromArguments(const std::vector<std::string> &arguments);
 
 struct BatchOptions {
     std::string outputPath;
-    std::optional<std::string> folder;   // --cartella
-    std::optional<bool> reparto;         // --reparto si|no
+    std::optional<std::string> folder; // --cartella
+    std::optional<bool> reparto;       // --reparto si|no
 };
 
 // True when the first argument is --batch.

@@ -10,8 +10,7 @@ namespace travaso {
 
 class ExportError : public std::runtime_error {
 public:
-    ExportError(long number, const std::string &description)
-        : std::runtime_error(description), number_(number) {}
+    ExportError(long number, const std::string &description) : std::runtime_error(description), number_(number) {}
     long Number() const { return number_; }
 
 private:

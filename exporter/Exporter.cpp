@@ -204,9 +204,10 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
                     value = rs->Field(entry.column);
                 if (entry.rule == Rule::ExportedIdsOnly) value = ValidCondPag(value);
                 if (!value.isNull && !KindAccepts(entry.kind, value.type))
-                    throw ExportError(kErrTypeMismatch, std::string("Tipo non corrispondente: la colonna ") + entry.column +
-                                                            " della tabella " + section.name + " è di tipo " +
-                                                            jet::JetTypeName(value.type) + " (" + section.writer + ")");
+                    throw ExportError(kErrTypeMismatch, std::string("Tipo non corrispondente: la colonna ") +
+                                                            entry.column + " della tabella " + section.name +
+                                                            " è di tipo " + jet::JetTypeName(value.type) + " (" +
+                                                            section.writer + ")");
                 const bool memo = entry.kind == Kind::Memo;
                 WriteValue(file, value, memo);
                 if (memo) file.WriteLine(kMemoTerminator);

@@ -12,10 +12,10 @@ struct NamedType {
     const char *name;
 };
 const NamedType kTypes[] = {
-    {JetType::Boolean, "Boolean"}, {JetType::Byte, "Byte"},       {JetType::Integer, "Integer"},
+    {JetType::Boolean, "Boolean"}, {JetType::Byte, "Byte"},         {JetType::Integer, "Integer"},
     {JetType::Long, "Long"},       {JetType::Currency, "Currency"}, {JetType::Single, "Single"},
     {JetType::Double, "Double"},   {JetType::DateTime, "DateTime"}, {JetType::Text, "Text"},
-    {JetType::Memo, "LongText"}, {JetType::Memo, "Memo"},
+    {JetType::Memo, "LongText"},   {JetType::Memo, "Memo"},
 };
 
 bool SameNoCase(const std::string &a, const char *b) {

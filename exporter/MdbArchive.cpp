@@ -24,7 +24,7 @@ const int kOffsetMask = 0x1fff;
 const unsigned char kPrimaryIndexType = 1; // an index's type byte: the table's primary key
 
 struct JetKind {
-    int code;        // the byte at kJetVersionOffset
+    int code; // the byte at kJetVersionOffset
     JetVersion version;
     long pageSize;
 };
@@ -38,24 +38,29 @@ struct TypeOfColumn {
     jet::JetType type;
 };
 const TypeOfColumn kColumnTypes[] = {
-    {MDB_BOOL, jet::JetType::Boolean},   {MDB_BYTE, jet::JetType::Byte},
-    {MDB_INT, jet::JetType::Integer},    {MDB_LONGINT, jet::JetType::Long},
-    {MDB_MONEY, jet::JetType::Currency}, {MDB_FLOAT, jet::JetType::Single},
-    {MDB_DOUBLE, jet::JetType::Double},  {MDB_DATETIME, jet::JetType::DateTime},
-    {MDB_TEXT, jet::JetType::Text},      {MDB_MEMO, jet::JetType::Memo},
+    {MDB_BOOL, jet::JetType::Boolean},  {MDB_BYTE, jet::JetType::Byte},         {MDB_INT, jet::JetType::Integer},
+    {MDB_LONGINT, jet::JetType::Long},  {MDB_MONEY, jet::JetType::Currency},    {MDB_FLOAT, jet::JetType::Single},
+    {MDB_DOUBLE, jet::JetType::Double}, {MDB_DATETIME, jet::JetType::DateTime}, {MDB_TEXT, jet::JetType::Text},
+    {MDB_MEMO, jet::JetType::Memo},
 };
 
 // Bytes a fixed-size value occupies in a row; 0 for variable-size kinds.
 int FixedSize(jet::JetType type) {
     switch (type) {
-    case jet::JetType::Byte: return 1;
-    case jet::JetType::Integer: return 2;
-    case jet::JetType::Long: return 4;
-    case jet::JetType::Single: return 4;
+    case jet::JetType::Byte:
+        return 1;
+    case jet::JetType::Integer:
+        return 2;
+    case jet::JetType::Long:
+        return 4;
+    case jet::JetType::Single:
+        return 4;
     case jet::JetType::Currency:
     case jet::JetType::Double:
-    case jet::JetType::DateTime: return 8;
-    default: return 0;
+    case jet::JetType::DateTime:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -78,22 +83,26 @@ JetKind CheckFile(const std::string &path, unsigned long &pageCount) {
     if (stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             throw ArchiveError(kErrFileNotFound, "Could not find file " + Quoted(path) + ".");
-        throw ArchiveError(kErrCannotOpen, "Cannot open the archive " + Quoted(path) + ": " + std::strerror(errno) + ".");
+        throw ArchiveError(kErrCannotOpen,
+                           "Cannot open the archive " + Quoted(path) + ": " + std::strerror(errno) + ".");
     }
     if (!S_ISREG(st.st_mode))
         throw ArchiveError(kErrCannotOpen, "Cannot open the archive " + Quoted(path) + ": it is not a regular file.");
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
-        throw ArchiveError(kErrCannotOpen, "Cannot open the archive " + Quoted(path) + ": " + std::strerror(errno) + ".");
+        throw ArchiveError(kErrCannotOpen,
+                           "Cannot open the archive " + Quoted(path) + ": " + std::strerror(errno) + ".");
     unsigned char header[kHeaderSize] = {};
     size_t got = std::fread(header, 1, sizeof header, f);
     bool readError = std::ferror(f) != 0;
     int readErrno = errno;
     std::fclose(f);
     if (readError)
-        throw ArchiveError(kErrCannotOpen, "Cannot read the archive " + Quoted(path) + ": " + std::strerror(readErrno) + ".");
+        throw ArchiveError(kErrCannotOpen,
+                           "Cannot read the archive " + Quoted(path) + ": " + std::strerror(readErrno) + ".");
     if (got < sizeof header || header[0] != 0 || std::memcmp(header + 4, kJetSignature, sizeof kJetSignature) != 0)
-        throw ArchiveError(kErrNotJet, "Unrecognized database format " + Quoted(path) + ": the file is not a Jet archive.");
+        throw ArchiveError(kErrNotJet,
+                           "Unrecognized database format " + Quoted(path) + ": the file is not a Jet archive.");
     for (const auto &kind : kJetKinds) {
         if (header[kJetVersionOffset] != kind.code) continue;
         if (st.st_size < 3 * kind.pageSize || st.st_size % kind.pageSize != 0)
@@ -114,8 +123,9 @@ MdbArchive::MdbArchive(const std::string &path) {
     LibraryOutput output;
     mdb_.reset(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!mdb_)
-        throw ArchiveError(kErrCorrupt, WithLibraryText("The archive " + Quoted(path) +
-                                                            " is damaged: its first page cannot be read.", output));
+        throw ArchiveError(
+            kErrCorrupt,
+            WithLibraryText("The archive " + Quoted(path) + " is damaged: its first page cannot be read.", output));
     ReadCatalog();
 }
 
@@ -133,7 +143,8 @@ void MdbArchive::ReadCatalog() {
     auto output = std::make_unique<LibraryOutput>();
     MdbTableDefPtr table(mdb_read_table(catalogEntry_.get()));
     if (!table)
-        throw ArchiveError(kErrCorrupt, WithLibraryText("The archive is damaged: its catalog cannot be read.", *output));
+        throw ArchiveError(kErrCorrupt,
+                           WithLibraryText("The archive is damaged: its catalog cannot be read.", *output));
     MdbTableReader catalog(mdb_.get(), std::move(table), version_, pageCount_, kCatalogTable, std::move(output));
     int id = -1, name = -1, type = -1, flags = -1;
     const auto &columns = catalog.Columns();
@@ -175,10 +186,11 @@ std::unique_ptr<MdbTableReader> MdbArchive::OpenTable(const std::string &name) {
         auto output = std::make_unique<LibraryOutput>();
         MdbTableDefPtr table(mdb_read_table(entries_[i].get()));
         if (!table)
-            throw ArchiveError(kErrCorrupt,
-                               WithLibraryText("The archive is damaged: the definition of table " + Quoted(name) +
-                                                   " cannot be read.", *output),
-                               name);
+            throw ArchiveError(
+                kErrCorrupt,
+                WithLibraryText("The archive is damaged: the definition of table " + Quoted(name) + " cannot be read.",
+                                *output),
+                name);
         return std::unique_ptr<MdbTableReader>(
             new MdbTableReader(mdb_.get(), std::move(table), version_, pageCount_, name, std::move(output)));
     }
@@ -194,7 +206,8 @@ MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDefPtr table, JetVersion 
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table_->columns, i));
         for (const auto &t : kColumnTypes) {
             if (t.mdbType != col->col_type) continue;
-            int length = t.type == jet::JetType::Text ? (version_ == JetVersion::Jet4 ? col->col_size / 2 : col->col_size) : 0;
+            int length =
+                t.type == jet::JetType::Text ? (version_ == JetVersion::Jet4 ? col->col_size / 2 : col->col_size) : 0;
             columns_.push_back({col->name, t.type, length});
             mdbColumns_.push_back(col);
             tableIndex_.push_back(i);
@@ -208,8 +221,8 @@ MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDefPtr table, JetVersion 
 }
 
 void MdbTableReader::Damaged(const std::string &what) const {
-    throw ArchiveError(kErrCorrupt, WithLibraryText("The archive is damaged: table '" + name_ + "', " + what + ".", *output_),
-                       name_);
+    throw ArchiveError(
+        kErrCorrupt, WithLibraryText("The archive is damaged: table '" + name_ + "', " + what + ".", *output_), name_);
 }
 
 std::vector<std::string> MdbTableReader::PrimaryKey() {
@@ -220,7 +233,8 @@ std::vector<std::string> MdbTableReader::PrimaryKey() {
     const MdbIndex *primary = nullptr;
     for (unsigned i = 0; i < table_->indices->len; ++i) {
         auto *idx = static_cast<const MdbIndex *>(g_ptr_array_index(table_->indices, i));
-        if (strcasecmp(idx->name, "PrimaryKey") == 0 || (!primary && idx->index_type == kPrimaryIndexType)) primary = idx;
+        if (strcasecmp(idx->name, "PrimaryKey") == 0 || (!primary && idx->index_type == kPrimaryIndexType))
+            primary = idx;
     }
     if (!primary) return names;
     for (unsigned k = 0; k < primary->num_keys && k < MDB_MAX_IDX_COLS; ++k) {
@@ -252,8 +266,7 @@ void MdbTableReader::ReadMemo(int start, int length, std::string &bytes) {
     } else if ((stored & 0xff000000u) == 0) {
         for (unsigned long pages = 0; pgRow != 0 && bytes.size() < size; ++pages) {
             if (pages > pageCount_) Damaged("a memo's pages form a loop");
-            if (mdb_find_pg_row(mdb_, pgRow, &buf, &off, &len) != 0 || len < 4)
-                Damaged("a memo's page cannot be read");
+            if (mdb_find_pg_row(mdb_, pgRow, &buf, &off, &len) != 0 || len < 4) Damaged("a memo's page cannot be read");
             const char *row = static_cast<const char *>(buf) + off;
             pgRow = static_cast<int32_t>(Le32(reinterpret_cast<const unsigned char *>(row)));
             bytes.append(row + 4, len - 4);
@@ -274,8 +287,7 @@ bool MdbTableReader::Next(std::vector<Value> &row) {
         return false;
     }
     // A damaged page can also make libmdb return rows that are not there.
-    if (++rowsRead_ > table_->num_rows)
-        Damaged(std::to_string(table_->num_rows) + " rows expected, more returned");
+    if (++rowsRead_ > table_->num_rows) Damaged(std::to_string(table_->num_rows) + " rows expected, more returned");
     if (rowsRead_ > (pageCount_ + 1) * 1000) Damaged("it holds more rows than the file can");
     const unsigned char *page = mdb_->pg_buf;
     const long pageSize = mdb_->fmt->pg_size;
@@ -315,19 +327,34 @@ bool MdbTableReader::Next(std::vector<Value> &row) {
         const unsigned char *p = page + start;
         v.isNull = false;
         switch (v.type) {
-        case jet::JetType::Byte: v.integer = p[0]; break;
-        case jet::JetType::Integer: v.integer = static_cast<int16_t>(p[0] | p[1] << 8); break;
-        case jet::JetType::Long: v.integer = static_cast<int32_t>(Le32(p)); break;
-        case jet::JetType::Currency: v.integer = static_cast<int64_t>(Le32(p) | uint64_t(Le32(p + 4)) << 32); break;
-        case jet::JetType::Single: v.single = mdb_get_single(mdb_->pg_buf, start); break;
+        case jet::JetType::Byte:
+            v.integer = p[0];
+            break;
+        case jet::JetType::Integer:
+            v.integer = static_cast<int16_t>(p[0] | p[1] << 8);
+            break;
+        case jet::JetType::Long:
+            v.integer = static_cast<int32_t>(Le32(p));
+            break;
+        case jet::JetType::Currency:
+            v.integer = static_cast<int64_t>(Le32(p) | uint64_t(Le32(p + 4)) << 32);
+            break;
+        case jet::JetType::Single:
+            v.single = mdb_get_single(mdb_->pg_buf, start);
+            break;
         case jet::JetType::Double:
-        case jet::JetType::DateTime: v.real = mdb_get_double(mdb_->pg_buf, start); break;
-        case jet::JetType::Text: DecodeJetText(version_, p, len, v.text); break;
+        case jet::JetType::DateTime:
+            v.real = mdb_get_double(mdb_->pg_buf, start);
+            break;
+        case jet::JetType::Text:
+            DecodeJetText(version_, p, len, v.text);
+            break;
         case jet::JetType::Memo:
             ReadMemo(start, len, rawText_);
             DecodeJetText(version_, reinterpret_cast<const unsigned char *>(rawText_.data()), rawText_.size(), v.text);
             break;
-        case jet::JetType::Boolean: break;
+        case jet::JetType::Boolean:
+            break;
         }
     }
     return true;

@@ -100,7 +100,7 @@ private:
     std::string name_;
     std::vector<ArchiveColumn> columns_;
     std::vector<MdbColumn *> mdbColumns_; // parallel to columns_
-    std::vector<unsigned> tableIndex_;     // each column's index among libmdb's columns
+    std::vector<unsigned> tableIndex_;    // each column's index among libmdb's columns
     bool needsNullFlags_ = false;
     unsigned long rowsRead_ = 0;
     std::string rawText_;

@@ -108,8 +108,7 @@ const UserCase kUserCases[] = {
     {kErrPathNotFound,
      "La cartella in cui scrivere il file dei dati da trasferire non esiste. Verificare il percorso e ripetere "
      "l'esportazione."},
-    {kErrDeviceIo,
-     "Errore di lettura o scrittura sul disco. Verificare il disco e ripetere l'esportazione."},
+    {kErrDeviceIo, "Errore di lettura o scrittura sul disco. Verificare il disco e ripetere l'esportazione."},
 };
 
 } // namespace

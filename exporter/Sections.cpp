@@ -26,9 +26,9 @@ const ValueSpec kBancheAppoggio[] = {
 const ValueSpec kTabellaCausaliTrasporto[] = {{"idRecord", I}, {"Descrizione", T}, {"FatturareDDT", F}};
 
 const ValueSpec kCondPag[] = {
-    {"idCondPag", I},    {"Descrizione", T},  {"Giorni1", I},     {"FineMese1", T},    {"Percentuale1", R},
-    {"Giorni2", I},      {"FineMese2", T},    {"Percentuale2", R}, {"Giorni3", I},     {"FineMese3", T},
-    {"Percentuale3", R}, {"Giorni4", I},      {"FineMese4", T},    {"Percentuale4", R}, {"RicevutaBancaria", T},
+    {"idCondPag", I},    {"Descrizione", T}, {"Giorni1", I},      {"FineMese1", T},    {"Percentuale1", R},
+    {"Giorni2", I},      {"FineMese2", T},   {"Percentuale2", R}, {"Giorni3", I},      {"FineMese3", T},
+    {"Percentuale3", R}, {"Giorni4", I},     {"FineMese4", T},    {"Percentuale4", R}, {"RicevutaBancaria", T},
 };
 
 const ValueSpec kTabellaIVA[] = {{"idTabIva", I}, {"Descrizione", T}, {"Aliquota", R}};
@@ -45,16 +45,46 @@ const ValueSpec kCausPrim[] = {{"idCausPrim", I}, {"Descrizione", T}, {"Pagament
 const ValueSpec kTabellaContiCorrenti[] = {{"idRecord", I}, {"Descrizione", T}};
 
 const ValueSpec kCliFor[] = {
-    {"idCliFor", I},          {"ClienteOFornitore", T}, {"NomeAbituale", T},      {"RagioneSociale1", T},
-    {"RagioneSociale2", T},   {"Indirizzo", T},         {"Indirizzo2", T},        {"CAP", T},
-    {"Citta", T},             {"Provincia", T},         {"PartitaIVA", T},        {"CodiceFiscale", T},
-    {"Telefono1", T},         {"Telefono2", T},         {"Fax", T},               {"FasciaDiPrezzo", T},
-    {"Note", M},              {"Tipo", T},              {"idCondPag", I, Ids},    {"Vettore1", T},
-    {"Vettore2", T},          {"BancaAppoggio", T},     {"Annullato", T},         {"E-Mail", T},
-    {"BancaAppoggio2", T},    {"ABI", T},               {"CAB", T},               {"idTabIva", I},
-    {"SLRagioneSociale1", T}, {"SLRagioneSociale2", T}, {"SLIndirizzo", T},       {"SLIndirizzo2", T},
-    {"SLCAP", T},             {"SLCitta", T},           {"SLProvincia", T},       {"NoteInFattura", T},
-    {"ScontoAbituale", R},    {"NoteInPreventivo", T},  {"SpeseBanca", R},        {"SpeseTrasporto", R},
+    {"idCliFor", I},
+    {"ClienteOFornitore", T},
+    {"NomeAbituale", T},
+    {"RagioneSociale1", T},
+    {"RagioneSociale2", T},
+    {"Indirizzo", T},
+    {"Indirizzo2", T},
+    {"CAP", T},
+    {"Citta", T},
+    {"Provincia", T},
+    {"PartitaIVA", T},
+    {"CodiceFiscale", T},
+    {"Telefono1", T},
+    {"Telefono2", T},
+    {"Fax", T},
+    {"FasciaDiPrezzo", T},
+    {"Note", M},
+    {"Tipo", T},
+    {"idCondPag", I, Ids},
+    {"Vettore1", T},
+    {"Vettore2", T},
+    {"BancaAppoggio", T},
+    {"Annullato", T},
+    {"E-Mail", T},
+    {"BancaAppoggio2", T},
+    {"ABI", T},
+    {"CAB", T},
+    {"idTabIva", I},
+    {"SLRagioneSociale1", T},
+    {"SLRagioneSociale2", T},
+    {"SLIndirizzo", T},
+    {"SLIndirizzo2", T},
+    {"SLCAP", T},
+    {"SLCitta", T},
+    {"SLProvincia", T},
+    {"NoteInFattura", T},
+    {"ScontoAbituale", R},
+    {"NoteInPreventivo", T},
+    {"SpeseBanca", R},
+    {"SpeseTrasporto", R},
     {"idVettore1", I},
 };
 
@@ -68,87 +98,183 @@ const ValueSpec kAgenti[] = {
 const ValueSpec kLinkAgentiCliFor[] = {{"idCliFor", I}, {"idAgente", I}};
 
 const ValueSpec kMagazzino[] = {
-    {"Famiglia", T},      {"codice", T},        {"Descrizione", T},  {"idTabIva", I},     {"UM", T},
-    {"Giacenza", R},      {"QImpegnata", R},    {"Ricar1", R},       {"Ricar2", R},       {"Ricar3", R},
-    {"Ricar4", R},        {"ScortaMinima", R},  {"QRiordino", R},    {"QConfezione", R},  {"Collocazione", T},
-    {"Note", M},          {"Note2Descr", T},    {"idProduttore", I}, {"PrezzoListino", R}, {"PrezzoNetto", R},
+    {"Famiglia", T},    {"codice", T},       {"Descrizione", T},  {"idTabIva", I},      {"UM", T},
+    {"Giacenza", R},    {"QImpegnata", R},   {"Ricar1", R},       {"Ricar2", R},        {"Ricar3", R},
+    {"Ricar4", R},      {"ScortaMinima", R}, {"QRiordino", R},    {"QConfezione", R},   {"Collocazione", T},
+    {"Note", M},        {"Note2Descr", T},   {"idProduttore", I}, {"PrezzoListino", R}, {"PrezzoNetto", R},
     {"Provvigione", R},
 };
 
 const ValueSpec kBarcodeMagazzino[] = {{"codice", T}, {"Barcode", T}};
 
 const ValueSpec kGiornaleMagazzino[] = {
-    {"idGiornaleMagazzino", I}, {"codice", T},      {"Quantita", R}, {"DataMovimento", D}, {"DataRegistrazione", D},
-    {"idCausale", I},           {"NDocumento", T},  {"DataDocumento", D}, {"idCliFor", I}, {"PrezzoNetto", R},
+    {"idGiornaleMagazzino", I}, {"codice", T},     {"Quantita", R},      {"DataMovimento", D}, {"DataRegistrazione", D},
+    {"idCausale", I},           {"NDocumento", T}, {"DataDocumento", D}, {"idCliFor", I},      {"PrezzoNetto", R},
 };
 
 const ValueSpec kLinkMagazzinoFornitori[] = {
-    {"idMagazzinoFornitori", I}, {"idCliFor", I}, {"CodiceArticolo", T}, {"Sc1", R},          {"Sc2", R},
-    {"Sc3", R},                  {"CodPForn", T}, {"Preferenziale", F},  {"UltimoCarico", D}, {"PrezzoNetto", R},
+    {"idMagazzinoFornitori", I},
+    {"idCliFor", I},
+    {"CodiceArticolo", T},
+    {"Sc1", R},
+    {"Sc2", R},
+    {"Sc3", R},
+    {"CodPForn", T},
+    {"Preferenziale", F},
+    {"UltimoCarico", D},
+    {"PrezzoNetto", R},
 };
 
 const ValueSpec kDistinteMagazzino[] = {
     {"idDistinte", I}, {"Sequenza", T}, {"CodPadre", T}, {"CodFiglio", T}, {"Quantita", R}};
 
 const ValueSpec kStampaPersonalizzata[] = {
-    {"TipoDocumento", T}, {"TestataRighe", T}, {"NumeroOrdine", I}, {"Descrizione", T}, {"X", R},
-    {"Y", R},             {"X2", R},           {"Y2", R},           {"InUso", F},       {"InUso2", F},
-    {"InizioFine", T},    {"InizioFine2", T},  {"Lung", I},         {"Lung2", I},       {"Numerico", F},
+    {"TipoDocumento", T},
+    {"TestataRighe", T},
+    {"NumeroOrdine", I},
+    {"Descrizione", T},
+    {"X", R},
+    {"Y", R},
+    {"X2", R},
+    {"Y2", R},
+    {"InUso", F},
+    {"InUso2", F},
+    {"InizioFine", T},
+    {"InizioFine2", T},
+    {"Lung", I},
+    {"Lung2", I},
+    {"Numerico", F},
 };
 
 const ValueSpec kStampaPersonalizzata2[] = {
     {"TipoDocumento", T}, {"InizioRighe", R}, {"InizioRighe2", R}, {"FineRighe", R}, {"FineRighe2", R}};
 
 const ValueSpec kTestataFattAcc[] = {
-    {"idDocumento", I},    {"idCliFor", I},       {"idDestinazione", I}, {"Numero", I},
-    {"Anno", I},           {"Data", D},           {"Sconto", A},         {"ImportoVoci", R},
-    {"ImportoTotale", R},  {"idCondPag", I, Ids}, {"BancaAppoggio", T},  {"BancaAppoggio2", T},
-    {"SpeseTrasporto", R}, {"SpeseBanca", R},     {"SpeseBolli", R},     {"ImportoIVA", R},
-    {"PercRitAcconto", R}, {"ImportoRitAcc", R},  {"Stampato", F},       {"UltimaModifica", D},
-    {"Causale", T},        {"AspBeni", T},        {"Peso", R},           {"NColli", I},
-    {"DataPart", D},       {"OraPart", T},        {"ACura", T},          {"idVettore1", I},
-    {"Porto", T},          {"Note1", T},          {"Note2", T},          {"DescrizioneEstesa", F},
-    {"ScontoAbituale", R}, {"PrezziUnitariIVACompresa", F},              {"ABI", T},
+    {"idDocumento", I},
+    {"idCliFor", I},
+    {"idDestinazione", I},
+    {"Numero", I},
+    {"Anno", I},
+    {"Data", D},
+    {"Sconto", A},
+    {"ImportoVoci", R},
+    {"ImportoTotale", R},
+    {"idCondPag", I, Ids},
+    {"BancaAppoggio", T},
+    {"BancaAppoggio2", T},
+    {"SpeseTrasporto", R},
+    {"SpeseBanca", R},
+    {"SpeseBolli", R},
+    {"ImportoIVA", R},
+    {"PercRitAcconto", R},
+    {"ImportoRitAcc", R},
+    {"Stampato", F},
+    {"UltimaModifica", D},
+    {"Causale", T},
+    {"AspBeni", T},
+    {"Peso", R},
+    {"NColli", I},
+    {"DataPart", D},
+    {"OraPart", T},
+    {"ACura", T},
+    {"idVettore1", I},
+    {"Porto", T},
+    {"Note1", T},
+    {"Note2", T},
+    {"DescrizioneEstesa", F},
+    {"ScontoAbituale", R},
+    {"PrezziUnitariIVACompresa", F},
+    {"ABI", T},
     {"CAB", T},
 };
 
 const ValueSpec kTestataFatture[] = {
-    {"idDocumento", I},          {"TipoDocumento", T},     {"idCliFor", I},           {"Numero", I},
-    {"Anno", I},                 {"Data", D},              {"Sconto", A},             {"ImportoVoci", R},
-    {"ImportoTotale", R},        {"idCondPag", I, Ids},    {"BancaAppoggio", T},      {"BancaAppoggio2", T},
-    {"SpeseTrasporto", R},       {"SpeseBanca", R},        {"SpeseBolli", R},         {"ImportoIVA", R},
-    {"PercRitAcconto", R},       {"ImportoRitAcc", R},     {"Stampato", F},           {"UltimaModifica", D},
-    {"DescrizioneEstesa", F},    {"ABI", T},               {"CAB", T},                {"LetteraDopoNumero", T},
-    {"ScontoAbituale", R},       {"PrezziUnitariIVACompresa", F},                     {"idAgente", I},
-    {"UsaRitenutaAcconto", F},   {"GestirePrezziTotali", A},
+    {"idDocumento", I},
+    {"TipoDocumento", T},
+    {"idCliFor", I},
+    {"Numero", I},
+    {"Anno", I},
+    {"Data", D},
+    {"Sconto", A},
+    {"ImportoVoci", R},
+    {"ImportoTotale", R},
+    {"idCondPag", I, Ids},
+    {"BancaAppoggio", T},
+    {"BancaAppoggio2", T},
+    {"SpeseTrasporto", R},
+    {"SpeseBanca", R},
+    {"SpeseBolli", R},
+    {"ImportoIVA", R},
+    {"PercRitAcconto", R},
+    {"ImportoRitAcc", R},
+    {"Stampato", F},
+    {"UltimaModifica", D},
+    {"DescrizioneEstesa", F},
+    {"ABI", T},
+    {"CAB", T},
+    {"LetteraDopoNumero", T},
+    {"ScontoAbituale", R},
+    {"PrezziUnitariIVACompresa", F},
+    {"idAgente", I},
+    {"UsaRitenutaAcconto", F},
+    {"GestirePrezziTotali", A},
 };
 
 const ValueSpec kTestataBolle[] = {
-    {"idDocumento", I},         {"idCliFor", I},            {"idDestinazione", I},   {"Numero", I},
-    {"Anno", I},                {"Data", D},                {"Stampato", F},         {"Causale", T},
-    {"AspBeni", T},             {"Peso", R},                {"NColli", I},           {"DataPart", D},
-    {"OraPart", T},             {"ACura", T},               {"idFattura", I},        {"UltimaModifica", D},
-    {"Porto", T},               {"Note1", T},               {"Note2", T},            {"DescrizioneEstesa", F},
-    {"DestinazioneInBolla", F}, {"DDT_RagioneSociale1", T}, {"DDT_RagioneSociale2", T}, {"DDT_Indirizzo", T},
-    {"DDT_Indirizzo2", T},      {"DDT_CAP", T},             {"DDT_Citta", T},        {"DDT_Provincia", T},
-    {"LetteraDopoNumero", T},   {"FatturareDDT", F},        {"UMPeso", T},           {"PrezziUnitariIVACompresa", F},
-    {"idFattAcc", I},           {"StampaPrezzi", F},        {"idVettore1", I},
+    {"idDocumento", I},
+    {"idCliFor", I},
+    {"idDestinazione", I},
+    {"Numero", I},
+    {"Anno", I},
+    {"Data", D},
+    {"Stampato", F},
+    {"Causale", T},
+    {"AspBeni", T},
+    {"Peso", R},
+    {"NColli", I},
+    {"DataPart", D},
+    {"OraPart", T},
+    {"ACura", T},
+    {"idFattura", I},
+    {"UltimaModifica", D},
+    {"Porto", T},
+    {"Note1", T},
+    {"Note2", T},
+    {"DescrizioneEstesa", F},
+    {"DestinazioneInBolla", F},
+    {"DDT_RagioneSociale1", T},
+    {"DDT_RagioneSociale2", T},
+    {"DDT_Indirizzo", T},
+    {"DDT_Indirizzo2", T},
+    {"DDT_CAP", T},
+    {"DDT_Citta", T},
+    {"DDT_Provincia", T},
+    {"LetteraDopoNumero", T},
+    {"FatturareDDT", F},
+    {"UMPeso", T},
+    {"PrezziUnitariIVACompresa", F},
+    {"idFattAcc", I},
+    {"StampaPrezzi", F},
+    {"idVettore1", I},
 };
 
 // The values 1 to 14 shared by the order, quotation, generic document and
 // supplier order headers, and 15 to 24 shared by the first three.
-#define SHARED_HEADER_1_14                                                                                   \
-    {"idDocumento", I}, {"idCliFor", I}, {"Numero", I}, {"Anno", I}, {"Data", D}, {"Sconto", R},             \
-        {"ImportoVoci", R}, {"ImportoTotale", R}, {"idCondPag", I, Ids}, {"BancaAppoggio", T},               \
-        {"BancaAppoggio2", T}, {"ImportoIVA", R}, {"Stampato", F}, {"UltimaModifica", D}
-#define SHARED_HEADER_15_24                                                                                  \
-    {"idFattura", I}, {"ConsegnaPrevista", T}, {"ValiditaOfferta", T}, {"Note1", T}, {"Note2", T},           \
-        {"Note3", T}, {"StampaNote", F}, {"DescrizioneEstesa", F}, {"idBolla", I},                           \
-        {"PrezziUnitariIVACompresa", F}
+#define SHARED_HEADER_1_14                                                                                             \
+    {"idDocumento", I}, {"idCliFor", I}, {"Numero", I}, {"Anno", I}, {"Data", D}, {"Sconto", R}, {"ImportoVoci", R},   \
+        {"ImportoTotale", R}, {"idCondPag", I, Ids}, {"BancaAppoggio", T}, {"BancaAppoggio2", T}, {"ImportoIVA", R},   \
+        {"Stampato", F}, {                                                                                             \
+        "UltimaModifica", D                                                                                            \
+    }
+#define SHARED_HEADER_15_24                                                                                            \
+    {"idFattura", I}, {"ConsegnaPrevista", T}, {"ValiditaOfferta", T}, {"Note1", T}, {"Note2", T}, {"Note3", T},       \
+        {"StampaNote", F}, {"DescrizioneEstesa", F}, {"idBolla", I}, {                                                 \
+        "PrezziUnitariIVACompresa", F                                                                                  \
+    }
 
 const ValueSpec kTestataOrdCli[] = {
-    SHARED_HEADER_1_14, SHARED_HEADER_15_24,
-    {"Evaso", F}, {"DataEvasione", D}, {"IgnoraBolleFatture", F}, {"Impegnato", F},
+    SHARED_HEADER_1_14,  SHARED_HEADER_15_24,       {"Evaso", F},
+    {"DataEvasione", D}, {"IgnoraBolleFatture", F}, {"Impegnato", F},
 };
 
 const ValueSpec kTestataPreventivi[] = {SHARED_HEADER_1_14, SHARED_HEADER_15_24, {"idOrdCli", I}};
@@ -156,30 +282,30 @@ const ValueSpec kTestataPreventivi[] = {SHARED_HEADER_1_14, SHARED_HEADER_15_24,
 const ValueSpec kTestataDocGen1[] = {SHARED_HEADER_1_14, SHARED_HEADER_15_24, {"Scaricato", F}};
 
 const ValueSpec kTestataOrdForn[] = {
-    SHARED_HEADER_1_14,
-    {"Note1", T}, {"Note2", T}, {"Note3", T}, {"StampaNote", F}, {"DescrizioneEstesa", F}, {"Caricato", F},
-    {"PrezziUnitariIVACompresa", F},
+    SHARED_HEADER_1_14, {"Note1", T},
+    {"Note2", T},       {"Note3", T},
+    {"StampaNote", F},  {"DescrizioneEstesa", F},
+    {"Caricato", F},    {"PrezziUnitariIVACompresa", F},
 };
 
 #undef SHARED_HEADER_1_14
 #undef SHARED_HEADER_15_24
 
 const ValueSpec kRighe[] = {
-    {"idRigaDocumento", I}, {"idDocumento", I}, {"NumeroRiga", I}, {"codice", T},  {"Descrizione", T},
-    {"Quantita", R},        {"Sconto", R},      {"UM", T},         {"idTabIva", I}, {"Prezzo", R},
-    {"ScontoTxt", T},
+    {"idRigaDocumento", I}, {"idDocumento", I}, {"NumeroRiga", I}, {"codice", T}, {"Descrizione", T}, {"Quantita", R},
+    {"Sconto", R},          {"UM", T},          {"idTabIva", I},   {"Prezzo", R}, {"ScontoTxt", T},
 };
 
 const ValueSpec kPrimanotaDocumenti[] = {
-    {"idPrimanota", I},   {"idDocumento", I},   {"CreatoDa", T},      {"idCausPrim", I},
-    {"PagamentoIncasso", T}, {"DataRegistrazione", D}, {"DataDocumento", D}, {"NDocumento", T},
-    {"ImportoTotale", R}, {"ImportoIVA", R},    {"idCliFor", I},      {"Note", M},
-    {"Tipo", T},          {"idCondPag", I, Ids}, {"idTabIva", A},     {"Saldato", F},
+    {"idPrimanota", I},       {"idDocumento", I},   {"CreatoDa", T},   {"idCausPrim", I},     {"PagamentoIncasso", T},
+    {"DataRegistrazione", D}, {"DataDocumento", D}, {"NDocumento", T}, {"ImportoTotale", R},  {"ImportoIVA", R},
+    {"idCliFor", I},          {"Note", M},          {"Tipo", T},       {"idCondPag", I, Ids}, {"idTabIva", A},
+    {"Saldato", F},
 };
 
 const ValueSpec kPrimanotaMovimenti[] = {
-    {"idMovimento", I},     {"idPrimanota", I}, {"DataScadenza", D}, {"Importo", R},
-    {"DataMovimento", D},   {"idContoCorrente", I}, {"NumAssegno", T}, {"StampatoRIBA", F},
+    {"idMovimento", I},   {"idPrimanota", I},     {"DataScadenza", D}, {"Importo", R},
+    {"DataMovimento", D}, {"idContoCorrente", I}, {"NumAssegno", T},   {"StampatoRIBA", F},
 };
 
 const ValueSpec kProgrDocumenti[] = {{"Anno", I}, {"TipoDocumento", T}, {"Progressivo", I}};
@@ -231,15 +357,15 @@ const SectionSpec kSections[] = {
     Section("TabellaContiCorrenti", "ExportTabellaContiCorrenti", "SELECT * FROM TabellaContiCorrenti",
             kTabellaContiCorrenti),
     Section("CliFor", "ExportCliFor", "SELECT * FROM CliFor", kCliFor),
-    Section("Agenti", "ExportAgenti", "SELECT Agenti.* FROM Agenti INNER JOIN CliFor ON Agenti.idCliFor = CliFor.idCliFor",
-            kAgenti),
+    Section("Agenti", "ExportAgenti",
+            "SELECT Agenti.* FROM Agenti INNER JOIN CliFor ON Agenti.idCliFor = CliFor.idCliFor", kAgenti),
     Section("LinkAgentiCliFor", "ExportLinkAgentiCliFor",
             "SELECT CliFor.idCliFor, CliFor.idAgente FROM (CliFor INNER JOIN Agenti ON CliFor.idAgente = "
             "Agenti.idCliFor) INNER JOIN CliFor AS CliFor_1 ON Agenti.idCliFor = CliFor_1.idCliFor",
             kLinkAgentiCliFor),
     Section("Magazzino", "ExportMagazzino", "SELECT * FROM Magazzino", kMagazzino),
-    Section("BarcodeMagazzino", "ExportBarcodeMagazzino", "SELECT Codice, Barcode FROM Magazzino WHERE LEN(Barcode) > 0",
-            kBarcodeMagazzino),
+    Section("BarcodeMagazzino", "ExportBarcodeMagazzino",
+            "SELECT Codice, Barcode FROM Magazzino WHERE LEN(Barcode) > 0", kBarcodeMagazzino),
     Section("GiornaleMagazzino", "ExportGiornaleMagazzino",
             "SELECT GiornaleMagazzino.* FROM GiornaleMagazzino INNER JOIN Magazzino ON GiornaleMagazzino.Codice = "
             "Magazzino.Codice",
@@ -255,13 +381,15 @@ const SectionSpec kSections[] = {
             kStampaPersonalizzata, Special::SkipLayoutRows),
     Section("StampaPersonalizzata2", "ExportStampaPersonalizzata2",
             "SELECT * FROM StampaPersonalizzata2 ORDER BY TipoDocumento", kStampaPersonalizzata2),
-    Section("TestataFattAcc", "ExportTestataFattAcc",
-            "SELECT TestataFattAcc.* FROM TestataFattAcc INNER JOIN CliFor ON TestataFattAcc.idCliFor = CliFor.idCliFor",
-            kTestataFattAcc),
+    Section(
+        "TestataFattAcc", "ExportTestataFattAcc",
+        "SELECT TestataFattAcc.* FROM TestataFattAcc INNER JOIN CliFor ON TestataFattAcc.idCliFor = CliFor.idCliFor",
+        kTestataFattAcc),
     Rows("RigheFattAcc", "TestataFattAcc", kRighe),
-    Section("TestataFatture", "ExportTestataFatture",
-            "SELECT TestataFatture.* FROM TestataFatture INNER JOIN CliFor ON TestataFatture.idCliFor = CliFor.idCliFor",
-            kTestataFatture),
+    Section(
+        "TestataFatture", "ExportTestataFatture",
+        "SELECT TestataFatture.* FROM TestataFatture INNER JOIN CliFor ON TestataFatture.idCliFor = CliFor.idCliFor",
+        kTestataFatture),
     Rows("RigheFatture", "TestataFatture", kRighe),
     Section("TestataBolle", "ExportTestataBolle",
             "SELECT TestataBolle.* FROM TestataBolle INNER JOIN CliFor ON TestataBolle.idCliFor = CliFor.idCliFor",
@@ -276,13 +404,15 @@ const SectionSpec kSections[] = {
             "CliFor.idCliFor",
             kTestataPreventivi),
     Rows("RighePreventivi", "TestataPreventivi", kRighe),
-    Section("TestataDocGen1", "ExportTestataDocGen1",
-            "SELECT TestataDocGen1.* FROM TestataDocGen1 INNER JOIN CliFor ON TestataDocGen1.idCliFor = CliFor.idCliFor",
-            kTestataDocGen1),
+    Section(
+        "TestataDocGen1", "ExportTestataDocGen1",
+        "SELECT TestataDocGen1.* FROM TestataDocGen1 INNER JOIN CliFor ON TestataDocGen1.idCliFor = CliFor.idCliFor",
+        kTestataDocGen1),
     Rows("RigheDocGen1", "TestataDocGen1", kRighe),
-    Section("TestataOrdForn", "ExportTestataOrdForn",
-            "SELECT TestataOrdForn.* FROM TestataOrdForn INNER JOIN CliFor ON TestataOrdForn.idCliFor = CliFor.idCliFor",
-            kTestataOrdForn),
+    Section(
+        "TestataOrdForn", "ExportTestataOrdForn",
+        "SELECT TestataOrdForn.* FROM TestataOrdForn INNER JOIN CliFor ON TestataOrdForn.idCliFor = CliFor.idCliFor",
+        kTestataOrdForn),
     Rows("RigheOrdForn", "TestataOrdForn", kRighe),
     Section("PrimanotaDocumenti", "ExportPrimanotaDocumenti",
             "SELECT PrimanotaDocumenti.* FROM PrimanotaDocumenti INNER JOIN CliFor ON PrimanotaDocumenti.idCliFor = "
@@ -305,20 +435,45 @@ const SectionSpec *FindSection(const std::string &name) {
 }
 
 std::string RigheQuery(const std::string &rows, const std::string &header) {
-    return "SELECT " + rows + ".* FROM (" + rows + " INNER JOIN " + header + " ON " + rows + ".idDocumento = " + header +
-           ".idDocumento) INNER JOIN CliFor ON " + header + ".idCliFor = CliFor.idCliFor";
+    return "SELECT " + rows + ".* FROM (" + rows + " INNER JOIN " + header + " ON " + rows +
+           ".idDocumento = " + header + ".idDocumento) INNER JOIN CliFor ON " + header + ".idCliFor = CliFor.idCliFor";
 }
 
 const char *const kCountedTables[] = {
-    "TabellaAspettoBeni", "BancheAppoggio",       "TabellaCausaliTrasporto", "CondPag",
-    "TabellaIVA",         "TabellaProduttori",    "TabellaVettori",          "CausPrim",
-    "TabellaContiCorrenti", "CliFor",             "Agenti",                  "Magazzino",
-    "GiornaleMagazzino",  "LinkMagazzinoFornitori", "DistinteMagazzino",     "StampaPersonalizzata",
-    "StampaPersonalizzata2", "TestataFattAcc",    "RigheFattAcc",            "TestataFatture",
-    "RigheFatture",       "TestataBolle",         "RigheBolle",              "TestataOrdCli",
-    "RigheOrdCli",        "TestataPreventivi",    "RighePreventivi",         "TestataDocGen1",
-    "RigheDocGen1",       "TestataOrdForn",       "RigheOrdForn",            "PrimanotaDocumenti",
-    "PrimanotaMovimenti", "ProgrDocumenti",
+    "TabellaAspettoBeni",
+    "BancheAppoggio",
+    "TabellaCausaliTrasporto",
+    "CondPag",
+    "TabellaIVA",
+    "TabellaProduttori",
+    "TabellaVettori",
+    "CausPrim",
+    "TabellaContiCorrenti",
+    "CliFor",
+    "Agenti",
+    "Magazzino",
+    "GiornaleMagazzino",
+    "LinkMagazzinoFornitori",
+    "DistinteMagazzino",
+    "StampaPersonalizzata",
+    "StampaPersonalizzata2",
+    "TestataFattAcc",
+    "RigheFattAcc",
+    "TestataFatture",
+    "RigheFatture",
+    "TestataBolle",
+    "RigheBolle",
+    "TestataOrdCli",
+    "RigheOrdCli",
+    "TestataPreventivi",
+    "RighePreventivi",
+    "TestataDocGen1",
+    "RigheDocGen1",
+    "TestataOrdForn",
+    "RigheOrdForn",
+    "PrimanotaDocumenti",
+    "PrimanotaMovimenti",
+    "ProgrDocumenti",
 };
 
 const size_t kCountedTableCount = sizeof kCountedTables / sizeof kCountedTables[0];

@@ -36,10 +36,10 @@ struct ValueSpec {
 
 enum class Special {
     None,
-    RecordCondPagIds,  // CondPag: remembers every id it writes
-    SkipLayoutRows,    // StampaPersonalizzata: four layout rows left out
-    OriginAdjustment,  // PrimanotaDocumenti: origin of a missing invoice becomes "P_"
-    Rows,              // a document rows section: query built by RigheQuery
+    RecordCondPagIds, // CondPag: remembers every id it writes
+    SkipLayoutRows,   // StampaPersonalizzata: four layout rows left out
+    OriginAdjustment, // PrimanotaDocumenti: origin of a missing invoice becomes "P_"
+    Rows,             // a document rows section: query built by RigheQuery
 };
 
 struct SectionSpec {

@@ -61,7 +61,8 @@ bool SqliteStatement::Step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw ArchiveError(kErrWorkDatabase, std::string("The work database failed while reading: ") + sqlite3_errmsg(db_) + ".");
+    throw ArchiveError(kErrWorkDatabase,
+                       std::string("The work database failed while reading: ") + sqlite3_errmsg(db_) + ".");
 }
 
 void SqliteStatement::Reset() { sqlite3_reset(stmt_); }

@@ -72,7 +72,8 @@ std::string FormatDouble(double value) { return GeneralForm(value, 15); }
 std::string FormatCurrency(int64_t tenThousandths) {
     const bool negative = tenThousandths < 0;
     // Magnitude as unsigned so that the most negative value is exact.
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(tenThousandths) : static_cast<uint64_t>(tenThousandths);
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(tenThousandths) : static_cast<uint64_t>(tenThousandths);
     const uint64_t whole = magnitude / 10000;
     uint64_t fraction = magnitude % 10000;
     std::string text = negative ? "-" : "";
@@ -96,9 +97,7 @@ std::string FormatDate(double dayNumber) {
     return buf;
 }
 
-std::string PrintForm(int64_t value) {
-    return (value < 0 ? "" : " ") + std::to_string(value) + " ";
-}
+std::string PrintForm(int64_t value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
 
 std::string StripControlChars(std::string_view text) {
     std::string out;

@@ -23,14 +23,20 @@ void Bind(sqlite3_stmt *stmt, int index, const Value &v) {
         return;
     }
     switch (v.type) {
-    case jet::JetType::Single: sqlite3_bind_double(stmt, index, v.single); break;
+    case jet::JetType::Single:
+        sqlite3_bind_double(stmt, index, v.single);
+        break;
     case jet::JetType::Double:
-    case jet::JetType::DateTime: sqlite3_bind_double(stmt, index, v.real); break;
+    case jet::JetType::DateTime:
+        sqlite3_bind_double(stmt, index, v.real);
+        break;
     case jet::JetType::Text:
     case jet::JetType::Memo:
         sqlite3_bind_text(stmt, index, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
         break;
-    default: sqlite3_bind_int64(stmt, index, v.integer); break;
+    default:
+        sqlite3_bind_int64(stmt, index, v.integer);
+        break;
     }
 }
 

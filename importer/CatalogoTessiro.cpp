@@ -7,29 +7,28 @@
 namespace {
 
 // RDB$FIELD_TYPE codes.
-ColonnaTessiro Descrivi(long tipo, long lunghezza, long caratteri, long scala)
-{
+ColonnaTessiro Descrivi(long tipo, long lunghezza, long caratteri, long scala) {
     ColonnaTessiro colonna;
     switch (tipo) {
-    case 14:  // CHAR
-    case 37:  // VARCHAR
+    case 14: // CHAR
+    case 37: // VARCHAR
         colonna.Genere = ColonnaTessiro::Tipo::Testo;
         colonna.Caratteri = static_cast<int>(caratteri > 0 ? caratteri : lunghezza);
         break;
-    case 7:   // SMALLINT
-    case 8:   // INTEGER
-    case 16:  // BIGINT
+    case 7:  // SMALLINT
+    case 8:  // INTEGER
+    case 16: // BIGINT
         colonna.Genere = ColonnaTessiro::Tipo::Intero;
         colonna.Byte = tipo == 7 ? 2 : tipo == 8 ? 4 : 8;
         colonna.Scala = static_cast<int>(scala);
         break;
-    case 10:  // FLOAT
-    case 27:  // DOUBLE PRECISION
+    case 10: // FLOAT
+    case 27: // DOUBLE PRECISION
         colonna.Genere = ColonnaTessiro::Tipo::Reale;
         colonna.Byte = tipo == 10 ? 4 : 8;
         break;
-    case 12:  // DATE
-    case 35:  // TIMESTAMP
+    case 12: // DATE
+    case 35: // TIMESTAMP
         colonna.Genere = ColonnaTessiro::Tipo::Data;
         break;
     case 261:
@@ -43,8 +42,7 @@ ColonnaTessiro Descrivi(long tipo, long lunghezza, long caratteri, long scala)
 
 } // namespace
 
-CatalogoTessiro CatalogoTessiro::Leggi(NVDB::DatabaseBase& database)
-{
+CatalogoTessiro CatalogoTessiro::Leggi(NVDB::DatabaseBase& database) {
     CatalogoTessiro catalogo;
     boost::shared_ptr<NVDB::RecordsetBase> colonne = database.CreateRecordset(NVDB::FO_RO);
     colonne->Open("SELECT TRIM(RF.RDB$RELATION_NAME) AS TABELLA, TRIM(RF.RDB$FIELD_NAME) AS COLONNA, "
@@ -69,13 +67,11 @@ CatalogoTessiro CatalogoTessiro::Leggi(NVDB::DatabaseBase& database)
 }
 
 void CatalogoTessiro::Aggiungi(const std::string& tabella, const std::string& colonna,
-                               const ColonnaTessiro& descrizione)
-{
+                               const ColonnaTessiro& descrizione) {
     colonne_[tabella + "." + colonna] = descrizione;
 }
 
-const ColonnaTessiro* CatalogoTessiro::Colonna(const std::string& tabella, const std::string& colonna) const
-{
+const ColonnaTessiro* CatalogoTessiro::Colonna(const std::string& tabella, const std::string& colonna) const {
     const auto trovata = colonne_.find(tabella + "." + colonna);
     return trovata == colonne_.end() ? nullptr : &trovata->second;
 }

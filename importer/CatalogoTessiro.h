@@ -7,14 +7,16 @@
 #include <map>
 #include <string>
 
-namespace NVDB { class DatabaseBase; }
+namespace NVDB {
+class DatabaseBase;
+}
 
 struct ColonnaTessiro {
     enum class Tipo { Testo, Intero, Reale, Data, Blob, Altro };
     Tipo Genere = Tipo::Altro;
-    int Caratteri = 0;         // texts: the most characters the column holds
-    int Byte = 0;              // integers: 2, 4 or 8; reals: 4 or 8
-    int Scala = 0;             // integers: the decimal scale (0 or negative)
+    int Caratteri = 0; // texts: the most characters the column holds
+    int Byte = 0;      // integers: 2, 4 or 8; reals: 4 or 8
+    int Scala = 0;     // integers: the decimal scale (0 or negative)
     bool NonNulla = false;
 };
 
@@ -30,5 +32,5 @@ public:
     const ColonnaTessiro* Colonna(const std::string& tabella, const std::string& colonna) const;
 
 private:
-    std::map<std::string, ColonnaTessiro> colonne_;  // "TABLE.COLUMN"
+    std::map<std::string, ColonnaTessiro> colonne_; // "TABLE.COLUMN"
 };

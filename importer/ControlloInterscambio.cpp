@@ -25,31 +25,23 @@ const char* const INTESTAZIONE = "intestazione";
 struct StrutturaErrata {};
 
 // Characters (code points) of a UTF-8 text.
-std::size_t Caratteri(const std::string& testo)
-{
+std::size_t Caratteri(const std::string& testo) {
     std::size_t n = 0;
     for (const char c : testo)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++n;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
 
-bool Spazio(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+bool Spazio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // The whole line (trailing white space aside) as a base-10 integer: leading
 // white space and a sign allowed, at least one digit, nothing else.
 // `grande` tells a number beyond 64 bits.
-bool NumeroIntero(const std::string& riga, std::size_t fine, long long& valore, bool& grande)
-{
+bool NumeroIntero(const std::string& riga, std::size_t fine, long long& valore, bool& grande) {
     std::size_t i = 0;
-    while (i < fine && Spazio(riga[i]))
-        ++i;
+    while (i < fine && Spazio(riga[i])) ++i;
     bool negativo = false;
-    if (i < fine && (riga[i] == '+' || riga[i] == '-'))
-        negativo = riga[i++] == '-';
+    if (i < fine && (riga[i] == '+' || riga[i] == '-')) negativo = riga[i++] == '-';
     const std::size_t cifre = i;
     unsigned long long assoluto = 0;
     grande = false;
@@ -60,10 +52,8 @@ bool NumeroIntero(const std::string& riga, std::size_t fine, long long& valore, 
         else
             assoluto = assoluto * 10 + cifra;
     }
-    if (i == cifre || i != fine)
-        return false;
-    if (assoluto > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-        grande = true;
+    if (i == cifre || i != fine) return false;
+    if (assoluto > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) grande = true;
     valore = grande ? 0 : (negativo ? -static_cast<long long>(assoluto) : static_cast<long long>(assoluto));
     return true;
 }
@@ -71,46 +61,34 @@ bool NumeroIntero(const std::string& riga, std::size_t fine, long long& valore, 
 // The whole line (trailing white space aside) as a decimal number with "."
 // as point and an optional exponent. `infinito` tells a number beyond the
 // range of a double (too large, or too small to be told from 0).
-bool NumeroReale(const std::string& riga, std::size_t fine, double& valore, bool& infinito)
-{
+bool NumeroReale(const std::string& riga, std::size_t fine, double& valore, bool& infinito) {
     std::size_t i = 0;
-    while (i < fine && Spazio(riga[i]))
-        ++i;
-    if (i < fine && riga[i] == '+')
-        ++i;
+    while (i < fine && Spazio(riga[i])) ++i;
+    if (i < fine && riga[i] == '+') ++i;
     std::size_t j = i;
-    if (j < fine && riga[j] == '-')
-        ++j;
-    if (j >= fine || !((riga[j] >= '0' && riga[j] <= '9') || riga[j] == '.'))
-        return false;
+    if (j < fine && riga[j] == '-') ++j;
+    if (j >= fine || !((riga[j] >= '0' && riga[j] <= '9') || riga[j] == '.')) return false;
     const auto esito = std::from_chars(riga.data() + i, riga.data() + fine, valore);
-    if (esito.ptr != riga.data() + fine)
-        return false;
+    if (esito.ptr != riga.data() + fine) return false;
     infinito = esito.ec == std::errc::result_out_of_range;
     return esito.ec == std::errc() || esito.ec == std::errc::result_out_of_range;
 }
 
-std::size_t FineSenzaSpazi(const std::string& riga)
-{
+std::size_t FineSenzaSpazi(const std::string& riga) {
     std::size_t fine = riga.size();
-    while (fine > 0 && Spazio(riga[fine - 1]))
-        --fine;
+    while (fine > 0 && Spazio(riga[fine - 1])) --fine;
     return fine;
 }
 
 // The largest value an integer column holds, with its scale.
-double MassimoIntero(const ColonnaTessiro& colonna)
-{
+double MassimoIntero(const ColonnaTessiro& colonna) {
     const double massimo = colonna.Byte == 2 ? 32767.0 : colonna.Byte == 4 ? 2147483647.0 : 9.2233720368547758e18;
     return massimo / std::pow(10.0, -colonna.Scala);
 }
 
-bool FuoriIntervallo(const ColonnaTessiro* colonna, double valore)
-{
-    if (!colonna)
-        return false;
-    if (colonna->Genere == ColonnaTessiro::Tipo::Intero)
-        return std::fabs(valore) > MassimoIntero(*colonna);
+bool FuoriIntervallo(const ColonnaTessiro* colonna, double valore) {
+    if (!colonna) return false;
+    if (colonna->Genere == ColonnaTessiro::Tipo::Intero) return std::fabs(valore) > MassimoIntero(*colonna);
     if (colonna->Genere == ColonnaTessiro::Tipo::Reale && colonna->Byte == 4)
         return std::fabs(valore) > static_cast<double>(std::numeric_limits<float>::max());
     return false;
@@ -121,14 +99,12 @@ bool FuoriIntervallo(const ColonnaTessiro* colonna, double valore)
 class InsiemeIdentificativi {
 public:
     // False when the key was already there.
-    bool Inserisci(long long chiave)
-    {
+    bool Inserisci(long long chiave) {
         auto& pagina = pagine_[chiave >> 10];
         const unsigned bit = static_cast<unsigned>(chiave & 1023);
         std::uint64_t& parola = pagina[bit >> 6];
         const std::uint64_t maschera = std::uint64_t(1) << (bit & 63);
-        if (parola & maschera)
-            return false;
+        if (parola & maschera) return false;
         parola |= maschera;
         return true;
     }
@@ -142,17 +118,15 @@ public:
     Controllo(LettoreInterscambio& file, const CatalogoTessiro* catalogo, EsitoControllo& esito)
         : file_(file), catalogo_(catalogo), esito_(esito) {}
 
-    void Esegui()
-    {
+    void Esegui() {
         sezione_ = INTESTAZIONE;
         long long numero = 0;
         bool grande = false;
-        if (!Leggi("il numero totale dei record") ||
-            !NumeroIntero(riga_, FineSenzaSpazi(riga_), numero, grande) || grande)
+        if (!Leggi("il numero totale dei record") || !NumeroIntero(riga_, FineSenzaSpazi(riga_), numero, grande) ||
+            grande)
             Struttura("il numero totale dei record", &riga_);
         Leggi("l'indicazione del reparto nella collocazione");
-        for (const SezioneRegistro& voce : RegistroSezioni())
-            ControllaSezione(voce.Descrizione);
+        for (const SezioneRegistro& voce : RegistroSezioni()) ControllaSezione(voce.Descrizione);
         if (file_.LeggiRiga(riga_))
             Struttura(PosizioneNelFile(file_.RigheLette(), "la fine del file dopo l'ultima sezione", &riga_));
     }
@@ -160,31 +134,25 @@ public:
 private:
     // The next line into riga_; at the end of the file, the structure error
     // of the current section.
-    bool Leggi(const char* atteso)
-    {
-        if (!file_.LeggiRiga(riga_))
-            Struttura(PosizioneNelFile(file_.RigheLette() + 1, atteso, nullptr));
+    bool Leggi(const char* atteso) {
+        if (!file_.LeggiRiga(riga_)) Struttura(PosizioneNelFile(file_.RigheLette() + 1, atteso, nullptr));
         return true;
     }
 
-    [[noreturn]] void Struttura(const char* atteso, const std::string* trovata)
-    {
+    [[noreturn]] void Struttura(const char* atteso, const std::string* trovata) {
         Struttura(PosizioneNelFile(file_.RigheLette(), atteso, trovata));
     }
 
-    [[noreturn]] void Struttura(const std::string& dove)
-    {
+    [[noreturn]] void Struttura(const std::string& dove) {
         esito_.ErroreStruttura = MESSAGGIO_STRUTTURA + sezione_ + "\n" + dove;
         throw StrutturaErrata{};
     }
 
-    void ControllaSezione(const DescrizioneSezione& sezione)
-    {
+    void ControllaSezione(const DescrizioneSezione& sezione) {
         sezione_ = sezione.Nome;
         const std::string atteso = std::string("il nome della sezione ") + sezione.Nome;
         Leggi(atteso.c_str());
-        if (riga_ != sezione.Nome)
-            Struttura(atteso.c_str(), &riga_);
+        if (riga_ != sezione.Nome) Struttura(atteso.c_str(), &riga_);
         Leggi("il numero di record della sezione");
         long long quanti = 0;
         bool grande = false;
@@ -196,44 +164,38 @@ private:
         chiave_ = sezione.NumeroValori;
         for (std::size_t i = 0; i < sezione.NumeroValori; ++i) {
             const ValoreSezione& valore = sezione.Valori[i];
-            if (catalogo_ && valore.Colonna)
-                colonne_[i] = catalogo_->Colonna(sezione.Tabella, valore.Colonna);
-            if (valore.Colonna && LeggeRiga(valore.Tipo) && std::string(valore.Colonna) == sezione.Chiave)
-                chiave_ = i;
+            if (catalogo_ && valore.Colonna) colonne_[i] = catalogo_->Colonna(sezione.Tabella, valore.Colonna);
+            if (valore.Colonna && LeggeRiga(valore.Tipo) && std::string(valore.Colonna) == sezione.Chiave) chiave_ = i;
         }
         identificativi_ = InsiemeIdentificativi();
         codici_.clear();
 
         for (long long record = 1; record <= quanti; ++record) {
             const std::string dove = LeggiRecord(file_, sezione, righe_, &numeri_);
-            if (!dove.empty())
-                Struttura(dove);
+            if (!dove.empty()) Struttura(dove);
             for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
-                if (LeggeRiga(sezione.Valori[i].Tipo))
-                    ControllaValore(sezione, record, i);
+                if (LeggeRiga(sezione.Valori[i].Tipo)) ControllaValore(sezione, record, i);
         }
     }
 
-    void ControllaValore(const DescrizioneSezione& sezione, long long record, std::size_t i)
-    {
+    void ControllaValore(const DescrizioneSezione& sezione, long long record, std::size_t i) {
         const ValoreSezione& valore = sezione.Valori[i];
         const std::string& riga = righe_[i];
         const ColonnaTessiro* colonna = colonne_[i];
         const std::size_t fine = FineSenzaSpazi(riga);
         auto rilievo = [&](RilieviControllo& elenco, std::string motivo) {
             if (elenco.Totale < static_cast<long long>(RilieviControllo::kElencati))
-                elenco.Aggiungi({sezione.Nome, record, NomeValore(valore), numeri_[i], TestoAccorciato(riga), std::move(motivo)});
+                elenco.Aggiungi(
+                    {sezione.Nome, record, NomeValore(valore), numeri_[i], TestoAccorciato(riga), std::move(motivo)});
             else
                 ++elenco.Totale;
         };
 
         switch (Contenuto(valore)) {
         case ContenutoRiga::Testo: {
-            if (!colonna || colonna->Genere != ColonnaTessiro::Tipo::Testo)
-                break;
-            std::size_t fineTesto = riga.size();  // Tessiro drops trailing blanks that do not fit
-            while (fineTesto > 0 && riga[fineTesto - 1] == ' ')
-                --fineTesto;
+            if (!colonna || colonna->Genere != ColonnaTessiro::Tipo::Testo) break;
+            std::size_t fineTesto = riga.size(); // Tessiro drops trailing blanks that do not fit
+            while (fineTesto > 0 && riga[fineTesto - 1] == ' ') --fineTesto;
             const std::size_t caratteri = Caratteri(riga.substr(0, fineTesto));
             if (caratteri > static_cast<std::size_t>(colonna->Caratteri))
                 rilievo(esito_.NonMemorizzabili, "testo di " + std::to_string(caratteri) +
@@ -244,19 +206,17 @@ private:
         case ContenutoRiga::Identificativo:
         case ContenutoRiga::Intero: {
             const bool identificativo = Contenuto(valore) == ContenutoRiga::Identificativo;
-            if (fine == 0 && !identificativo)
-                break;
+            if (fine == 0 && !identificativo) break;
             long long numero = 0;
             bool grande = false;
             if (!NumeroIntero(riga, fine, numero, grande)) {
-                rilievo(esito_.Anomalie, identificativo
-                                             ? "identificativo non numerico (memorizzato come " +
-                                                   std::to_string(ConvertiIntero(riga)) + ")"
-                                             : "non e' un numero (memorizzato come " +
-                                                   std::to_string(ConvertiIntero(riga)) + ")");
+                rilievo(esito_.Anomalie, identificativo ? "identificativo non numerico (memorizzato come " +
+                                                              std::to_string(ConvertiIntero(riga)) + ")"
+                                                        : "non e' un numero (memorizzato come " +
+                                                              std::to_string(ConvertiIntero(riga)) + ")");
                 numero = ConvertiIntero(riga);
-            } else if (grande || numero > std::numeric_limits<int>::max() ||
-                       numero < std::numeric_limits<int>::min() || FuoriIntervallo(colonna, double(numero))) {
+            } else if (grande || numero > std::numeric_limits<int>::max() || numero < std::numeric_limits<int>::min() ||
+                       FuoriIntervallo(colonna, double(numero))) {
                 rilievo(esito_.NonMemorizzabili, "numero fuori dall'intervallo della colonna");
             }
             if (i == chiave_ && !identificativi_.Inserisci(numero))
@@ -264,8 +224,7 @@ private:
             break;
         }
         case ContenutoRiga::Reale: {
-            if (fine == 0)
-                break;
+            if (fine == 0) break;
             double numero = 0.0;
             bool infinito = false;
             if (!NumeroReale(riga, fine, numero, infinito))
@@ -282,8 +241,7 @@ private:
         }
         case ContenutoRiga::TipoDocumento: {
             int tipo = 0;
-            if (!TipoDocumentoVelmo(riga, tipo))
-                rilievo(esito_.NonMemorizzabili, "tipo di documento sconosciuto");
+            if (!TipoDocumentoVelmo(riga, tipo)) rilievo(esito_.NonMemorizzabili, "tipo di documento sconosciuto");
             break;
         }
         case ContenutoRiga::Libero:
@@ -294,8 +252,7 @@ private:
             rilievo(esito_.NonMemorizzabili, "chiave ripetuta nella sezione");
     }
 
-    static std::string Reale(double valore)
-    {
+    static std::string Reale(double valore) {
         char testo[32];
         std::snprintf(testo, sizeof testo, "%g", valore);
         return testo;
@@ -316,31 +273,25 @@ private:
 
 } // namespace
 
-std::string Rilievo::Descrizione() const
-{
+std::string Rilievo::Descrizione() const {
     return "Sezione " + Sezione + ", record " + std::to_string(Record) + ", colonna " + Colonna + " (riga " +
            std::to_string(Riga) + "): " + Motivo + ": \"" + Testo + "\"";
 }
 
-void RilieviControllo::Aggiungi(Rilievo rilievo)
-{
-    if (Elenco.size() < kElencati)
-        Elenco.push_back(std::move(rilievo));
+void RilieviControllo::Aggiungi(Rilievo rilievo) {
+    if (Elenco.size() < kElencati) Elenco.push_back(std::move(rilievo));
     ++Totale;
 }
 
-std::string RilieviControllo::Testo() const
-{
+std::string RilieviControllo::Testo() const {
     std::string testo;
-    for (const Rilievo& rilievo : Elenco)
-        testo += rilievo.Descrizione() + "\n";
+    for (const Rilievo& rilievo : Elenco) testo += rilievo.Descrizione() + "\n";
     if (static_cast<long long>(Elenco.size()) < Totale)
         testo += "... e altri " + std::to_string(Totale - static_cast<long long>(Elenco.size())) + "\n";
     return testo;
 }
 
-EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo)
-{
+EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo) {
     EsitoControllo esito;
     try {
         Controllo(file, catalogo, esito).Esegui();

@@ -29,10 +29,10 @@ class LettoreInterscambio;
 
 struct Rilievo {
     std::string Sezione;
-    long long Record = 0;     // 1 for a section's first record
+    long long Record = 0; // 1 for a section's first record
     std::string Colonna;
-    long long Riga = 0;       // line number in the file, from 1
-    std::string Testo;        // the value, shortened to about 60 characters
+    long long Riga = 0; // line number in the file, from 1
+    std::string Testo;  // the value, shortened to about 60 characters
     std::string Motivo;
 
     // "Sezione CliFor, record 3, colonna CAP (riga 57): motivo: "testo"".
@@ -40,7 +40,7 @@ struct Rilievo {
 };
 
 struct RilieviControllo {
-    static constexpr std::size_t kElencati = 50;  // kept in the list; the rest only counted
+    static constexpr std::size_t kElencati = 50; // kept in the list; the rest only counted
     std::vector<Rilievo> Elenco;
     long long Totale = 0;
 

@@ -87,7 +87,8 @@ void CreaCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &percors
 void RipristinaCopiaSicurezza(const std::string &copia, const std::string &cartellaArchivi,
                               const ImpostazioniImportatore &impostazioni) {
     if (!EsisteFile(copia))
-        throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia + " non esiste. Tessiro non e' stato "
+        throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia +
+                                 " non esiste. Tessiro non e' stato "
                                  "modificato.");
     const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
     const std::string ripristinato =
@@ -103,7 +104,8 @@ void RipristinaCopiaSicurezza(const std::string &copia, const std::string &carte
         RimuoviSeEsiste(ripristinato);
         throw std::runtime_error("Impossibile ripristinare la copia di sicurezza " + copia +
                                  ": il file e' danneggiato o non e' una copia di Tessiro. Tessiro non e' stato "
-                                 "modificato.\n\n" + causa);
+                                 "modificato.\n\n" +
+                                 causa);
     }
 
     struct stat originale {};

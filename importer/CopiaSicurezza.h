@@ -12,7 +12,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace NVDB { class DatabaseBase; }
+namespace NVDB {
+class DatabaseBase;
+}
 
 // "AAAAMMGG-HHMMSS" of a moment in local time.
 std::string MarcaTemporale(std::time_t quando);

@@ -20,7 +20,9 @@
 
 class Importatore;
 class LettoreInterscambio;
-namespace NVDB { class RecordsetBase; }
+namespace NVDB {
+class RecordsetBase;
+}
 
 enum class Conversione {
     Id,          // base-10 integer, always assigned (0 without a number)
@@ -43,13 +45,13 @@ enum class Conversione {
 // stored as the file says. Entries with a conversion of their own take it
 // from the conversion; Regola and Saltato entries say it.
 enum class ContenutoRiga {
-    Libero,          // any text; nothing to check
-    Testo,           // stored as text in the entry's column
-    Identificativo,  // an identifier: a whole number
-    Intero,          // a whole number, or empty
-    Reale,           // a decimal number with "." as point, or empty
-    Data,            // yyyy-mm-dd, or empty
-    TipoDocumento,   // one of Velmo's document type codes
+    Libero,         // any text; nothing to check
+    Testo,          // stored as text in the entry's column
+    Identificativo, // an identifier: a whole number
+    Intero,         // a whole number, or empty
+    Reale,          // a decimal number with "." as point, or empty
+    Data,           // yyyy-mm-dd, or empty
+    TipoDocumento,  // one of Velmo's document type codes
 };
 
 struct ValoreSezione;
@@ -73,26 +75,26 @@ struct RecordInCorso {
 // A special rule: `riga` is the entry's own value line (empty for Calcolato
 // entries), trimmed by nobody; it may be changed in place. A rule that needs
 // another line of the record asks the record for it by name.
-using RegolaValore = void (*)(Importatore& importatore, RecordInCorso& record,
-                              const ValoreSezione& valore, std::string& riga);
+using RegolaValore = void (*)(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore,
+                              std::string& riga);
 
 struct ValoreSezione {
-    const char* Colonna;            // Tessiro column; nullptr for a value stored in no column of its own
+    const char* Colonna; // Tessiro column; nullptr for a value stored in no column of its own
     Conversione Tipo;
-    RegolaValore Regola = nullptr;  // for Regola and Calcolato entries
-    ContenutoRiga Contenuto = ContenutoRiga::Libero;  // for Regola and Saltato entries
-    const char* Nome = nullptr;     // the value's name in the file, where no column names it
+    RegolaValore Regola = nullptr;                   // for Regola and Calcolato entries
+    ContenutoRiga Contenuto = ContenutoRiga::Libero; // for Regola and Saltato entries
+    const char* Nome = nullptr;                      // the value's name in the file, where no column names it
 };
 
 struct DescrizioneSezione {
-    const char* Nome;               // section name line, compared exactly
-    const char* Tabella;            // Tessiro table
-    const char* Chiave;             // its primary key column
-    const char* Sequenza;           // restarted with the highest identifier; nullptr for none
+    const char* Nome;     // section name line, compared exactly
+    const char* Tabella;  // Tessiro table
+    const char* Chiave;   // its primary key column
+    const char* Sequenza; // restarted with the highest identifier; nullptr for none
     const ValoreSezione* Valori;
     std::size_t NumeroValori;
-    int Importatore::*MassimoCondiviso = nullptr;  // run-wide counter that IdMassimo also raises
-    const char* SequenzaDaZero = nullptr;  // restarted with 0 after the name check, before any insert
+    int Importatore::*MassimoCondiviso = nullptr; // run-wide counter that IdMassimo also raises
+    const char* SequenzaDaZero = nullptr;         // restarted with 0 after the name check, before any insert
 };
 
 // A table of values as the section files export it.
@@ -101,8 +103,7 @@ struct ElencoValori {
     std::size_t Numero;
 };
 
-template <std::size_t N>
-constexpr std::size_t Quanti(const ValoreSezione (&)[N]) { return N; }
+template <std::size_t N> constexpr std::size_t Quanti(const ValoreSezione (&)[N]) { return N; }
 
 // True when the entry takes a value line (or, for a memo, lines) of the file.
 bool LeggeRiga(Conversione tipo);
@@ -123,8 +124,8 @@ bool LeggiMemo(LettoreInterscambio& file, std::string& memo);
 // entry's value starts. Returns an empty text, or where the record could not
 // be read (as PosizioneNelFile tells it): the file ended, or the memo
 // terminator stood where a value line belongs.
-std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione,
-                        std::vector<std::string>& righe, std::vector<long long>* numeri = nullptr);
+std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione, std::vector<std::string>& righe,
+                        std::vector<long long>* numeri = nullptr);
 
 // "Riga N del file: atteso ATTESO, trovato "TROVATA"", or ", ma il file e'
 // finito" when `trovata` is null.

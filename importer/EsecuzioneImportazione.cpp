@@ -59,19 +59,17 @@ boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImpo
                                         impostazioni.password, "");
 }
 
-EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni,
-                                               InterfacciaEsecuzione interfaccia, std::string cartellaProgramma)
+EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,
+                                               std::string cartellaProgramma)
     : impostazioni_(std::move(impostazioni)), interfaccia_(std::move(interfaccia)),
       cartellaProgramma_(std::move(cartellaProgramma)), spazioLibero_(SpazioLiberoDisco) {}
 
 void EsecuzioneImportazione::Fase(FaseEsecuzione fase) const {
-    if (interfaccia_.IniziaFase)
-        interfaccia_.IniziaFase(fase);
+    if (interfaccia_.IniziaFase) interfaccia_.IniziaFase(fase);
 }
 
 void EsecuzioneImportazione::Errore(const std::string &testo) const {
-    if (interfaccia_.MessaggioErrore)
-        interfaccia_.MessaggioErrore(testo);
+    if (interfaccia_.MessaggioErrore) interfaccia_.MessaggioErrore(testo);
 }
 
 EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
@@ -133,13 +131,14 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         if (ScriviRapportoMigrazione(percorsoRapporto, rapporto)) rapporto_ = percorsoRapporto;
     };
     try {
-        const Esito esito = Migra(percorsoDatabase, cartellaArchivi, UnisciPercorso(cartellaArchivi,
-                                                                                   NomeCopiaSicurezza(marca)),
-                                  rapporto);
+        const Esito esito = Migra(percorsoDatabase, cartellaArchivi,
+                                  UnisciPercorso(cartellaArchivi, NomeCopiaSicurezza(marca)), rapporto);
         scriviRapporto();
         if (esito == Esito::Completata && interfaccia_.MessaggioSuccesso)
-            interfaccia_.MessaggioSuccesso(std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di "
-                                                                              "prima: " + copia_,
+            interfaccia_.MessaggioSuccesso(std::string(MESSAGGIO_SUCCESSO) +
+                                               "\n\nCopia di sicurezza dei dati di "
+                                               "prima: " +
+                                               copia_,
                                            resoconto_.Testo());
         return esito;
     } catch (...) {
@@ -167,8 +166,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
     }
     const double secondiControllo = SecondiDa(inizioControllo);
     rapporto.fasi.emplace_back("controllo del file", secondiControllo);
-    if (!controllo_.ErroreStruttura.empty())
-        throw ArrestoImportazione(controllo_.ErroreStruttura, 3);
+    if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, 3);
     if (controllo_.NonMemorizzabili.Totale > 0)
         throw ArrestoImportazione("Il file da importare contiene " +
                                       std::to_string(controllo_.NonMemorizzabili.Totale) +
@@ -213,8 +211,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
 
     database.Connect();
     database.BeginTransaction();
-    if (interfaccia_.IniziaAttesa)
-        interfaccia_.IniziaAttesa();
+    if (interfaccia_.IniziaAttesa) interfaccia_.IniziaAttesa();
     Fase(FaseEsecuzione::Importazione);
 
     // Any stop from the clean-up on rolls the open group back and names the copy.

@@ -19,7 +19,9 @@
 #include <functional>
 #include <string>
 
-namespace NVDB { class DatabaseBase; }
+namespace NVDB {
+class DatabaseBase;
+}
 
 // The database login the run attaches with (the importer's settings);
 // everything the importer does with the database goes through it.

@@ -22,13 +22,10 @@ using C = Conversione;
 // are written once and compared with the file's layout part by part.
 template <std::size_t N, std::size_t M>
 constexpr std::array<ValoreSezione, N + M> Unisci(const std::array<ValoreSezione, N>& primi,
-                                                  const std::array<ValoreSezione, M>& altri)
-{
+                                                  const std::array<ValoreSezione, M>& altri) {
     std::array<ValoreSezione, N + M> tutti{};
-    for (std::size_t i = 0; i < N; ++i)
-        tutti[i] = primi[i];
-    for (std::size_t i = 0; i < M; ++i)
-        tutti[N + i] = altri[i];
+    for (std::size_t i = 0; i < N; ++i) tutti[i] = primi[i];
+    for (std::size_t i = 0; i < M; ++i) tutti[N + i] = altri[i];
     return tutti;
 }
 
@@ -68,29 +65,29 @@ constexpr std::array<ValoreSezione, 10> TESTATA_CLIENTE{{
 constexpr auto TESTATA_CLIENTE_COMPLETA = Unisci(TESTATA_COMUNE, TESTATA_CLIENTE);
 
 constexpr auto ORD_CLI = Unisci(TESTATA_CLIENTE_COMPLETA, std::array<ValoreSezione, 4>{{
-    {"EVASO", C::Flag},
-    {"DATA_EVASIONE", C::Data},
-    {"IGNORA_DDT_FATTURE", C::Flag},
-    {"IMPEGNATO", C::Flag},
-}});
+                                                              {"EVASO", C::Flag},
+                                                              {"DATA_EVASIONE", C::Data},
+                                                              {"IGNORA_DDT_FATTURE", C::Flag},
+                                                              {"IMPEGNATO", C::Flag},
+                                                          }});
 
 constexpr auto PREVENTIVI = Unisci(TESTATA_CLIENTE_COMPLETA, std::array<ValoreSezione, 1>{{
-    {"ID_ORD_CLI", C::Intero},
-}});
+                                                                 {"ID_ORD_CLI", C::Intero},
+                                                             }});
 
 constexpr auto DOC_GEN1 = Unisci(TESTATA_CLIENTE_COMPLETA, std::array<ValoreSezione, 1>{{
-    {"SCARICATO", C::Flag},
-}});
+                                                               {"SCARICATO", C::Flag},
+                                                           }});
 
 constexpr auto ORD_FORN = Unisci(TESTATA_COMUNE, std::array<ValoreSezione, 7>{{
-    {"NOTE1", C::Testo},
-    {"NOTE2", C::Testo},
-    {"NOTE3", C::Testo},
-    {"STAMPA_NOTE", C::Flag},
-    {"DESCRIZIONE_ESTESA", C::Flag},
-    {"CARICATO", C::Flag},
-    {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
-}});
+                                                     {"NOTE1", C::Testo},
+                                                     {"NOTE2", C::Testo},
+                                                     {"NOTE3", C::Testo},
+                                                     {"STAMPA_NOTE", C::Flag},
+                                                     {"DESCRIZIONE_ESTESA", C::Flag},
+                                                     {"CARICATO", C::Flag},
+                                                     {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
+                                                 }});
 
 // Delivery notes carry no amounts: the four amount columns get 0.
 constexpr std::array<ValoreSezione, 40> DDT{{
@@ -144,7 +141,7 @@ constexpr std::array<ValoreSezione, 30> FATTURE{{
     {"NUMERO", C::Intero},
     {"ANNO", C::Intero},
     {"DATA", C::Data},
-    {nullptr, C::Saltato},  // Sconto
+    {nullptr, C::Saltato}, // Sconto
     {"IMPORTO_VOCI", C::Reale},
     {"IMPORTO_TOTALE", C::Reale},
     {"ID_COND_PAG", C::Intero},
@@ -166,7 +163,7 @@ constexpr std::array<ValoreSezione, 30> FATTURE{{
     {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
     {"ID_AGENTE", C::Intero},
     {"USA_RIT_ACCONTO", C::Flag},
-    {nullptr, C::Saltato},  // GestirePrezziTotali
+    {nullptr, C::Saltato}, // GestirePrezziTotali
     {"SCARICARE_MAGAZZINO", C::Falso},
 }};
 
@@ -177,7 +174,7 @@ constexpr std::array<ValoreSezione, 38> FATT_ACC{{
     {"NUMERO", C::Intero},
     {"ANNO", C::Intero},
     {"DATA", C::Data},
-    {nullptr, C::Saltato},  // Sconto
+    {nullptr, C::Saltato}, // Sconto
     {"IMPORTO_VOCI", C::Reale},
     {"IMPORTO_TOTALE", C::Reale},
     {"ID_COND_PAG", C::Intero},
@@ -218,20 +215,18 @@ struct TipoDocumento {
 
 // Velmo's two-letter codes and Tessiro's document types.
 constexpr TipoDocumento TIPI_DOCUMENTO[] = {
-    {"OC", 1},  // customer order
-    {"P_", 2},  // quotation
-    {"B_", 3},  // delivery note
-    {"F_", 4},  // invoice
-    {"FA", 5},  // accompanying invoice
-    {"OF", 6},  // supplier order
-    {"D1", 7},  // generic document
+    {"OC", 1}, // customer order
+    {"P_", 2}, // quotation
+    {"B_", 3}, // delivery note
+    {"F_", 4}, // invoice
+    {"FA", 5}, // accompanying invoice
+    {"OF", 6}, // supplier order
+    {"D1", 7}, // generic document
 };
 
 } // namespace
 
-template <std::size_t N>
-constexpr ElencoValori Elenco(const std::array<ValoreSezione, N>& valori)
-{
+template <std::size_t N> constexpr ElencoValori Elenco(const std::array<ValoreSezione, N>& valori) {
     return {valori.data(), N};
 }
 
@@ -243,16 +238,25 @@ const ElencoValori VALORI_PREVENTIVI = Elenco(PREVENTIVI);
 const ElencoValori VALORI_DOC_GEN1 = Elenco(DOC_GEN1);
 const ElencoValori VALORI_ORD_FORN = Elenco(ORD_FORN);
 
-void Importatore::ImportaTestataFattAcc(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataFattAcc"); }
-void Importatore::ImportaTestataFatture(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataFatture"); }
+void Importatore::ImportaTestataFattAcc(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "TestataFattAcc");
+}
+void Importatore::ImportaTestataFatture(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "TestataFatture");
+}
 void Importatore::ImportaTestataBolle(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataBolle"); }
 void Importatore::ImportaTestataOrdCli(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataOrdCli"); }
-void Importatore::ImportaTestataPreventivi(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataPreventivi"); }
-void Importatore::ImportaTestataDocGen1(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataDocGen1"); }
-void Importatore::ImportaTestataOrdForn(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataOrdForn"); }
+void Importatore::ImportaTestataPreventivi(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "TestataPreventivi");
+}
+void Importatore::ImportaTestataDocGen1(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "TestataDocGen1");
+}
+void Importatore::ImportaTestataOrdForn(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "TestataOrdForn");
+}
 
-bool TipoDocumentoVelmo(const std::string& codice, int& tipo)
-{
+bool TipoDocumentoVelmo(const std::string& codice, int& tipo) {
     for (const TipoDocumento& velmo : TIPI_DOCUMENTO)
         if (codice == velmo.Codice) {
             tipo = velmo.Tipo;
@@ -261,10 +265,8 @@ bool TipoDocumentoVelmo(const std::string& codice, int& tipo)
     return false;
 }
 
-int Importatore::ConvertiTipoDocumento(const std::string& codice)
-{
+int Importatore::ConvertiTipoDocumento(const std::string& codice) {
     int tipo = 0;
-    if (!TipoDocumentoVelmo(codice, tipo))
-        ArrestoFatale("Errore interno ConvertiTipoDocumento");
+    if (!TipoDocumentoVelmo(codice, tipo)) ArrestoFatale("Errore interno ConvertiTipoDocumento");
     return tipo;
 }

@@ -19,8 +19,7 @@ namespace {
 using C = Conversione;
 
 // SCONTO1 and SCONTO2 from the numeric discount and the expression.
-void Sconti(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& scontoTxt)
-{
+void Sconti(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& scontoTxt) {
     const ScontiRiga sconti = DividiSconti(record.Riga("Sconto"), scontoTxt);
     record.Recordset.Field("SCONTO1").SetDouble(sconti.Sconto1);
     record.Recordset.Field("SCONTO2").SetDouble(sconti.Sconto2);
@@ -33,32 +32,29 @@ const ValoreSezione RIGA[] = {
     {"CODICE", C::Testo},
     {"DESCRIZIONE", C::Testo},
     {"QUANTITA", C::Reale},
-    {nullptr, C::Saltato, nullptr, ContenutoRiga::Reale, "Sconto"},  // read by the discounts' rule
+    {nullptr, C::Saltato, nullptr, ContenutoRiga::Reale, "Sconto"}, // read by the discounts' rule
     {"UM", C::Testo},
     {"ID_TAB_IVA", C::Intero},
     {"PREZZO", C::Reale},
-    {"SCONTO1", C::Regola, Sconti},               // ScontoTxt: SCONTO1 and SCONTO2
+    {"SCONTO1", C::Regola, Sconti}, // ScontoTxt: SCONTO1 and SCONTO2
 };
 
 } // namespace
 
 const ElencoValori VALORI_RIGA = {RIGA, Quanti(RIGA)};
 
-ScontiRiga DividiSconti(const std::string& sconto, const std::string& scontoTxt)
-{
+ScontiRiga DividiSconti(const std::string& sconto, const std::string& scontoTxt) {
     ScontiRiga sconti;
     if (scontoTxt.empty()) {
         sconti.Sconto1 = ConvertiReale(sconto);
     } else {
         const std::string::size_type piu = scontoTxt.find('+');
         sconti.Sconto1 = ConvertiReale(scontoTxt.substr(0, piu));
-        if (piu != std::string::npos)
-            sconti.Sconto2 = ConvertiReale(scontoTxt.substr(piu + 1));
+        if (piu != std::string::npos) sconti.Sconto2 = ConvertiReale(scontoTxt.substr(piu + 1));
     }
     return sconti;
 }
 
-void Importatore::ImportaRighe(LettoreInterscambio& file, const std::string& sezione)
-{
+void Importatore::ImportaRighe(LettoreInterscambio& file, const std::string& sezione) {
     ImportaSezioneDelRegistro(file, sezione);
 }

@@ -19,17 +19,14 @@ namespace {
 
 using C = Conversione;
 
-void TipoDelDocumento(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
-{
+void TipoDelDocumento(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
     record.Recordset.Field(valore.Colonna).SetLong(importatore.ConvertiTipoDocumento(riga));
 }
 
 // A position or length that is absent stays null instead of 0.
-void RealeSePresente(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga)
-{
+void RealeSePresente(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
     TogliSpaziFinali(riga);
-    if (!riga.empty())
-        record.Recordset.Field(valore.Colonna).SetDouble(ConvertiReale(riga));
+    if (!riga.empty()) record.Recordset.Field(valore.Colonna).SetDouble(ConvertiReale(riga));
 }
 
 const ValoreSezione STAMPA[] = {
@@ -75,9 +72,11 @@ struct ContatoreRicalcolato {
 
 const ContatoreRicalcolato CONTATORI_RICALCOLATI[] = {
     {"select anno, serie_numerazione, max(numero) as massimo from testata_ddt "
-     "group by anno, serie_numerazione order by anno, serie_numerazione", 3},
+     "group by anno, serie_numerazione order by anno, serie_numerazione",
+     3},
     {"select anno, serie_numerazione, max(numero) as massimo from testata_fatture "
-     "group by anno, serie_numerazione order by anno, serie_numerazione", 4},
+     "group by anno, serie_numerazione order by anno, serie_numerazione",
+     4},
 };
 
 } // namespace
@@ -86,18 +85,15 @@ const ElencoValori VALORI_STAMPA = {STAMPA, Quanti(STAMPA)};
 const ElencoValori VALORI_STAMPA2 = {STAMPA2, Quanti(STAMPA2)};
 const ElencoValori VALORI_PROGRESSIVI = {PROGRESSIVI, Quanti(PROGRESSIVI)};
 
-void Importatore::ImportaStampaPersonalizzata(LettoreInterscambio& file)
-{
+void Importatore::ImportaStampaPersonalizzata(LettoreInterscambio& file) {
     ImportaSezioneDelRegistro(file, "StampaPersonalizzata");
 }
 
-void Importatore::ImportaStampaPersonalizzata2(LettoreInterscambio& file)
-{
+void Importatore::ImportaStampaPersonalizzata2(LettoreInterscambio& file) {
     ImportaSezioneDelRegistro(file, "StampaPersonalizzata2");
 }
 
-void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file)
-{
+void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file) {
     const DescrizioneSezione& sezione = SezioneDelRegistro("ProgrDocumenti").Descrizione;
     ControllaNomeSezione(file, sezione.Nome);
     RiavviaSequenza(sezione.SequenzaDaZero, 0);
@@ -109,8 +105,7 @@ void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file)
         std::string& anno = righe[0];
         const std::string& tipo = righe[1];
         std::string& progressivo = righe[2];
-        if (tipo == "B_" || tipo == "F_")
-            continue;  // recomputed below from the imported headers
+        if (tipo == "B_" || tipo == "F_") continue; // recomputed below from the imported headers
         progressivi->AddNew();
         SetIntegerIfPresent(progressivi->Field("ANNO"), anno);
         progressivi->Field("TIPO_DOCUMENTO").SetLong(ConvertiTipoDocumento(tipo));
@@ -128,8 +123,7 @@ void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file)
             progressivi->Field("TIPO_DOCUMENTO").SetLong(contatore.TipoDocumento);
             progressivi->Field("PROGRESSIVO").SetLong(massimi->Field("MASSIMO").GetLong());
             const NVDB::Variant& serie = massimi->Field("SERIE_NUMERAZIONE");
-            if (!serie.IsNull())
-                progressivi->Field("SERIE_NUMERAZIONE").SetString(serie.GetString());
+            if (!serie.IsNull()) progressivi->Field("SERIE_NUMERAZIONE").SetString(serie.GetString());
             progressivi->Update();
             AvanzaProgresso();
             massimi->MoveNext();

@@ -17,98 +17,69 @@ const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da impo
 } // namespace
 
 Importatore::Importatore(InterfacciaEsecuzione interfaccia)
-    : interfaccia_(std::move(interfaccia)), sezioneCorrente_(INTESTAZIONE)
-{
-}
+    : interfaccia_(std::move(interfaccia)), sezioneCorrente_(INTESTAZIONE) {}
 
 Importatore::~Importatore() = default;
 
-void Importatore::LeggiTotaleRecord(LettoreInterscambio& file)
-{
+void Importatore::LeggiTotaleRecord(LettoreInterscambio& file) {
     sezioneCorrente_ = INTESTAZIONE;
     totaleRecord_ = ConvertiIntero(LeggiRiga(file));
-    if (interfaccia_.ImpostaIntervallo)
-        interfaccia_.ImpostaIntervallo(totaleRecord_);
+    if (interfaccia_.ImpostaIntervallo) interfaccia_.ImpostaIntervallo(totaleRecord_);
     ContatoreAvanzamento = 0;
 }
 
-void Importatore::LeggiFlagReparto(LettoreInterscambio& file)
-{
+void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
     sezioneCorrente_ = INTESTAZIONE;
     RepartoInCollocazione = LeggiRiga(file) == "T";
 }
 
-void Importatore::AvanzaProgresso()
-{
+void Importatore::AvanzaProgresso() {
     ++ContatoreAvanzamento;
-    if (ContatoreAvanzamento % 100 != 0 || ContatoreAvanzamento > totaleRecord_)
-        return;
-    if (interfaccia_.ImpostaPosizione)
-        interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
+    if (ContatoreAvanzamento % 100 != 0 || ContatoreAvanzamento > totaleRecord_) return;
+    if (interfaccia_.ImpostaPosizione) interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
 }
 
-void Importatore::IniziaFase(FaseEsecuzione fase) const
-{
-    if (interfaccia_.IniziaFase)
-        interfaccia_.IniziaFase(fase);
+void Importatore::IniziaFase(FaseEsecuzione fase) const {
+    if (interfaccia_.IniziaFase) interfaccia_.IniziaFase(fase);
 }
 
-std::string& Importatore::LeggiRiga(LettoreInterscambio& file)
-{
-    if (!file.LeggiRiga(riga_))
-        ErroreStruttura(sezioneCorrente_);
+std::string& Importatore::LeggiRiga(LettoreInterscambio& file) {
+    if (!file.LeggiRiga(riga_)) ErroreStruttura(sezioneCorrente_);
     return riga_;
 }
 
-void Importatore::ControllaNomeSezione(LettoreInterscambio& file, const std::string& nome)
-{
+void Importatore::ControllaNomeSezione(LettoreInterscambio& file, const std::string& nome) {
     sezioneCorrente_ = nome;
-    if (LeggiRiga(file) != nome)
-        ErroreStruttura(nome);
+    if (LeggiRiga(file) != nome) ErroreStruttura(nome);
 }
 
-int Importatore::LeggiConteggio(LettoreInterscambio& file)
-{
-    return ConvertiIntero(LeggiRiga(file));
-}
+int Importatore::LeggiConteggio(LettoreInterscambio& file) { return ConvertiIntero(LeggiRiga(file)); }
 
-std::string Importatore::ReadMemoValue(LettoreInterscambio& file)
-{
+std::string Importatore::ReadMemoValue(LettoreInterscambio& file) {
     std::string memo;
-    if (!LeggiMemo(file, memo))
-        ErroreStruttura(sezioneCorrente_);
+    if (!LeggiMemo(file, memo)) ErroreStruttura(sezioneCorrente_);
     return memo;
 }
 
-std::vector<std::string>& Importatore::LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione)
-{
-    if (!LeggiRecord(file, sezione, righeRecord_).empty())
-        ErroreStruttura(sezione.Nome);
+std::vector<std::string>& Importatore::LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione) {
+    if (!LeggiRecord(file, sezione, righeRecord_).empty()) ErroreStruttura(sezione.Nome);
     return righeRecord_;
 }
 
-void Importatore::RiavviaSequenza(const std::string& sequenza, int valore)
-{
+void Importatore::RiavviaSequenza(const std::string& sequenza, int valore) {
     BaseDati->Execute("ALTER SEQUENCE " + sequenza + " RESTART WITH " + std::to_string(valore));
 }
 
-void Importatore::ErroreStruttura(const std::string& sezione)
-{
-    ArrestoFatale(MESSAGGIO_STRUTTURA + sezione);
-}
+void Importatore::ErroreStruttura(const std::string& sezione) { ArrestoFatale(MESSAGGIO_STRUTTURA + sezione); }
 
-void Importatore::ArrestoFatale(const std::string& messaggio)
-{
-    if (BaseDati && BaseDati->IsConnected())
-        BaseDati->Rollback();
+void Importatore::ArrestoFatale(const std::string& messaggio) {
+    if (BaseDati && BaseDati->IsConnected()) BaseDati->Rollback();
     throw ArrestoImportazione(messaggio, 3);
 }
 
-void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione)
-{
+void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione) {
     ControllaNomeSezione(file, sezione.Nome);
-    if (sezione.SequenzaDaZero)
-        RiavviaSequenza(sezione.SequenzaDaZero, 0);
+    if (sezione.SequenzaDaZero) RiavviaSequenza(sezione.SequenzaDaZero, 0);
     boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
     recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
     const int quanti = LeggiConteggio(file);
@@ -117,23 +88,19 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
         std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
         recordset->AddNew();
         RecordInCorso record{*recordset, posizione, massimo, sezione, righe};
-        for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
-            AssegnaValore(record, i);
+        for (std::size_t i = 0; i < sezione.NumeroValori; ++i) AssegnaValore(record, i);
         recordset->Update();
         AvanzaProgresso();
     }
-    if (sezione.Sequenza)
-        RiavviaSequenza(sezione.Sequenza, massimo);
+    if (sezione.Sequenza) RiavviaSequenza(sezione.Sequenza, massimo);
     recordset->Close();
 }
 
-void Importatore::ImportaSezioneDelRegistro(LettoreInterscambio& file, const std::string& nome)
-{
+void Importatore::ImportaSezioneDelRegistro(LettoreInterscambio& file, const std::string& nome) {
     ImportaSezione(file, SezioneDelRegistro(nome).Descrizione);
 }
 
-void Importatore::AssegnaValore(RecordInCorso& record, std::size_t indice)
-{
+void Importatore::AssegnaValore(RecordInCorso& record, std::size_t indice) {
     const DescrizioneSezione& sezione = record.Sezione;
     const ValoreSezione& valore = sezione.Valori[indice];
     std::string& riga = record.Righe[indice];
@@ -144,10 +111,8 @@ void Importatore::AssegnaValore(RecordInCorso& record, std::size_t indice)
     case Conversione::IdMassimo: {
         const int id = ConvertiIntero(riga);
         record.Recordset.Field(valore.Colonna).SetLong(id);
-        if (id > record.Massimo)
-            record.Massimo = id;
-        if (sezione.MassimoCondiviso && id > this->*sezione.MassimoCondiviso)
-            this->*sezione.MassimoCondiviso = id;
+        if (id > record.Massimo) record.Massimo = id;
+        if (sezione.MassimoCondiviso && id > this->*sezione.MassimoCondiviso) this->*sezione.MassimoCondiviso = id;
         break;
     }
     case Conversione::Intero:

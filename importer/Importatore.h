@@ -25,7 +25,9 @@
 #include <vector>
 
 class LettoreInterscambio;
-namespace NVDB { class DatabaseBase; }
+namespace NVDB {
+class DatabaseBase;
+}
 
 // The stop of the import on a fault of the file: its message and exit code.
 class ArrestoImportazione : public std::runtime_error {

@@ -50,15 +50,13 @@ ImportazioneEseguita ImportaInOrdine(Importatore &importatore, LettoreInterscamb
             importatore.ImportaSezione(file, sezione.Descrizione);
         sezioni.push_back({sezione.Descrizione.Nome, importatore.ContatoreAvanzamento - prima, SecondiDa(inizio)});
 
-        if (!ultimaDelGruppo)
-            continue;
+        if (!ultimaDelGruppo) continue;
         if (sezione.Gruppo == GruppoSezioni::Documenti) {
             importatore.RiavviaSequenza("GEN_TESTATA_DOCUMENTI_ID", importatore.MaxIdDocumento);
             importatore.RiavviaSequenza("GEN_RIGHE_DOCUMENTI_ID", importatore.MaxIdRigaDocumento);
         }
         database.Commit();
-        if (i + 1 < registro.size())
-            database.BeginTransaction();
+        if (i + 1 < registro.size()) database.BeginTransaction();
     }
     ImportazioneEseguita eseguita;
     eseguita.secondiImportazione = SecondiDa(inizioImportazione);

@@ -58,9 +58,9 @@ private:
     CodificaInterscambio codifica_ = CodificaInterscambio::Windows1252;
     bool codificaNota_ = false;
     bool fineSorgente_ = false;
-    bool saltaLF_ = false;            // the last line ended with CR: a following LF belongs to it
-    std::vector<unsigned char> grezzi_;   // bytes read and not yet decoded
-    std::string testo_;                   // decoded UTF-8 text not yet handed out
-    std::size_t posizione_ = 0;           // start of the next line in testo_
+    bool saltaLF_ = false;              // the last line ended with CR: a following LF belongs to it
+    std::vector<unsigned char> grezzi_; // bytes read and not yet decoded
+    std::string testo_;                 // decoded UTF-8 text not yet handed out
+    std::size_t posizione_ = 0;         // start of the next line in testo_
     long righeLette_ = 0;
 };

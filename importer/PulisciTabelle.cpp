@@ -44,8 +44,6 @@ const char* const ISTRUZIONI_PULIZIA[] = {
 
 } // namespace
 
-void Importatore::PulisciTabelle()
-{
-    for (const char* istruzione : ISTRUZIONI_PULIZIA)
-        BaseDati->Execute(istruzione);
+void Importatore::PulisciTabelle() {
+    for (const char* istruzione : ISTRUZIONI_PULIZIA) BaseDati->Execute(istruzione);
 }

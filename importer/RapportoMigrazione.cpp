@@ -23,8 +23,9 @@ std::string RapportoMigrazione::Testo() const {
     testo += "Inizio: " + DataOra(inizio) + "\n";
     testo += "Fine:   " + DataOra(fine) + "\n\n";
     testo += "Esito:\n" + esito + "\n\n";
-    testo += "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non e' stato modificato)") : copia) +
-             "\n";
+    testo +=
+        "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non e' stato modificato)") : copia) +
+        "\n";
     if (!copia.empty()) testo += ComeTornareAllaCopia(copia, cartellaArchivi) + "\n";
     testo += "\nAnomalie accettate:\n" + (anomalie.empty() ? std::string("nessuna\n") : anomalie);
     if (!riepilogo.empty()) testo += "\nRiepilogo (letto da Tessiro dopo il commit)\n" + riepilogo;

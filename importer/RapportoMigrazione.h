@@ -12,11 +12,11 @@
 struct RapportoMigrazione {
     std::time_t inizio = 0;
     std::time_t fine = 0;
-    std::string esito;           // the success notice, or the stop's message
-    std::string anomalie;        // the anomalies accepted, one per line; empty when none
-    std::string riepilogo;       // Resoconto::Testo() of a run that got that far
-    std::string copia;           // the safety copy's path; empty when none was made
-    std::string cartellaArchivi; // Tessiro's archive folder
+    std::string esito;                                // the success notice, or the stop's message
+    std::string anomalie;                             // the anomalies accepted, one per line; empty when none
+    std::string riepilogo;                            // Resoconto::Testo() of a run that got that far
+    std::string copia;                                // the safety copy's path; empty when none was made
+    std::string cartellaArchivi;                      // Tessiro's archive folder
     std::vector<std::pair<std::string, double>> fasi; // name and seconds, in run order
 
     std::string Testo() const;

@@ -54,9 +54,8 @@ std::string Resoconto::Testo() const {
     bool diverse = false;
     for (const auto &r : righe) {
         std::string sequenza = r.sequenza.empty() ? "" : r.sequenza + " = " + std::to_string(r.valoreSequenza);
-        testo += Formatta("%-24s %10d %10lld%c%9.2f  %-42s %s\n", r.sezione.c_str(), r.recordNelFile,
-                          r.righeInTessiro, r.diversaDalFile ? '!' : ' ', r.secondi, r.tabella.c_str(),
-                          sequenza.c_str());
+        testo += Formatta("%-24s %10d %10lld%c%9.2f  %-42s %s\n", r.sezione.c_str(), r.recordNelFile, r.righeInTessiro,
+                          r.diversaDalFile ? '!' : ' ', r.secondi, r.tabella.c_str(), sequenza.c_str());
         diverse = diverse || r.diversaDalFile;
         totaleFile += r.recordNelFile;
         totaleTessiro += r.righeInTessiro;
@@ -65,12 +64,10 @@ std::string Resoconto::Testo() const {
     testo += Formatta("Tempi: estrazione da Velmo %.1f s, controllo del file %.1f s, importazione %.1f s, "
                       "statistiche degli indici %.1f s\n",
                       secondiEsportazione, secondiControllo, secondiImportazione, secondiStatistiche);
-    if (diverse)
-        testo += "! le righe in Tessiro sono diverse dai record del file\n";
+    if (diverse) testo += "! le righe in Tessiro sono diverse dai record del file\n";
     if (totaleAnomalieAccettate > 0) {
         testo += Formatta("Anomalie accettate: %lld\n", totaleAnomalieAccettate);
-        for (const auto &anomalia : anomalieAccettate)
-            testo += anomalia + "\n";
+        for (const auto &anomalia : anomalieAccettate) testo += anomalia + "\n";
         if (static_cast<long long>(anomalieAccettate.size()) < totaleAnomalieAccettate)
             testo += Formatta("... e altre %lld\n",
                               totaleAnomalieAccettate - static_cast<long long>(anomalieAccettate.size()));

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace NVDB { class DatabaseBase; }
+namespace NVDB {
+class DatabaseBase;
+}
 
 // One section as the run imported it.
 struct SezioneEseguita {
@@ -21,10 +23,10 @@ struct SezioneEseguita {
 struct RigaResoconto {
     std::string sezione;
     int recordNelFile = 0;
-    std::string tabella;     // what was counted ("CLI_FOR with ID_AGENTE" for the agents' links)
+    std::string tabella; // what was counted ("CLI_FOR with ID_AGENTE" for the agents' links)
     long long righeInTessiro = 0;
-    bool diversaDalFile = false;  // one row per record, and the table holds another number
-    std::string sequenza;    // empty when the section restarts none
+    bool diversaDalFile = false; // one row per record, and the table holds another number
+    std::string sequenza;        // empty when the section restarts none
     long long valoreSequenza = 0;
     double secondi = 0.0;
 };
@@ -32,7 +34,7 @@ struct RigaResoconto {
 struct Resoconto {
     std::vector<RigaResoconto> righe;
     double secondiEsportazione = 0.0;
-    double secondiControllo = 0.0;  // the check pass over the whole file
+    double secondiControllo = 0.0; // the check pass over the whole file
     double secondiImportazione = 0.0;
     double secondiStatistiche = 0.0;
     // The anomalies accepted before the import (the first ones, one line

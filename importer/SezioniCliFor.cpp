@@ -31,10 +31,10 @@ const ValoreSezione CLI_FOR[] = {
     {"NOTE", C::Memo},
     {"TIPO", C::Testo},
     {"ID_COND_PAG", C::Intero},
-    {nullptr, C::Saltato},          // Vettore1: carriers' names do not reach Tessiro
-    {nullptr, C::Saltato},          // Vettore2
+    {nullptr, C::Saltato}, // Vettore1: carriers' names do not reach Tessiro
+    {nullptr, C::Saltato}, // Vettore2
     {"BANCA1", C::Testo},
-    {"ANNULLATO", C::Testo},        // the file's text as it stands
+    {"ANNULLATO", C::Testo}, // the file's text as it stands
     {"EMAIL", C::Testo},
     {"BANCA2", C::Testo},
     {"ABI", C::Testo},
@@ -58,25 +58,11 @@ const ValoreSezione CLI_FOR[] = {
 // An agent's commission: a kind, a fixed commission and eight bands, each an
 // upper limit (FIN) and the commission up to it (PROVV).
 const ValoreSezione AGENTI[] = {
-    {"ID_CLI_FOR", C::Id},
-    {"TIPO_PROVVIGIONE", C::Testo},
-    {"PROVV_FISSA", C::Reale},
-    {"FASCIA_1FIN", C::Reale},
-    {"FASCIA_1PROVV", C::Reale},
-    {"FASCIA_2FIN", C::Reale},
-    {"FASCIA_2PROVV", C::Reale},
-    {"FASCIA_3FIN", C::Reale},
-    {"FASCIA_3PROVV", C::Reale},
-    {"FASCIA_4FIN", C::Reale},
-    {"FASCIA_4PROVV", C::Reale},
-    {"FASCIA_5FIN", C::Reale},
-    {"FASCIA_5PROVV", C::Reale},
-    {"FASCIA_6FIN", C::Reale},
-    {"FASCIA_6PROVV", C::Reale},
-    {"FASCIA_7FIN", C::Reale},
-    {"FASCIA_7PROVV", C::Reale},
-    {"FASCIA_8FIN", C::Reale},
-    {"FASCIA_8PROVV", C::Reale},
+    {"ID_CLI_FOR", C::Id},       {"TIPO_PROVVIGIONE", C::Testo}, {"PROVV_FISSA", C::Reale},   {"FASCIA_1FIN", C::Reale},
+    {"FASCIA_1PROVV", C::Reale}, {"FASCIA_2FIN", C::Reale},      {"FASCIA_2PROVV", C::Reale}, {"FASCIA_3FIN", C::Reale},
+    {"FASCIA_3PROVV", C::Reale}, {"FASCIA_4FIN", C::Reale},      {"FASCIA_4PROVV", C::Reale}, {"FASCIA_5FIN", C::Reale},
+    {"FASCIA_5PROVV", C::Reale}, {"FASCIA_6FIN", C::Reale},      {"FASCIA_6PROVV", C::Reale}, {"FASCIA_7FIN", C::Reale},
+    {"FASCIA_7PROVV", C::Reale}, {"FASCIA_8FIN", C::Reale},      {"FASCIA_8PROVV", C::Reale},
 };
 
 // Each record names a customer and its agent; the section's own routine
@@ -98,8 +84,7 @@ void Importatore::ImportaAgenti(LettoreInterscambio& file) { ImportaSezioneDelRe
 // Each record names a customer and its agent; a later record for the same
 // customer overwrites an earlier one, a customer that does not exist is
 // updated nowhere.
-void Importatore::ImportaLinkAgentiCliFor(LettoreInterscambio& file)
-{
+void Importatore::ImportaLinkAgentiCliFor(LettoreInterscambio& file) {
     const DescrizioneSezione& sezione = SezioneDelRegistro("LinkAgentiCliFor").Descrizione;
     ControllaNomeSezione(file, sezione.Nome);
     const int quanti = LeggiConteggio(file);

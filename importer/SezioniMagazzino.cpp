@@ -15,8 +15,7 @@ using C = Conversione;
 
 // When the file says so, a location that is a whole number from 1 to 20 is
 // the article's department on receipts, not a location.
-void CollocazioneEReparto(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga)
-{
+void CollocazioneEReparto(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga) {
     const int reparto = RepartoDaCollocazione(importatore.RepartoInCollocazione, riga);
     if (reparto != 0) {
         record.Recordset.Field("COLLOCAZIONE").SetString(std::string());
@@ -29,11 +28,9 @@ void CollocazioneEReparto(Importatore& importatore, RecordInCorso& record, const
 
 // Barcodes are a column of the article in Velmo: each gets its position in
 // the section as identifier.
-void IdentificativoBarcode(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&)
-{
+void IdentificativoBarcode(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
     record.Recordset.Field(valore.Colonna).SetLong(record.Posizione);
-    if (record.Posizione > record.Massimo)
-        record.Massimo = record.Posizione;
+    if (record.Posizione > record.Massimo) record.Massimo = record.Posizione;
 }
 
 const ValoreSezione MAGAZZINO[] = {
@@ -51,7 +48,7 @@ const ValoreSezione MAGAZZINO[] = {
     {"SCORTA_MINIMA", C::Reale},
     {"Q_RIORDINO", C::Reale},
     {"Q_CONFEZIONE", C::Reale},
-    {"COLLOCAZIONE", C::Regola, CollocazioneEReparto, ContenutoRiga::Testo},  // and REPARTO
+    {"COLLOCAZIONE", C::Regola, CollocazioneEReparto, ContenutoRiga::Testo}, // and REPARTO
     {"NOTE", C::Memo},
     {"NOTE_2_DESCR", C::Testo},
     {"ID_PRODUTTORE", C::Intero},
@@ -93,11 +90,8 @@ const ValoreSezione FORNITORI[] = {
 };
 
 const ValoreSezione DISTINTE[] = {
-    {"ID_DISTINTE", C::IdMassimo},
-    {"SEQUENZA", C::Testo},
-    {"COD_PADRE", C::Testo},
-    {"COD_FIGLIO", C::Testo},
-    {"QUANTITA", C::Reale},
+    {"ID_DISTINTE", C::IdMassimo}, {"SEQUENZA", C::Testo}, {"COD_PADRE", C::Testo},
+    {"COD_FIGLIO", C::Testo},      {"QUANTITA", C::Reale},
 };
 
 } // namespace
@@ -108,8 +102,7 @@ const ElencoValori VALORI_GIORNALE = {GIORNALE, Quanti(GIORNALE)};
 const ElencoValori VALORI_FORNITORI = {FORNITORI, Quanti(FORNITORI)};
 const ElencoValori VALORI_DISTINTE = {DISTINTE, Quanti(DISTINTE)};
 
-int RepartoDaCollocazione(bool repartoInCollocazione, const std::string& collocazione)
-{
+int RepartoDaCollocazione(bool repartoInCollocazione, const std::string& collocazione) {
     int reparto = 0;
     if (repartoInCollocazione && ConvertiInteroIntero(collocazione, reparto) && reparto >= 1 && reparto <= 20)
         return reparto;
@@ -117,7 +110,15 @@ int RepartoDaCollocazione(bool repartoInCollocazione, const std::string& colloca
 }
 
 void Importatore::ImportaMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "Magazzino"); }
-void Importatore::ImportaBarcodeMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "BarcodeMagazzino"); }
-void Importatore::ImportaGiornaleMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "GiornaleMagazzino"); }
-void Importatore::ImportaLinkMagazzinoFornitori(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "LinkMagazzinoFornitori"); }
-void Importatore::ImportaDistinteMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "DistinteMagazzino"); }
+void Importatore::ImportaBarcodeMagazzino(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "BarcodeMagazzino");
+}
+void Importatore::ImportaGiornaleMagazzino(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "GiornaleMagazzino");
+}
+void Importatore::ImportaLinkMagazzinoFornitori(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "LinkMagazzinoFornitori");
+}
+void Importatore::ImportaDistinteMagazzino(LettoreInterscambio& file) {
+    ImportaSezioneDelRegistro(file, "DistinteMagazzino");
+}

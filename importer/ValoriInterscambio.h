@@ -11,7 +11,9 @@
 
 #include <string>
 
-namespace NVDB { class Variant; }
+namespace NVDB {
+class Variant;
+}
 
 // The line that closes a memo value: "@#£$%&/()=?<>FINE MEMO@#£$%&/()=?<>"
 // (UTF-8 here; bytes 0xA3 for the pound signs in the file).

@@ -100,4 +100,4 @@ boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server
                                                        const std::string& user, const std::string& password,
                                                        const std::string& charset);
 
-}  // namespace NVDB
+} // namespace NVDB

@@ -19,32 +19,28 @@ namespace {
 
 const char kSetStatisticsSql[] = "EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE( ? )";
 
-const char kUpdateIndexStatisticsSql[] =
-    "EXECUTE BLOCK AS\n"
-    "DECLARE VARIABLE INDEX_NAME VARCHAR(200);\n"
-    "BEGIN\n"
-    "  FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES INTO :INDEX_NAME DO\n"
-    "    EXECUTE STATEMENT 'SET statistics INDEX ' || :INDEX_NAME || ';';\n"
-    "END\n";
+const char kUpdateIndexStatisticsSql[] = "EXECUTE BLOCK AS\n"
+                                         "DECLARE VARIABLE INDEX_NAME VARCHAR(200);\n"
+                                         "BEGIN\n"
+                                         "  FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES INTO :INDEX_NAME DO\n"
+                                         "    EXECUTE STATEMENT 'SET statistics INDEX ' || :INDEX_NAME || ';';\n"
+                                         "END\n";
 
 const std::size_t kBlobPiece = 8192;
 
 // Moves to the first row unless the statement's output is already there.
 void FirstRow(fb::Statement& statement) {
-    if (statement.Type() != fb::StatementType::ExecProcedure)
-        statement.Fetch();
+    if (statement.Type() != fb::StatementType::ExecProcedure) statement.Fetch();
 }
 
 // A scaled integer (NUMERIC, DECIMAL) in decimal, with its scale's digits.
 std::string Decimal(std::int64_t raw, int scale) {
     const bool negative = raw < 0;
-    std::string digits = std::to_string(negative ? -static_cast<unsigned long long>(raw)
-                                                 : static_cast<unsigned long long>(raw));
+    std::string digits =
+        std::to_string(negative ? -static_cast<unsigned long long>(raw) : static_cast<unsigned long long>(raw));
     const std::size_t places = static_cast<std::size_t>(-scale);
-    if (places == 0)
-        return negative ? "-" + digits : digits;
-    if (digits.size() <= places)
-        digits.insert(0, places + 1 - digits.size(), '0');
+    if (places == 0) return negative ? "-" + digits : digits;
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
     digits.insert(digits.size() - places, ".");
     return negative ? "-" + digits : digits;
 }
@@ -55,22 +51,17 @@ std::string ReadBlobText(fb::Statement& statement, int column) {
     std::string text;
     text.reserve(blob.TotalLength());
     char piece[kBlobPiece];
-    for (std::size_t got; (got = blob.Read(piece, sizeof piece)) > 0;)
-        text.append(piece, got);
+    for (std::size_t got; (got = blob.Read(piece, sizeof piece)) > 0;) text.append(piece, got);
     blob.Close();
     return text;
 }
 
-}  // namespace
+} // namespace
 
 DatabaseFirebird::DatabaseFirebird(const std::string& server, const std::string& database, const std::string& user,
                                    const std::string& password, const std::string& charset)
-    : m_server(server),
-      m_database(database),
-      m_user(user),
-      m_password(password),
-      m_attachment(new fb::Attachment(server, database, user, password, std::string(), charset)),
-      m_charset(charset) {}
+    : m_server(server), m_database(database), m_user(user), m_password(password),
+      m_attachment(new fb::Attachment(server, database, user, password, std::string(), charset)), m_charset(charset) {}
 
 DatabaseFirebird::~DatabaseFirebird() = default;
 
@@ -78,17 +69,12 @@ void DatabaseFirebird::Connect() {
     GuardEngineCall([this] { m_attachment->Connect(); });
 }
 
-void DatabaseFirebird::Disconnect() {
-    m_attachment->Disconnect();
-}
+void DatabaseFirebird::Disconnect() { m_attachment->Disconnect(); }
 
-bool DatabaseFirebird::IsConnected() {
-    return m_attachment->Connected();
-}
+bool DatabaseFirebird::IsConnected() { return m_attachment->Connected(); }
 
 void DatabaseFirebird::BeginTransaction() {
-    if (m_transactionStarted)
-        throw std::logic_error("A transaction is already started");
+    if (m_transactionStarted) throw std::logic_error("A transaction is already started");
     m_transactionStarted = true;
     m_transaction.reset();
     m_transaction.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
@@ -97,15 +83,13 @@ void DatabaseFirebird::BeginTransaction() {
 }
 
 void DatabaseFirebird::Commit() {
-    if (!m_transactionStarted)
-        throw std::logic_error("No pending transaction to commit");
+    if (!m_transactionStarted) throw std::logic_error("No pending transaction to commit");
     m_transactionStarted = false;
     m_transaction->Commit();
 }
 
 void DatabaseFirebird::Rollback() {
-    if (!m_transactionStarted)
-        throw std::logic_error("No pending transaction to rollback");
+    if (!m_transactionStarted) throw std::logic_error("No pending transaction to rollback");
     m_transactionStarted = false;
     m_transaction->Rollback();
 }
@@ -115,9 +99,7 @@ fb::Transaction* DatabaseFirebird::PendingTransaction() {
     return m_transactionStarted ? m_transaction.get() : nullptr;
 }
 
-std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) {
-    return NVDB::ConvertToSQLString(value);
-}
+std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) { return NVDB::ConvertToSQLString(value); }
 
 template <typename Reader>
 void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read) {
@@ -154,8 +136,7 @@ std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql, boost:
     std::string result;
     Run(sql, params, [&result](fb::Statement& statement) {
         FirstRow(statement);
-        if (statement.IsNull(1))
-            return;
+        if (statement.IsNull(1)) return;
         switch (statement.ColumnType(1)) {
         case fb::SqlType::Smallint:
         case fb::SqlType::Integer:
@@ -191,9 +172,7 @@ void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& table
     });
 }
 
-void DatabaseFirebird::UpdateIndexStatistics() {
-    Execute(kUpdateIndexStatisticsSql);
-}
+void DatabaseFirebird::UpdateIndexStatistics() { Execute(kUpdateIndexStatisticsSql); }
 
 void DatabaseFirebird::Backup(const std::string& backupFile) {
     fb::Service service(m_server, m_user, m_password);
@@ -217,4 +196,4 @@ boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server
     return boost::shared_ptr<DatabaseBase>(new DatabaseFirebird(server, database, user, password, charset));
 }
 
-}  // namespace NVDB
+} // namespace NVDB

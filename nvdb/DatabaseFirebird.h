@@ -57,8 +57,7 @@ public:
     // cursor runs in: the explicit one while it is pending (own false);
     // otherwise a new write transaction (concurrency, wait; own true),
     // committed when work returns and rolled back when it throws.
-    template <typename Work>
-    void InWorkTransaction(Work&& work);
+    template <typename Work> void InWorkTransaction(Work&& work);
 
 private:
     // Runs sql with params in the work transaction (see above) and passes
@@ -76,8 +75,7 @@ private:
     std::string m_charset;
 };
 
-template <typename Work>
-void DatabaseFirebird::InWorkTransaction(Work&& work) {
+template <typename Work> void DatabaseFirebird::InWorkTransaction(Work&& work) {
     if (fb::Transaction* pending = PendingTransaction()) {
         work(*pending, false);
         return;
@@ -88,4 +86,4 @@ void DatabaseFirebird::InWorkTransaction(Work&& work) {
     own.Commit();
 }
 
-}  // namespace NVDB
+} // namespace NVDB

@@ -27,4 +27,4 @@ boost::shared_ptr<RecordsetBase> DatabaseFirebird::CreateRecordset(RecordsetType
     throw std::invalid_argument("Unhandled recordset type");
 }
 
-}  // namespace NVDB
+} // namespace NVDB

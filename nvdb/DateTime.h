@@ -13,8 +13,8 @@ namespace NVDB {
 
 class Date {
 public:
-    static constexpr int MinDayNumber = -693594;  // 1 January 0001
-    static constexpr int MaxDayNumber = 2958464;  // 31 December 9999
+    static constexpr int MinDayNumber = -693594; // 1 January 0001
+    static constexpr int MaxDayNumber = 2958464; // 31 December 9999
     static constexpr int EmptyDayNumber = MinDayNumber - 1;
 
     Date() = default;
@@ -46,7 +46,7 @@ private:
 
 class Time {
 public:
-    static constexpr int MaxValue = 863999999;  // 23:59:59.9999
+    static constexpr int MaxValue = 863999999; // 23:59:59.9999
 
     Time() = default;
     Time(const Time&) = default;
@@ -63,7 +63,7 @@ public:
     int Hours() const;
     int Minutes() const;
     int Seconds() const;
-    int SubSeconds() const;  // ten-thousandths
+    int SubSeconds() const; // ten-thousandths
 
     int GetTime() const { return m_value; }
 

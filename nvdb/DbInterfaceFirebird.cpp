@@ -21,18 +21,15 @@ namespace {
 // Blobs are read in pieces of at most this many bytes.
 const std::size_t BlobPiece = 8192;
 
-void ToUpper(const std::string& text, std::string& upper)
-{
+void ToUpper(const std::string& text, std::string& upper) {
     upper.assign(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
 // Restores a Variant's track flag when a column load ends, thrown or not.
 class TrackingOff {
 public:
-    explicit TrackingOff(Variant& target) : m_target(target), m_track(target.GetTrackChanges())
-    {
+    explicit TrackingOff(Variant& target) : m_target(target), m_track(target.GetTrackChanges()) {
         target.SetTrackChanges(false);
     }
     ~TrackingOff() { m_target.SetTrackChanges(m_track); }
@@ -50,17 +47,13 @@ DbInterfaceFirebird::DbInterfaceFirebird(DatabaseFirebird* database) : m_databas
 
 DbInterfaceFirebird::~DbInterfaceFirebird() = default;
 
-void DbInterfaceFirebird::RequireOpened() const
-{
-    if (!m_opened)
-        throw std::runtime_error("Recordset not opened");
+void DbInterfaceFirebird::RequireOpened() const {
+    if (!m_opened) throw std::runtime_error("Recordset not opened");
 }
 
 void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                               const std::string& tableName, const std::string& primaryKeyName)
-{
-    if (m_opened)
-        throw std::runtime_error("Recordset already opened");
+                               const std::string& tableName, const std::string& primaryKeyName) {
+    if (m_opened) throw std::runtime_error("Recordset already opened");
     if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > 3)
         throw std::invalid_argument("Unhandled recordset type");
 
@@ -119,8 +112,7 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
         bool found = false;
         for (int c = 1; c <= columns && !found; ++c)
             found = m_statement->ColumnName(c) == primaryKeyName || m_statement->ColumnAlias(c) == primaryKeyName;
-        if (!found)
-            throw std::invalid_argument("The resultset does not contain a column named as primaryKeyName");
+        if (!found) throw std::invalid_argument("The resultset does not contain a column named as primaryKeyName");
         m_tableName = tableName;
         m_primaryKeyName = primaryKeyName;
         m_primaryKeyColumn = LookUpColumn(primaryKeyName);
@@ -128,10 +120,8 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
     m_opened = true;
 }
 
-void DbInterfaceFirebird::Close()
-{
-    if (!m_opened)
-        throw std::runtime_error("Recordset already closed");
+void DbInterfaceFirebird::Close() {
+    if (!m_opened) throw std::runtime_error("Recordset already closed");
     m_statement->Close();
     if (m_ownTransaction) {
         m_ownTransaction->Commit();
@@ -141,23 +131,19 @@ void DbInterfaceFirebird::Close()
     m_opened = false;
 }
 
-bool DbInterfaceFirebird::MoveNext()
-{
-    if (m_eof)
-        throw std::runtime_error("MoveNext() called when at EOF");
+bool DbInterfaceFirebird::MoveNext() {
+    if (m_eof) throw std::runtime_error("MoveNext() called when at EOF");
     RequireOpened();
     m_eof = !m_statement->Fetch();
     return !m_eof;
 }
 
-int DbInterfaceFirebird::ColumnCount()
-{
+int DbInterfaceFirebird::ColumnCount() {
     RequireOpened();
     return static_cast<int>(m_columnNames.size());
 }
 
-int DbInterfaceFirebird::LookUpColumn(const std::string& name)
-{
+int DbInterfaceFirebird::LookUpColumn(const std::string& name) {
     // Callers mostly ask for the columns in the same order row after row:
     // the column after the last one found, spelt exactly as the engine
     // reports it, is the answer when no earlier column has that name.
@@ -180,28 +166,22 @@ int DbInterfaceFirebird::LookUpColumn(const std::string& name)
     }
     // Not there: let the client layer say so in its own words.
     try {
-        if (!m_statement)
-            throw fb::LogicException("Statement::ColumnNum", "No statement is prepared");
+        if (!m_statement) throw fb::LogicException("Statement::ColumnNum", "No statement is prepared");
         return m_statement->ColumnNum(name);
     } catch (const fb::LogicException& error) {
         throw CDataErrorException(error, "column name: " + name);
     }
 }
 
-Variant& DbInterfaceFirebird::Field(const std::string& name)
-{
+Variant& DbInterfaceFirebird::Field(const std::string& name) {
     const int column = LookUpColumn(name);
     ReadColumn(m_scratch, column);
     return m_scratch;
 }
 
-int DbInterfaceFirebird::ColumnIndex(const std::string& name)
-{
-    return LookUpColumn(name) - 1;
-}
+int DbInterfaceFirebird::ColumnIndex(const std::string& name) { return LookUpColumn(name) - 1; }
 
-void DbInterfaceFirebird::ReadRow(Variant* row)
-{
+void DbInterfaceFirebird::ReadRow(Variant* row) {
     const int columns = ColumnCount();
     for (int c = 1; c <= columns; ++c) {
         ReadColumn(row[c - 1], c);
@@ -209,8 +189,7 @@ void DbInterfaceFirebird::ReadRow(Variant* row)
     }
 }
 
-void DbInterfaceFirebird::ReadColumn(Variant& target, int column)
-{
+void DbInterfaceFirebird::ReadColumn(Variant& target, int column) {
     assert(column >= 1 && column <= static_cast<int>(m_columnNames.size()));
     TrackingOff tracking(target);
     const fb::Statement& st = *m_statement;
@@ -245,8 +224,8 @@ void DbInterfaceFirebird::ReadColumn(Variant& target, int column)
     case fb::SqlType::Timestamp:
     case fb::SqlType::Date: {
         const fb::Timestamp t = st.GetTimestamp(column);
-        target.SetTimestamp(Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(), t.Seconds(),
-                                      t.SubSeconds()));
+        target.SetTimestamp(
+            Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(), t.Seconds(), t.SubSeconds()));
         break;
     }
     case fb::SqlType::Blob:
@@ -258,19 +237,16 @@ void DbInterfaceFirebird::ReadColumn(Variant& target, int column)
     }
 }
 
-void DbInterfaceFirebird::ReadBlob(Variant& target, int column)
-{
+void DbInterfaceFirebird::ReadBlob(Variant& target, int column) {
     fb::Blob blob = m_statement->GetBlob(column);
     blob.Open();
     const std::size_t total = blob.TotalLength();
-    if (total > 0xFFFFFFFFu)
-        throw std::runtime_error("A blob of more than 4 GB cannot be held in a Variant");
+    if (total > 0xFFFFFFFFu) throw std::runtime_error("A blob of more than 4 GB cannot be held in a Variant");
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[total]);
     std::size_t got = 0;
     while (got < total) {
         const std::size_t piece = blob.Read(bytes.get() + got, std::min(BlobPiece, total - got));
-        if (piece == 0)
-            break;
+        if (piece == 0) break;
         got += piece;
     }
     blob.Close();

@@ -101,15 +101,15 @@ private:
     int m_primaryKeyColumn = 0;
     bool m_opened = false;
 
-    std::vector<std::string> m_columnNames;               // as the engine reports them
-    std::unordered_map<std::string, int> m_columnLookup;  // upper-cased name or alias -> 1-based
-    std::vector<char> m_firstOfItsName;                   // column is what its own name looks up
-    int m_lastLookedUp = 0;                               // 1-based, 0 for none
-    std::string m_upperName;                              // scratch of LookUpColumn
-    std::vector<int> m_insertColumns;                     // scratch of InsertRow, 0-based
-    std::string m_insertKey;                              // scratch of CachedInsert
+    std::vector<std::string> m_columnNames;              // as the engine reports them
+    std::unordered_map<std::string, int> m_columnLookup; // upper-cased name or alias -> 1-based
+    std::vector<char> m_firstOfItsName;                  // column is what its own name looks up
+    int m_lastLookedUp = 0;                              // 1-based, 0 for none
+    std::string m_upperName;                             // scratch of LookUpColumn
+    std::vector<int> m_insertColumns;                    // scratch of InsertRow, 0-based
+    std::string m_insertKey;                             // scratch of CachedInsert
     std::map<std::string, std::unique_ptr<PreparedInsert>> m_insertCache;
-    PreparedInsert* m_lastInsert = nullptr;  // the entry used last, and its columns
+    PreparedInsert* m_lastInsert = nullptr; // the entry used last, and its columns
     std::vector<int> m_lastInsertColumns;
 };
 

@@ -23,17 +23,14 @@ const char* const NothingToStore = "Called Update() with nothing to store in the
 
 } // namespace
 
-void DbInterfaceFirebird::CollectInsertColumns(const Variant* row)
-{
+void DbInterfaceFirebird::CollectInsertColumns(const Variant* row) {
     m_insertColumns.clear();
     const int columns = ColumnCount();
     for (int c = 0; c < columns; ++c)
-        if (!row[c].IsNull())
-            m_insertColumns.push_back(c);
+        if (!row[c].IsNull()) m_insertColumns.push_back(c);
 }
 
-std::string DbInterfaceFirebird::InsertText(bool literals, const Variant* row) const
-{
+std::string DbInterfaceFirebird::InsertText(bool literals, const Variant* row) const {
     std::string names;
     std::string values;
     for (std::size_t i = 0; i < m_insertColumns.size(); ++i) {
@@ -48,44 +45,35 @@ std::string DbInterfaceFirebird::InsertText(bool literals, const Variant* row) c
     return "INSERT INTO " + m_tableName + " (" + names + ") VALUES (" + values + ")";
 }
 
-std::string DbInterfaceFirebird::BuildInsertSQL(const Variant* row)
-{
+std::string DbInterfaceFirebird::BuildInsertSQL(const Variant* row) {
     CollectInsertColumns(row);
-    if (m_insertColumns.empty())
-        return std::string();
+    if (m_insertColumns.empty()) return std::string();
     return InsertText(true, row);
 }
 
-std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant* row)
-{
+std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant* row) {
     const int columns = ColumnCount();
     std::string assignments;
     for (int c = 0; c < columns; ++c) {
-        if (!row[c].IsModified())
-            continue;
-        if (!assignments.empty())
-            assignments += ", ";
+        if (!row[c].IsModified()) continue;
+        if (!assignments.empty()) assignments += ", ";
         assignments += m_columnNames[static_cast<std::size_t>(c)];
         assignments += " = ";
         assignments += m_database->ConvertToSQLString(row[c]);
     }
-    if (assignments.empty())
-        return std::string();
+    if (assignments.empty()) return std::string();
     // The row is found by the key it had before the edit.
     assert(m_primaryKeyColumn >= 1);
     Variant key = row[m_primaryKeyColumn - 1];
-    if (key.IsModified())
-        key.RestoreSavedValue();
+    if (key.IsModified()) key.RestoreSavedValue();
     return "UPDATE " + m_tableName + " SET " + assignments + " WHERE " + m_primaryKeyName + " = " +
            m_database->ConvertToSQLString(key);
 }
 
-fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction)
-{
+fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction) {
     const std::uint64_t serial = transaction.Serial();
     // Rows of one import mostly fill the same columns: try the last one first.
-    if (m_lastInsert != nullptr && m_lastInsert->transactionSerial == serial &&
-        m_lastInsertColumns == m_insertColumns)
+    if (m_lastInsert != nullptr && m_lastInsert->transactionSerial == serial && m_lastInsertColumns == m_insertColumns)
         return *m_lastInsert->statement;
 
     m_insertKey = m_tableName;
@@ -115,20 +103,16 @@ fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction)
     return *m_lastInsert->statement;
 }
 
-void DbInterfaceFirebird::RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row)
-{
+void DbInterfaceFirebird::RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row) {
     int marker = 0;
-    for (const int c : m_insertColumns)
-        BindVariant(insert, transaction, ++marker, row[c]);
+    for (const int c : m_insertColumns) BindVariant(insert, transaction, ++marker, row[c]);
     insert.Execute();
 }
 
-void DbInterfaceFirebird::InsertRow(Variant* row)
-{
+void DbInterfaceFirebird::InsertRow(Variant* row) {
     RequireOpened();
     CollectInsertColumns(row);
-    if (m_insertColumns.empty())
-        throw std::runtime_error(NothingToStore);
+    if (m_insertColumns.empty()) throw std::runtime_error(NothingToStore);
 
     m_database->InWorkTransaction([&](fb::Transaction& transaction, bool own) {
         GuardEngineCall([&] {
@@ -143,16 +127,13 @@ void DbInterfaceFirebird::InsertRow(Variant* row)
         });
     });
     const int columns = ColumnCount();
-    for (int c = 0; c < columns; ++c)
-        row[c].ClearModified();
+    for (int c = 0; c < columns; ++c) row[c].ClearModified();
 }
 
-void DbInterfaceFirebird::UpdateRow(Variant* row)
-{
+void DbInterfaceFirebird::UpdateRow(Variant* row) {
     RequireOpened();
     const std::string sql = BuildUpdateSQL(row);
-    if (sql.empty())
-        throw std::runtime_error(NothingToStore);
+    if (sql.empty()) throw std::runtime_error(NothingToStore);
     const int columns = ColumnCount();
     std::vector<BlobValue> blobs;
     for (int c = 0; c < columns; ++c) {
@@ -165,16 +146,13 @@ void DbInterfaceFirebird::UpdateRow(Variant* row)
     try {
         ExecuteWithBlobs(sql, blobs);
     } catch (...) {
-        for (int c = 0; c < columns; ++c)
-            row[c].RestoreSavedValue();
+        for (int c = 0; c < columns; ++c) row[c].RestoreSavedValue();
         throw;
     }
-    for (int c = 0; c < columns; ++c)
-        row[c].ClearModified();
+    for (int c = 0; c < columns; ++c) row[c].ClearModified();
 }
 
-void DbInterfaceFirebird::DeleteRow(const Variant* row)
-{
+void DbInterfaceFirebird::DeleteRow(const Variant* row) {
     RequireOpened();
     assert(m_primaryKeyColumn >= 1);
     ExecuteWithBlobs("DELETE FROM " + m_tableName + " WHERE " + m_primaryKeyName + " = " +
@@ -182,8 +160,7 @@ void DbInterfaceFirebird::DeleteRow(const Variant* row)
                      std::vector<BlobValue>());
 }
 
-void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs)
-{
+void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs) {
     m_database->InWorkTransaction([&](fb::Transaction& transaction, bool) {
         GuardEngineCall([&] {
             fb::Statement statement(transaction);

@@ -18,8 +18,7 @@ namespace NVDB {
 [[noreturn]] void ThrowDataError(const fb::Exception& error, const std::string& additionalInfo = std::string());
 
 // Runs work() under the translation rule and returns its result.
-template <typename Work>
-auto GuardEngineCall(Work&& work) -> decltype(work()) {
+template <typename Work> auto GuardEngineCall(Work&& work) -> decltype(work()) {
     try {
         return work();
     } catch (const fb::SQLException& error) {
@@ -29,4 +28,4 @@ auto GuardEngineCall(Work&& work) -> decltype(work()) {
     }
 }
 
-}  // namespace NVDB
+} // namespace NVDB

@@ -37,9 +37,9 @@ DataErrorType ErrorTypeFromEngineCode(int engineCode);
 namespace fb {
 class SQLException;
 class LogicException;
-}  // namespace fb
+} // namespace fb
 
-}  // namespace NVDB
+} // namespace NVDB
 
 class CDataErrorException : public std::runtime_error {
 public:
@@ -83,4 +83,4 @@ private:
     std::string m_text;
 };
 
-}  // namespace NVDB
+} // namespace NVDB

@@ -15,7 +15,7 @@ namespace {
 // Blobs are written in pieces of at most this many bytes.
 const std::size_t kBlobPiece = 8192;
 
-}  // namespace
+} // namespace
 
 fb::BlobId WriteBlob(fb::Transaction& transaction, const void* data, unsigned length) {
     fb::Blob blob(transaction);
@@ -55,8 +55,8 @@ void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int mar
         return;
     case VT_TIMESTAMP: {
         const Timestamp t = value.GetTimestamp();
-        statement.SetTimestamp(marker, fb::Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(),
-                                                     t.Seconds(), t.SubSeconds()));
+        statement.SetTimestamp(
+            marker, fb::Timestamp(t.Year(), t.Month(), t.Day(), t.Hours(), t.Minutes(), t.Seconds(), t.SubSeconds()));
         return;
     }
     case VT_BLOB: {
@@ -81,4 +81,4 @@ void ExecuteWithParameters(fb::Statement& statement, fb::Transaction& transactio
     statement.Execute();
 }
 
-}  // namespace NVDB
+} // namespace NVDB

@@ -19,7 +19,7 @@ namespace NVDB {
 namespace fb {
 class Statement;
 class Transaction;
-}  // namespace fb
+} // namespace fb
 
 // Writes length bytes from data as a new blob of the transaction.
 fb::BlobId WriteBlob(fb::Transaction& transaction, const void* data, unsigned length);
@@ -32,4 +32,4 @@ void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int mar
 void ExecuteWithParameters(fb::Statement& statement, fb::Transaction& transaction, const std::string& sql,
                            const boost::shared_ptr<ParametersImpl>& params);
 
-}  // namespace NVDB
+} // namespace NVDB

@@ -9,29 +9,19 @@ namespace NVDB {
 
 namespace {
 
-[[noreturn]] void Undefined()
-{
-    throw std::logic_error("Undefined method for this object");
-}
+[[noreturn]] void Undefined() { throw std::logic_error("Undefined method for this object"); }
 
 } // namespace
 
 RecordsetBase::~RecordsetBase() = default;
 
-void RecordsetBase::Open(const std::string& sql, const std::string& tableName, const std::string& primaryKeyName)
-{
+void RecordsetBase::Open(const std::string& sql, const std::string& tableName, const std::string& primaryKeyName) {
     Open(sql, boost::make_shared<ParametersImpl>(), tableName, primaryKeyName);
 }
 
-bool RecordsetBase::IsEmpty()
-{
-    return IsEOF() && IsBOF();
-}
+bool RecordsetBase::IsEmpty() { return IsEOF() && IsBOF(); }
 
-Variant& RecordsetBase::Field(const char* name)
-{
-    return Field(std::string(name ? name : ""));
-}
+Variant& RecordsetBase::Field(const char* name) { return Field(std::string(name ? name : "")); }
 
 void RecordsetBase::MovePrevious() { Undefined(); }
 void RecordsetBase::MoveFirst() { Undefined(); }

@@ -35,8 +35,8 @@ public:
     // Runs sql with params bound to its "?" markers. The read-write kinds
     // need the table to write into and its key column (name as the result
     // reports it, case-sensitive); the read-only kinds ignore both.
-    virtual void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                      const std::string& tableName, const std::string& primaryKeyName) = 0;
+    virtual void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params, const std::string& tableName,
+                      const std::string& primaryKeyName) = 0;
     virtual void Open(const std::string& sql, const std::string& tableName = std::string(),
                       const std::string& primaryKeyName = std::string());
     virtual void Close() = 0;

@@ -24,8 +24,7 @@ const int SavedWhenEmpty = -3;
 Recordset_FB_RW::~Recordset_FB_RW() = default;
 
 void Recordset_FB_RW::Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                           const std::string& tableName, const std::string& primaryKeyName)
-{
+                           const std::string& tableName, const std::string& primaryKeyName) {
     Recordset_FO_RO::Open(sql, params, tableName, primaryKeyName);
     m_columnCount = m_cursor->ColumnCount();
     m_cache.clear();
@@ -45,8 +44,7 @@ void Recordset_FB_RW::Open(const std::string& sql, boost::shared_ptr<ParametersI
     m_editMode = EM_NONE;
 }
 
-void Recordset_FB_RW::ReleaseRowBuffers()
-{
+void Recordset_FB_RW::ReleaseRowBuffers() {
     m_currentRow = nullptr;
     m_deletedRow = nullptr;
     m_newRow.reset();
@@ -55,8 +53,7 @@ void Recordset_FB_RW::ReleaseRowBuffers()
     Recordset_FO_RW::ReleaseRowBuffers();
 }
 
-void Recordset_FB_RW::CacheEngineRow()
-{
+void Recordset_FB_RW::CacheEngineRow() {
     std::unique_ptr<Row> row(new Row(static_cast<std::size_t>(m_columnCount)));
     m_cursor->ReadRow(row->data());
     m_cache.push_back(std::move(row));
@@ -64,17 +61,14 @@ void Recordset_FB_RW::CacheEngineRow()
     ++m_cachedRowCount;
 }
 
-void Recordset_FB_RW::SetCurrentToPosition()
-{
+void Recordset_FB_RW::SetCurrentToPosition() {
     m_currentRow = (m_position >= 0 && m_position < m_cachedRowCount) ? m_cache[m_position].get() : nullptr;
 }
 
-void Recordset_FB_RW::EndMove(EditMode startMode)
-{
+void Recordset_FB_RW::EndMove(EditMode startMode) {
     // A new row that was never stored is dropped.
     if (m_newRow) {
-        if (m_currentRow == m_newRow.get())
-            m_currentRow = nullptr;
+        if (m_currentRow == m_newRow.get()) m_currentRow = nullptr;
         m_newRow.reset();
     }
     if (startMode == EM_DELETED && m_deletedRow != nullptr) {
@@ -85,38 +79,32 @@ void Recordset_FB_RW::EndMove(EditMode startMode)
             const bool wasCurrent = m_currentRow == m_deletedRow;
             m_cache.erase(found);
             --m_cachedRowCount;
-            if (index < m_position)
-                --m_position;
-            if (wasCurrent)
-                SetCurrentToPosition();
+            if (index < m_position) --m_position;
+            if (wasCurrent) SetCurrentToPosition();
         }
     }
     m_deletedRow = nullptr;
     m_editMode = EM_NONE;
 }
 
-bool Recordset_FB_RW::IsEOF()
-{
+bool Recordset_FB_RW::IsEOF() {
     RequireOpened();
     return m_eof;
 }
 
-bool Recordset_FB_RW::IsBOF()
-{
+bool Recordset_FB_RW::IsBOF() {
     RequireOpened();
     return m_bof;
 }
 
-void Recordset_FB_RW::MoveNext()
-{
+void Recordset_FB_RW::MoveNext() {
     RequireOpened();
     const EditMode startMode = m_editMode;
     if (m_bof) {
         m_bof = false;
         m_position = -1;
     }
-    if (m_eof)
-        ThrowRuntimeError("MoveNext() called when at EOF");
+    if (m_eof) ThrowRuntimeError("MoveNext() called when at EOF");
     ++m_position;
     if (m_position == m_cachedRowCount) {
         if (m_cursor->IsEOF()) {
@@ -132,11 +120,9 @@ void Recordset_FB_RW::MoveNext()
     EndMove(startMode);
 }
 
-void Recordset_FB_RW::MovePrevious()
-{
+void Recordset_FB_RW::MovePrevious() {
     RequireOpened();
-    if (m_bof)
-        ThrowRuntimeError("MovePrevious() called when at BOF");
+    if (m_bof) ThrowRuntimeError("MovePrevious() called when at BOF");
     const EditMode startMode = m_editMode;
     --m_position;
     m_eof = false;
@@ -150,11 +136,9 @@ void Recordset_FB_RW::MovePrevious()
     EndMove(startMode);
 }
 
-void Recordset_FB_RW::MoveFirst()
-{
+void Recordset_FB_RW::MoveFirst() {
     RequireOpened();
-    if (m_bof && m_eof)
-        return;
+    if (m_bof && m_eof) return;
     const EditMode startMode = m_editMode;
     m_position = 0;
     SetCurrentToPosition();
@@ -163,24 +147,17 @@ void Recordset_FB_RW::MoveFirst()
     EndMove(startMode);
 }
 
-void Recordset_FB_RW::MoveLast()
-{
+void Recordset_FB_RW::MoveLast() {
     RequireOpened();
-    if (m_bof && m_eof)
-        return;
-    while (!m_eof)
-        MoveNext();
-    if (!m_bof)
-        MovePrevious();
+    if (m_bof && m_eof) return;
+    while (!m_eof) MoveNext();
+    if (!m_bof) MovePrevious();
 }
 
-void Recordset_FB_RW::MoveAbsolute(int position)
-{
+void Recordset_FB_RW::MoveAbsolute(int position) {
     RequireOpened();
-    if (m_bof && m_eof)
-        ThrowRuntimeError("MoveAbsolute() called for an empty recordset");
-    if (position < 0 || position >= m_cachedRowCount)
-        ThrowRuntimeError("MoveAbsolute() called for a non-cached row");
+    if (m_bof && m_eof) ThrowRuntimeError("MoveAbsolute() called for an empty recordset");
+    if (position < 0 || position >= m_cachedRowCount) ThrowRuntimeError("MoveAbsolute() called for a non-cached row");
     const EditMode startMode = m_editMode;
     m_position = position;
     SetCurrentToPosition();
@@ -189,14 +166,12 @@ void Recordset_FB_RW::MoveAbsolute(int position)
     EndMove(startMode);
 }
 
-int Recordset_FB_RW::GetAbsolutePosition()
-{
+int Recordset_FB_RW::GetAbsolutePosition() {
     RequireOpened();
     return m_position;
 }
 
-void Recordset_FB_RW::SaveAbsolutePosition()
-{
+void Recordset_FB_RW::SaveAbsolutePosition() {
     RequireOpened();
     if (m_eof && m_bof)
         m_savedPositions.push(SavedWhenEmpty);
@@ -208,8 +183,7 @@ void Recordset_FB_RW::SaveAbsolutePosition()
         m_savedPositions.push(m_position);
 }
 
-void Recordset_FB_RW::RestoreAbsolutePosition()
-{
+void Recordset_FB_RW::RestoreAbsolutePosition() {
     RequireOpened();
     if (m_savedPositions.empty())
         ThrowRuntimeError("RestoreAbsolutePosition() called without previous SaveAbsolutePosition()");
@@ -232,23 +206,19 @@ void Recordset_FB_RW::RestoreAbsolutePosition()
     }
 }
 
-int Recordset_FB_RW::GetCachedRowCount()
-{
+int Recordset_FB_RW::GetCachedRowCount() {
     RequireOpened();
     return m_cachedRowCount;
 }
 
-bool Recordset_FB_RW::IsFullyCached()
-{
+bool Recordset_FB_RW::IsFullyCached() {
     RequireOpened();
     return (m_bof && m_eof) || m_fullyFetched;
 }
 
-void Recordset_FB_RW::AddNew()
-{
+void Recordset_FB_RW::AddNew() {
     RequireRow();
-    if (m_editMode != EM_NONE)
-        throw std::runtime_error("Called AddNew() with recordset in Edit or AddNew mode");
+    if (m_editMode != EM_NONE) throw std::runtime_error("Called AddNew() with recordset in Edit or AddNew mode");
     std::unique_ptr<Row> row(new Row(static_cast<std::size_t>(m_columnCount)));
     for (Variant& value : *row) {
         value.SetNull();
@@ -259,8 +229,7 @@ void Recordset_FB_RW::AddNew()
     m_editMode = EM_ADDNEW;
 }
 
-void Recordset_FB_RW::Update()
-{
+void Recordset_FB_RW::Update() {
     RequireRow();
     if (m_editMode != EM_ADDNEW) {
         Recordset_FO_RW::Update();
@@ -279,8 +248,7 @@ void Recordset_FB_RW::Update()
     ++m_position;
 }
 
-void Recordset_FB_RW::CancelUpdate()
-{
+void Recordset_FB_RW::CancelUpdate() {
     RequireOpened();
     if (m_editMode == EM_ADDNEW) {
         m_newRow.reset();
@@ -289,8 +257,7 @@ void Recordset_FB_RW::CancelUpdate()
     m_editMode = EM_NONE;
 }
 
-void Recordset_FB_RW::Delete()
-{
+void Recordset_FB_RW::Delete() {
     Row* row = m_currentRow;
     Recordset_FO_RW::Delete();
     m_deletedRow = row;

@@ -21,8 +21,8 @@ public:
     ~Recordset_FO_RO() override;
 
     using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-              const std::string& tableName, const std::string& primaryKeyName) override;
+    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params, const std::string& tableName,
+              const std::string& primaryKeyName) override;
     void Close() override;
     bool IsEOF() override;
     bool IsBOF() override;

@@ -16,72 +16,58 @@
 namespace NVDB {
 
 void Recordset_FO_RW::Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                           const std::string& tableName, const std::string& primaryKeyName)
-{
+                           const std::string& tableName, const std::string& primaryKeyName) {
     Recordset_FO_RO::Open(sql, params, tableName, primaryKeyName);
     m_columnCount = m_cursor->ColumnCount();
     m_rowBuffer.assign(static_cast<std::size_t>(m_columnCount), Variant());
     m_currentRow = &m_rowBuffer;
-    if (!m_cursor->IsEOF())
-        m_cursor->ReadRow(m_rowBuffer.data());
+    if (!m_cursor->IsEOF()) m_cursor->ReadRow(m_rowBuffer.data());
     m_editMode = EM_NONE;
 }
 
-void Recordset_FO_RW::Close()
-{
+void Recordset_FO_RW::Close() {
     Recordset_FO_RO::Close();
     ReleaseRowBuffers();
 }
 
-void Recordset_FO_RW::ReleaseRowBuffers()
-{
+void Recordset_FO_RW::ReleaseRowBuffers() {
     m_currentRow = nullptr;
     Row().swap(m_rowBuffer);
 }
 
-void Recordset_FO_RW::MoveNext()
-{
+void Recordset_FO_RW::MoveNext() {
     Recordset_FO_RO::MoveNext();
-    if (!m_cursor->IsEOF())
-        m_cursor->ReadRow(m_rowBuffer.data());
+    if (!m_cursor->IsEOF()) m_cursor->ReadRow(m_rowBuffer.data());
     m_editMode = EM_NONE;
 }
 
-void Recordset_FO_RW::RequireRow() const
-{
+void Recordset_FO_RW::RequireRow() const {
     RequireOpened();
     if (m_editMode == EM_DELETED)
         throw std::runtime_error("The current row has been deleted and it is not accessible any more");
 }
 
-Recordset_FO_RW::Row& Recordset_FO_RW::CurrentRow() const
-{
-    if (m_currentRow == nullptr)
-        throw std::runtime_error("There is no current row");
+Recordset_FO_RW::Row& Recordset_FO_RW::CurrentRow() const {
+    if (m_currentRow == nullptr) throw std::runtime_error("There is no current row");
     return *m_currentRow;
 }
 
-Variant& Recordset_FO_RW::Field(const std::string& name)
-{
+Variant& Recordset_FO_RW::Field(const std::string& name) {
     RequireRow();
     Row& row = CurrentRow();
     return row[static_cast<std::size_t>(m_cursor->ColumnIndex(name))];
 }
 
-void Recordset_FO_RW::Edit()
-{
+void Recordset_FO_RW::Edit() {
     RequireRow();
-    if (m_editMode != EM_NONE)
-        throw std::runtime_error("Called Edit() with recordset in Edit or AddNew mode");
+    if (m_editMode != EM_NONE) throw std::runtime_error("Called Edit() with recordset in Edit or AddNew mode");
     CurrentRow();
     m_editMode = EM_EDIT;
 }
 
-void Recordset_FO_RW::AddNew()
-{
+void Recordset_FO_RW::AddNew() {
     RequireRow();
-    if (m_editMode != EM_NONE)
-        throw std::runtime_error("Called AddNew() with recordset in Edit or AddNew mode");
+    if (m_editMode != EM_NONE) throw std::runtime_error("Called AddNew() with recordset in Edit or AddNew mode");
     Row& row = CurrentRow();
     m_editMode = EM_ADDNEW;
     for (Variant& value : row) {
@@ -90,16 +76,14 @@ void Recordset_FO_RW::AddNew()
     }
 }
 
-void Recordset_FO_RW::Update()
-{
+void Recordset_FO_RW::Update() {
     RequireRow();
     if (m_editMode != EM_EDIT && m_editMode != EM_ADDNEW)
         throw std::runtime_error("Called Update() without a previous call to Edit() orAddNew()");
     StoreCurrentRow();
 }
 
-void Recordset_FO_RW::StoreCurrentRow()
-{
+void Recordset_FO_RW::StoreCurrentRow() {
     const EditMode mode = m_editMode;
     assert(mode == EM_EDIT || mode == EM_ADDNEW);
     m_editMode = EM_NONE;
@@ -116,14 +100,12 @@ void Recordset_FO_RW::StoreCurrentRow()
     }
 }
 
-void Recordset_FO_RW::CancelUpdate()
-{
+void Recordset_FO_RW::CancelUpdate() {
     RequireOpened();
     m_editMode = EM_NONE;
 }
 
-void Recordset_FO_RW::Delete()
-{
+void Recordset_FO_RW::Delete() {
     RequireRow();
     Row& row = CurrentRow();
     m_editMode = EM_NONE;

@@ -18,8 +18,8 @@ public:
     using Recordset_FO_RO::Recordset_FO_RO;
 
     using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-              const std::string& tableName, const std::string& primaryKeyName) override;
+    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params, const std::string& tableName,
+              const std::string& primaryKeyName) override;
     void Close() override;
     void MoveNext() override;
     void Edit() override;

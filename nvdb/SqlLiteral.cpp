@@ -9,43 +9,36 @@ namespace NVDB {
 
 namespace {
 
-std::string QuotedText(const std::string& text)
-{
+std::string QuotedText(const std::string& text) {
     std::string literal;
     literal.reserve(text.size() + 2);
     literal += '\'';
     for (char c : text) {
         literal += c;
-        if (c == '\'')
-            literal += '\'';
+        if (c == '\'') literal += '\'';
     }
     literal += '\'';
     return literal;
 }
 
-std::string RealLiteral(double value)
-{
+std::string RealLiteral(double value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(16);
     out << value;
-    if (!out)
-        throw std::runtime_error("Conversion error: ConvertToSQLString(double)");
+    if (!out) throw std::runtime_error("Conversion error: ConvertToSQLString(double)");
     return out.str();
 }
 
-std::string IntegerLiteral(std::int64_t value)
-{
+std::string IntegerLiteral(std::int64_t value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << value;
-    if (!out)
-        throw std::runtime_error("Conversion error: ConvertToSQLString(largeint)");
+    if (!out) throw std::runtime_error("Conversion error: ConvertToSQLString(largeint)");
     return out.str();
 }
 
-std::string TimestampLiteral(const Timestamp& ts)
-{
+std::string TimestampLiteral(const Timestamp& ts) {
     std::string literal;
     literal.reserve(26);
     literal += '\'';
@@ -68,8 +61,7 @@ std::string TimestampLiteral(const Timestamp& ts)
 
 } // namespace
 
-std::string ConvertToSQLString(const Variant& value)
-{
+std::string ConvertToSQLString(const Variant& value) {
     switch (value.GetType()) {
     case VT_NULL:
         return "NULL";
@@ -90,16 +82,13 @@ std::string ConvertToSQLString(const Variant& value)
     throw std::runtime_error("ConvertToSQLString(unhandled type)");
 }
 
-std::string Int2String(int value, unsigned width)
-{
+std::string Int2String(int value, unsigned width) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << value;
-    if (!out)
-        throw std::runtime_error("Int2String() conversion error");
+    if (!out) throw std::runtime_error("Int2String() conversion error");
     std::string text = out.str();
-    if (text.size() < width)
-        text.insert(0, width - text.size(), '0');
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
     return text;
 }
 

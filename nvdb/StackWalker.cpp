@@ -18,18 +18,16 @@ std::string Demangled(const char* symbol) {
     std::string line(symbol);
     const std::size_t open = line.find('(');
     const std::size_t plus = line.find('+', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1)
-        return line;
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return line;
     const std::string mangled = line.substr(open + 1, plus - open - 1);
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
                                                 std::free);
-    if (status != 0 || !name)
-        return line;
+    if (status != 0 || !name) return line;
     return line.substr(0, open + 1) + name.get() + line.substr(plus);
 }
 
-}  // namespace
+} // namespace
 
 StackWalker::StackWalker(int options, const char*, int, void*) : options_(options) {}
 
@@ -37,8 +35,7 @@ bool StackWalker::ShowCallstack() {
     void* frames[kMaxFrames];
     const int count = backtrace(frames, kMaxFrames);
     if (count <= 1) {
-        if (options_ != 0)
-            OnError("no stack frame could be collected");
+        if (options_ != 0) OnError("no stack frame could be collected");
         return false;
     }
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
@@ -49,8 +46,7 @@ bool StackWalker::ShowCallstack() {
 }
 
 void StackWalker::OnCallstackEntry(int index, const std::string& frame) {
-    if (options_ == 0)
-        return;
+    if (options_ == 0) return;
     const std::string line = "#" + std::to_string(index) + " " + frame + "\n";
     OnOutput(line.c_str());
 }
@@ -62,4 +58,4 @@ void StackWalker::OnError(const std::string& message) {
 
 void StackWalker::OnOutput(const char*) {}
 
-}  // namespace NVDB
+} // namespace NVDB

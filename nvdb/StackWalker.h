@@ -42,4 +42,4 @@ private:
     int options_;
 };
 
-}  // namespace NVDB
+} // namespace NVDB

@@ -72,28 +72,67 @@ public:
     // Always counts as a change.
     void SetNull();
 
-    Variant& operator=(const std::string& text) { SetString(text); return *this; }
-    Variant& operator=(const char* text) { SetString(text); return *this; }
-    Variant& operator=(const wxString& text) { SetString(text); return *this; }
-    Variant& operator=(const wchar_t* text) { SetString(wxString(text)); return *this; }
-    Variant& operator=(bool value) { SetBool(value); return *this; }
-    Variant& operator=(short value) { SetShort(value); return *this; }
-    Variant& operator=(int value) { SetLong(value); return *this; }
-    Variant& operator=(long value) { SetLong(value); return *this; }
-    Variant& operator=(long long value) { SetLargeInt(value); return *this; }
-    Variant& operator=(float value) { SetFloat(value); return *this; }
-    Variant& operator=(double value) { SetDouble(value); return *this; }
-    Variant& operator=(const Timestamp& value) { SetTimestamp(value); return *this; }
-    Variant& operator=(const wxDateTime& value) { SetDateTime(value); return *this; }
+    Variant& operator=(const std::string& text) {
+        SetString(text);
+        return *this;
+    }
+    Variant& operator=(const char* text) {
+        SetString(text);
+        return *this;
+    }
+    Variant& operator=(const wxString& text) {
+        SetString(text);
+        return *this;
+    }
+    Variant& operator=(const wchar_t* text) {
+        SetString(wxString(text));
+        return *this;
+    }
+    Variant& operator=(bool value) {
+        SetBool(value);
+        return *this;
+    }
+    Variant& operator=(short value) {
+        SetShort(value);
+        return *this;
+    }
+    Variant& operator=(int value) {
+        SetLong(value);
+        return *this;
+    }
+    Variant& operator=(long value) {
+        SetLong(value);
+        return *this;
+    }
+    Variant& operator=(long long value) {
+        SetLargeInt(value);
+        return *this;
+    }
+    Variant& operator=(float value) {
+        SetFloat(value);
+        return *this;
+    }
+    Variant& operator=(double value) {
+        SetDouble(value);
+        return *this;
+    }
+    Variant& operator=(const Timestamp& value) {
+        SetTimestamp(value);
+        return *this;
+    }
+    Variant& operator=(const wxDateTime& value) {
+        SetDateTime(value);
+        return *this;
+    }
 
     // Getters. A kind the getter does not accept throws std::runtime_error
     // "Attempt to read an incompatible data type from a Variant variable";
     // a null value throws "Attempt to convert a null variant to another
     // type", except for the text getters, which return an empty text.
     std::string GetString() const;
-    wxString GetWxString() const;  // empty when the bytes are not UTF-8
-    short GetShort() const;        // low 16 bits
-    long GetLong() const;          // low 32 bits, sign-extended
+    wxString GetWxString() const; // empty when the bytes are not UTF-8
+    short GetShort() const;       // low 16 bits
+    long GetLong() const;         // low 32 bits, sign-extended
     std::int64_t GetLargeInt() const;
     float GetFloat() const;
     double GetDouble() const;
@@ -122,11 +161,11 @@ public:
 private:
     struct Slot {
         VariantType type = VT_NULL;
-        std::int64_t integer = 0;  // VT_SHORT, VT_LONG, VT_LARGEINT
-        double real = 0;           // VT_FLOAT (exactly widened), VT_DOUBLE
-        std::string text;          // VT_STRING; empty for every other kind
-        Timestamp timestamp;       // VT_TIMESTAMP
-        std::unique_ptr<unsigned char[]> blob;  // VT_BLOB
+        std::int64_t integer = 0;              // VT_SHORT, VT_LONG, VT_LARGEINT
+        double real = 0;                       // VT_FLOAT (exactly widened), VT_DOUBLE
+        std::string text;                      // VT_STRING; empty for every other kind
+        Timestamp timestamp;                   // VT_TIMESTAMP
+        std::unique_ptr<unsigned char[]> blob; // VT_BLOB
         unsigned blobLength = 0;
 
         Slot() = default;

@@ -30,12 +30,18 @@ std::vector<Colonna> Unisci(std::vector<Colonna> a, const std::vector<Colonna> &
 }
 
 const std::vector<Colonna> COMUNI_TESTATE = {
-    {"ID_CLI_FOR", "idCliFor", R::Intero},         {"NUMERO", "Numero", R::Intero},
-    {"ANNO", "Anno", R::Intero},                   {"DATA", "Data", R::Data},
-    {"SCONTO", "Sconto", R::Reale},                {"IMPORTO_VOCI", "ImportoVoci", R::Reale},
-    {"IMPORTO_TOTALE", "ImportoTotale", R::Reale}, {"ID_COND_PAG", CondPagValida("idCondPag"), R::Intero},
-    {"BANCA1", "BancaAppoggio", R::Testo},         {"BANCA2", "BancaAppoggio2", R::Testo},
-    {"IMPORTO_IVA", "ImportoIVA", R::Reale},       {"STAMPATO", "Stampato", R::Flag},
+    {"ID_CLI_FOR", "idCliFor", R::Intero},
+    {"NUMERO", "Numero", R::Intero},
+    {"ANNO", "Anno", R::Intero},
+    {"DATA", "Data", R::Data},
+    {"SCONTO", "Sconto", R::Reale},
+    {"IMPORTO_VOCI", "ImportoVoci", R::Reale},
+    {"IMPORTO_TOTALE", "ImportoTotale", R::Reale},
+    {"ID_COND_PAG", CondPagValida("idCondPag"), R::Intero},
+    {"BANCA1", "BancaAppoggio", R::Testo},
+    {"BANCA2", "BancaAppoggio2", R::Testo},
+    {"IMPORTO_IVA", "ImportoIVA", R::Reale},
+    {"STAMPATO", "Stampato", R::Flag},
     {"ULTIMA_MODIFICA", "UltimaModifica", R::Data},
 };
 
@@ -83,14 +89,15 @@ Confronto TabellaDescrizione(const std::string &tessiro, const std::string &arch
 }
 
 // The rows that the export carries for each document kind, for maxima.
-const char *const TESTATE[] = {"TestataFattAcc", "TestataFatture", "TestataBolle",  "TestataOrdCli",
+const char *const TESTATE[] = {"TestataFattAcc",    "TestataFatture", "TestataBolle",  "TestataOrdCli",
                                "TestataPreventivi", "TestataDocGen1", "TestataOrdForn"};
-const char *const RIGHE[] = {"RigheFattAcc", "RigheFatture", "RigheBolle",  "RigheOrdCli",
+const char *const RIGHE[] = {"RigheFattAcc",    "RigheFatture", "RigheBolle",  "RigheOrdCli",
                              "RighePreventivi", "RigheDocGen1", "RigheOrdForn"};
 
 std::string IdDocumentiEsportati() {
     std::string sql;
-    for (const char *t : TESTATE) sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idDocumento AS id FROM " + Testate(t);
+    for (const char *t : TESTATE)
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idDocumento AS id FROM " + Testate(t);
     return sql;
 }
 
@@ -140,8 +147,8 @@ const std::vector<std::pair<std::string, std::string>> SEQUENZE = {
 Confronto Sequenze() {
     std::string archivio, tessiro;
     for (const auto &[nome, query] : SEQUENZE) {
-        archivio += std::string(archivio.empty() ? "" : " UNION ALL ") + "SELECT '" + nome +
-                    "' AS chiave_, IFNULL((" + query + "), 0) AS c0";
+        archivio += std::string(archivio.empty() ? "" : " UNION ALL ") + "SELECT '" + nome + "' AS chiave_, IFNULL((" +
+                    query + "), 0) AS c0";
         tessiro += std::string(tessiro.empty() ? "" : " UNION ALL ") + "SELECT CAST('" + nome +
                    "' AS VARCHAR(40)), GEN_ID(" + nome + ", 0) FROM RDB$DATABASE";
     }
@@ -153,8 +160,8 @@ Confronto Sequenze() {
 std::string RigheProgressivi() {
     auto ricalcolati = [](const std::string &testate, int tipo) {
         return "SELECT Anno, " + std::to_string(tipo) +
-               " AS tipo, IFNULL(LetteraDopoNumero, '') AS serie, MAX(Numero) AS Progressivo FROM " +
-               Testate(testate) + " GROUP BY Anno, IFNULL(LetteraDopoNumero, '')";
+               " AS tipo, IFNULL(LetteraDopoNumero, '') AS serie, MAX(Numero) AS Progressivo FROM " + Testate(testate) +
+               " GROUP BY Anno, IFNULL(LetteraDopoNumero, '')";
     };
     return "SELECT Anno, " + TipoDocumento("TipoDocumento") +
            " AS tipo, NULL AS serie, Progressivo FROM ProgrDocumenti WHERE TipoDocumento NOT IN ('B_', 'F_') "
@@ -219,11 +226,11 @@ std::vector<Confronto> ConfrontiPrimoGruppo() {
                          {"DESCRIZIONE4", "Descrizione4", R::Testo},
                          {"PARTITA_IVA", "PartitaIVA", R::Testo},
                          {"ISCRIZIONE_ALBO", "IscrizioneAlbo", R::Testo}}));
-    c.push_back(Tabella("TAB_CAUS_PRIM", "ID_CAUS_PRIM", "CausPrim", "idCausPrim",
-                        {{"DESCRIZIONE", "Descrizione", R::Testo},
-                         {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
-                         {"NOTA_ACCREDITO", "CASE WHEN instr(upper(Descrizione), 'CREDITO') > 0 THEN 'S' END",
-                          R::Flag}}));
+    c.push_back(
+        Tabella("TAB_CAUS_PRIM", "ID_CAUS_PRIM", "CausPrim", "idCausPrim",
+                {{"DESCRIZIONE", "Descrizione", R::Testo},
+                 {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
+                 {"NOTA_ACCREDITO", "CASE WHEN instr(upper(Descrizione), 'CREDITO') > 0 THEN 'S' END", R::Flag}}));
     c.push_back(TabellaDescrizione("TAB_CONTI_CORRENTI", "TabellaContiCorrenti"));
     c.push_back(Tabella(
         "CLI_FOR", "ID_CLI_FOR", "CliFor", "idCliFor",
@@ -288,8 +295,10 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     // the run was told so; otherwise it stays the location.
     const std::string numero = "(Collocazione GLOB '[0-9]*' AND NOT Collocazione GLOB '*[^0-9]*' AND "
                                "CAST(Collocazione AS INTEGER) BETWEEN 1 AND 20)";
-    const std::string collocazione = reparto ? "CASE WHEN " + numero + " THEN '' ELSE Collocazione END" : "Collocazione";
-    const std::string repartoArticolo = reparto ? "CASE WHEN " + numero + " THEN CAST(Collocazione AS INTEGER) ELSE 0 END" : "0";
+    const std::string collocazione =
+        reparto ? "CASE WHEN " + numero + " THEN '' ELSE Collocazione END" : "Collocazione";
+    const std::string repartoArticolo =
+        reparto ? "CASE WHEN " + numero + " THEN CAST(Collocazione AS INTEGER) ELSE 0 END" : "0";
     c.push_back(Tabella("MAGAZZINO", "CODICE", "Magazzino", "Codice",
                         {{"FAMIGLIA", "Famiglia", R::Testo},
                          {"DESCRIZIONE", "Descrizione", R::Testo},
@@ -314,8 +323,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
                          {"PROVVIGIONE", "Provvigione", R::Reale}}));
     c.push_back(Tabella("MAG_BARCODE", "CODICE", "Magazzino WHERE LENGTH(Barcode) > 0", "Codice",
                         {{"BARCODE", "Barcode", R::Testo}}));
-    c.push_back(Numerazione("MAG_BARCODE.ID_BARCODE", "ID_BARCODE", "MAG_BARCODE",
-                            "Magazzino WHERE LENGTH(Barcode) > 0"));
+    c.push_back(
+        Numerazione("MAG_BARCODE.ID_BARCODE", "ID_BARCODE", "MAG_BARCODE", "Magazzino WHERE LENGTH(Barcode) > 0"));
     c.push_back(Tabella("GIORNALE_MAGAZZINO", "ID_GIORNALE_MAGAZZINO", MAGAZZINO_GIORNALE, "idGiornaleMagazzino",
                         {{"CODICE", "Codice", R::Testo},
                          {"QUANTITA", "Quantita", R::Reale},
@@ -489,14 +498,15 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     c.push_back(Tabella("TESTATA_DOC_GEN1", "ID_DOCUMENTO", Testate("TestataDocGen1"), "idDocumento",
                         Unisci(clienti, {{"SCARICATO", "Scaricato", R::Flag}})));
     c.push_back(Righe("RIGHE_DOC_GEN1", "RigheDocGen1", "TestataDocGen1"));
-    c.push_back(Tabella("TESTATA_ORD_FORN", "ID_DOCUMENTO", Testate("TestataOrdForn"), "idDocumento",
-                        Unisci(COMUNI_TESTATE, {{"NOTE1", "Note1", R::Testo},
-                                                {"NOTE2", "Note2", R::Testo},
-                                                {"NOTE3", "Note3", R::Testo},
-                                                {"STAMPA_NOTE", "StampaNote", R::Flag},
-                                                {"DESCRIZIONE_ESTESA", "DescrizioneEstesa", R::Flag},
-                                                {"CARICATO", "Caricato", R::Flag},
-                                                {"PREZZI_UNITARI_IVA_COMPRESA", "PrezziUnitariIVACompresa", R::Flag}})));
+    c.push_back(
+        Tabella("TESTATA_ORD_FORN", "ID_DOCUMENTO", Testate("TestataOrdForn"), "idDocumento",
+                Unisci(COMUNI_TESTATE, {{"NOTE1", "Note1", R::Testo},
+                                        {"NOTE2", "Note2", R::Testo},
+                                        {"NOTE3", "Note3", R::Testo},
+                                        {"STAMPA_NOTE", "StampaNote", R::Flag},
+                                        {"DESCRIZIONE_ESTESA", "DescrizioneEstesa", R::Flag},
+                                        {"CARICATO", "Caricato", R::Flag},
+                                        {"PREZZI_UNITARI_IVA_COMPRESA", "PrezziUnitariIVACompresa", R::Flag}})));
     c.push_back(Righe("RIGHE_ORD_FORN", "RigheOrdForn", "TestataOrdForn"));
 
     // An entry's invoice or accompanying invoice arrives only when that
@@ -525,22 +535,25 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
          {"NOTA_ACCREDITO", "'N'", R::Flag}}));
     // A movement's amount goes out on the purchase side of its entry, in otherwise.
     const std::string importo = "IFNULL(m.Importo, 0) / 10000.0";
-    c.push_back(Tabella("PRIMANOTA_MOVIMENTI", "ID_MOVIMENTO", MOVIMENTI, "m.idMovimento",
-                        {{"ID_PRIMANOTA", "m.idPrimanota", R::Intero},
-                         {"DATA_SCADENZA", "m.DataScadenza", R::Data},
-                         {"IMPORTO_USCITE", "CASE WHEN d.PagamentoIncasso = 'P' THEN " + importo + " ELSE 0 END", R::Reale},
-                         {"IMPORTO_ENTRATE", "CASE WHEN d.PagamentoIncasso = 'P' THEN 0 ELSE " + importo + " END", R::Reale},
-                         {"DATA_MOVIMENTO", "m.DataMovimento", R::Data},
-                         {"ID_CONTO", "m.idContoCorrente", R::Intero},
-                         {"NOTE", "m.NumAssegno", R::Testo},
-                         {"STAMPATO_RIBA", "m.StampatoRIBA", R::Flag}}));
+    c.push_back(
+        Tabella("PRIMANOTA_MOVIMENTI", "ID_MOVIMENTO", MOVIMENTI, "m.idMovimento",
+                {{"ID_PRIMANOTA", "m.idPrimanota", R::Intero},
+                 {"DATA_SCADENZA", "m.DataScadenza", R::Data},
+                 {"IMPORTO_USCITE", "CASE WHEN d.PagamentoIncasso = 'P' THEN " + importo + " ELSE 0 END", R::Reale},
+                 {"IMPORTO_ENTRATE", "CASE WHEN d.PagamentoIncasso = 'P' THEN 0 ELSE " + importo + " END", R::Reale},
+                 {"DATA_MOVIMENTO", "m.DataMovimento", R::Data},
+                 {"ID_CONTO", "m.idContoCorrente", R::Intero},
+                 {"NOTE", "m.NumAssegno", R::Testo},
+                 {"STAMPATO_RIBA", "m.StampatoRIBA", R::Flag}}));
     c.push_back(Numerazione("PRIMANOTA_MOVIMENTI.NUMERO_RIGA", "NUMERO_RIGA", "PRIMANOTA_MOVIMENTI", MOVIMENTI));
     c.push_back(Progressivi());
-    c.push_back(Numerazione("PROGRESSIVI.ID_PROGRESSIVO", "ID_PROGRESSIVO", "PROGRESSIVI",
-                            "(" + RigheProgressivi() + ")"));
+    c.push_back(
+        Numerazione("PROGRESSIVI.ID_PROGRESSIVO", "ID_PROGRESSIVO", "PROGRESSIVI", "(" + RigheProgressivi() + ")"));
     c.push_back(Sequenze());
     // The sent e-mails are emptied, not imported.
-    c.push_back({"EMAIL_INVIATE", "SELECT 1 AS chiave_, 0 AS c0", "SELECT 1, COUNT(*) FROM EMAIL_INVIATE",
+    c.push_back({"EMAIL_INVIATE",
+                 "SELECT 1 AS chiave_, 0 AS c0",
+                 "SELECT 1, COUNT(*) FROM EMAIL_INVIATE",
                  {{"righe", "", R::Intero}}});
     return c;
 }

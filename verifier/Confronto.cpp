@@ -157,7 +157,7 @@ private:
             if (Uguali(atteso, trovato)) continue;
             ++esito_.valoriDiversi;
             Annota(confronto_.nome + " chiave " + rigaArchivio_.chiave.Mostra() + " " + colonne[i].tessiro +
-                 ": archivio " + atteso.Mostra() + ", Tessiro " + trovato.Mostra());
+                   ": archivio " + atteso.Mostra() + ", Tessiro " + trovato.Mostra());
         }
     }
 
@@ -193,13 +193,15 @@ void ConfrontaInMemoria(archive::Database &archivio, NVDB::fb::Transaction &tran
         righeTessiro = Tutte(sorgente);
     }
     auto numeriche = [](const std::vector<Riga> &righe) {
-        return std::any_of(righe.begin(), righe.end(), [](const Riga &r) { return !r.chiave.nulla && r.chiave.numerica; });
+        return std::any_of(righe.begin(), righe.end(),
+                           [](const Riga &r) { return !r.chiave.nulla && r.chiave.numerica; });
     };
     auto testuali = [](const std::vector<Riga> &righe) {
-        return std::any_of(righe.begin(), righe.end(), [](const Riga &r) { return !r.chiave.nulla && !r.chiave.numerica; });
+        return std::any_of(righe.begin(), righe.end(),
+                           [](const Riga &r) { return !r.chiave.nulla && !r.chiave.numerica; });
     };
-    const bool misti = (numeriche(righeArchivio) || numeriche(righeTessiro)) &&
-                       (testuali(righeArchivio) || testuali(righeTessiro));
+    const bool misti =
+        (numeriche(righeArchivio) || numeriche(righeTessiro)) && (testuali(righeArchivio) || testuali(righeTessiro));
     for (auto *righe : {&righeArchivio, &righeTessiro}) {
         if (misti)
             for (auto &r : *righe)
@@ -222,8 +224,8 @@ std::string EsitoConfronto::Riepilogo() const {
            " valori diversi";
 }
 
-Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTessiro,
-                  const std::string &fromArchivio, const std::string &chiaveArchivio, std::vector<Colonna> colonne) {
+Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTessiro, const std::string &fromArchivio,
+                  const std::string &chiaveArchivio, std::vector<Colonna> colonne) {
     std::string archivio = "SELECT " + chiaveArchivio + " AS chiave_";
     std::string tessiro = "SELECT " + chiaveTessiro;
     for (std::size_t i = 0; i < colonne.size(); ++i) {

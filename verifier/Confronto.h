@@ -44,17 +44,17 @@ inline void PrintTo(const Confronto &confronto, std::ostream *os) { *os << confr
 
 // A table compared column by column: the key and the columns of `colonne`
 // from `fromArchivio` ("Tabella WHERE ...") and from the Tessiro table.
-Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTessiro,
-                  const std::string &fromArchivio, const std::string &chiaveArchivio, std::vector<Colonna> colonne);
+Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTessiro, const std::string &fromArchivio,
+                  const std::string &chiaveArchivio, std::vector<Colonna> colonne);
 
 // The outcome of one comparison.
 struct EsitoConfronto {
     static constexpr std::size_t MASSIMO_RIGHE = 100;
 
     std::string nome;
-    long confrontate = 0;  // rows on both sides, compared value by value
-    long mancanti = 0;     // rows the archive gives that Tessiro lacks
-    long inPiu = 0;        // rows of Tessiro the archive does not give
+    long confrontate = 0; // rows on both sides, compared value by value
+    long mancanti = 0;    // rows the archive gives that Tessiro lacks
+    long inPiu = 0;       // rows of Tessiro the archive does not give
     long valoriDiversi = 0;
     // The first MASSIMO_RIGHE differences, one line each: table, key, and
     // the column with the archive's and Tessiro's value, or the row that is

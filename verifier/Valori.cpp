@@ -85,20 +85,26 @@ std::string GiornoDaJet(double giorni) {
 
 double NumeroArchivio(const archive::Value &v) {
     switch (v.type) {
-    case jet::JetType::Currency: return v.integer / 10000.0;
-    case jet::JetType::Single: return v.single;
+    case jet::JetType::Currency:
+        return v.integer / 10000.0;
+    case jet::JetType::Single:
+        return v.single;
     case jet::JetType::Double:
-    case jet::JetType::DateTime: return v.real;
+    case jet::JetType::DateTime:
+        return v.real;
     case jet::JetType::Text:
-    case jet::JetType::Memo: return std::atof(v.text.c_str());
-    default: return static_cast<double>(v.integer);
+    case jet::JetType::Memo:
+        return std::atof(v.text.c_str());
+    default:
+        return static_cast<double>(v.integer);
     }
 }
 
 std::string TestoArchivio(const archive::Value &v) {
     switch (v.type) {
     case jet::JetType::Text:
-    case jet::JetType::Memo: return v.text;
+    case jet::JetType::Memo:
+        return v.text;
     case jet::JetType::Single:
     case jet::JetType::Double:
     case jet::JetType::Currency: {
@@ -108,7 +114,8 @@ std::string TestoArchivio(const archive::Value &v) {
         std::snprintf(buffer, sizeof buffer, "%.15g", n);
         return buffer;
     }
-    default: return std::to_string(v.integer);
+    default:
+        return std::to_string(v.integer);
     }
 }
 
@@ -126,7 +133,10 @@ std::string LeggiBlob(NVDB::fb::Transaction &t, NVDB::fb::BlobId id) {
 
 std::string Valore::Mostra() const {
     if (nullo) return "<null>";
-    if (!numerico) return "\"" + (testo.size() > 60 ? testo.substr(0, 60) + "...(" + std::to_string(testo.size()) + " byte)" : testo) + "\"";
+    if (!numerico)
+        return "\"" +
+               (testo.size() > 60 ? testo.substr(0, 60) + "...(" + std::to_string(testo.size()) + " byte)" : testo) +
+               "\"";
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.9g", numero);
     return buffer;
@@ -148,14 +158,22 @@ bool Uguali(const Valore &a, const Valore &b) {
 
 Valore DaArchivio(const archive::Value &v, Regola regola) {
     switch (regola) {
-    case Regola::Intero: return v.isNull ? Valore::Nullo() : Valore::Numero(std::llround(NumeroArchivio(v)));
-    case Regola::InteroOZero: return Valore::Numero(v.isNull ? 0 : std::llround(NumeroArchivio(v)));
-    case Regola::Reale: return Valore::Numero(v.isNull ? 0 : NumeroArchivio(v));
-    case Regola::RealeSePresente: return v.isNull ? Valore::Nullo() : Valore::Numero(NumeroArchivio(v));
-    case Regola::Data: return v.isNull ? Valore::Nullo() : Valore::Testo(GiornoDaJet(v.real));
-    case Regola::Testo: return Valore::Testo(v.isNull ? "" : TestoAtteso(TestoArchivio(v)));
-    case Regola::Memo: return Valore::Testo(v.isNull ? "" : MemoAtteso(v.text));
-    case Regola::Flag: return Valore::Testo(!v.isNull && TestoArchivio(v) == "S" ? "T" : "F");
+    case Regola::Intero:
+        return v.isNull ? Valore::Nullo() : Valore::Numero(std::llround(NumeroArchivio(v)));
+    case Regola::InteroOZero:
+        return Valore::Numero(v.isNull ? 0 : std::llround(NumeroArchivio(v)));
+    case Regola::Reale:
+        return Valore::Numero(v.isNull ? 0 : NumeroArchivio(v));
+    case Regola::RealeSePresente:
+        return v.isNull ? Valore::Nullo() : Valore::Numero(NumeroArchivio(v));
+    case Regola::Data:
+        return v.isNull ? Valore::Nullo() : Valore::Testo(GiornoDaJet(v.real));
+    case Regola::Testo:
+        return Valore::Testo(v.isNull ? "" : TestoAtteso(TestoArchivio(v)));
+    case Regola::Memo:
+        return Valore::Testo(v.isNull ? "" : MemoAtteso(v.text));
+    case Regola::Flag:
+        return Valore::Testo(!v.isNull && TestoArchivio(v) == "S" ? "T" : "F");
     }
     return {};
 }
@@ -168,7 +186,8 @@ Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int c) {
     case SqlType::Integer:
     case SqlType::Largeint:
     case SqlType::Float:
-    case SqlType::Double: return Valore::Numero(s.GetDouble(c));
+    case SqlType::Double:
+        return Valore::Numero(s.GetDouble(c));
     case SqlType::Timestamp:
     case SqlType::Date: {
         const auto ts = s.GetTimestamp(c);
@@ -180,8 +199,10 @@ Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int c) {
             std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", ts.Year(), ts.Month(), ts.Day());
         return Valore::Testo(buffer);
     }
-    case SqlType::Blob: return Valore::Testo(LeggiBlob(t, s.GetBlobId(c)));
-    default: return Valore::Testo(s.GetString(c));
+    case SqlType::Blob:
+        return Valore::Testo(LeggiBlob(t, s.GetBlobId(c)));
+    default:
+        return Valore::Testo(s.GetString(c));
     }
 }
 

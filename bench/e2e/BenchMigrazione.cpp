@@ -123,9 +123,7 @@ std::vector<std::string> ArchiveTables(const std::string &mdb, const std::string
     return tables;
 }
 
-void WriteFile(const std::string &path, const std::string &text) {
-    std::ofstream(path) << text;
-}
+void WriteFile(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
 
 std::string LoadAverage() {
     double one = 0, five = 0, fifteen = 0;
@@ -201,12 +199,11 @@ Result Migrate(long atLeast, const std::string &bin) {
     WriteFile((home / ".Velmo").string(), settings);
     WriteFile((home / ".config/Velmo.conf").string(), settings);
     const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                         "TMPDIR=" + root.string()};
+                                          "TMPDIR=" + root.string()};
 
     const std::string log = (root / "migrazione.log").string();
-    const Measure whole = Run({(program / "importa_quarvo").string(), "--batch", "--cartella", root.string(),
-                               "--reparto", "no"},
-                              log, env);
+    const Measure whole = Run(
+        {(program / "importa_quarvo").string(), "--batch", "--cartella", root.string(), "--reparto", "no"}, log, env);
     if (!Succeeded(whole)) {
         std::fprintf(stderr, "The migration failed (status %d):\n%s\n", whole.status, Slurp(log).c_str());
         std::exit(1);
@@ -231,8 +228,8 @@ Result Migrate(long atLeast, const std::string &bin) {
                             root.string(), "--report", (root / "verifica.txt").string()},
                            verificationLog, env);
         if (!Succeeded(verification)) {
-            std::fprintf(stderr, "The verification found differences or failed (status %d):\n%s\n",
-                         verification.status, Slurp(verificationLog).c_str());
+            std::fprintf(stderr, "The verification found differences or failed (status %d):\n%s\n", verification.status,
+                         Slurp(verificationLog).c_str());
             std::exit(1);
         }
     }
@@ -300,8 +297,10 @@ int main(int argc, char **argv) {
     std::string bin = fs::canonical("/proc/self/exe").parent_path().string();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--records") sizes.push_back(std::atol(argv[i + 1]));
-        else if (a == "--bin") bin = argv[i + 1];
+        if (a == "--records")
+            sizes.push_back(std::atol(argv[i + 1]));
+        else if (a == "--bin")
+            bin = argv[i + 1];
         else {
             std::fprintf(stderr, "Usage: bench_migrazione [--records N]... [--bin BUILD_BIN_DIR]\n");
             return 2;
@@ -337,8 +336,8 @@ int main(int argc, char **argv) {
                     exportGrew, exportGrew <= grew * 1.1 ? "yes" : "no");
         const double exportPeak = static_cast<double>(r.exportPeakKb) / base.exportPeakKb;
         const double importPeak = static_cast<double>(r.importPeakKb) / base.importPeakKb;
-        std::printf("| %ld records: Travaso peak at most +15%% | %+.0f%% | %s |\n", r.records,
-                    (exportPeak - 1) * 100, exportPeak <= 1.15 ? "yes" : "no");
+        std::printf("| %ld records: Travaso peak at most +15%% | %+.0f%% | %s |\n", r.records, (exportPeak - 1) * 100,
+                    exportPeak <= 1.15 ? "yes" : "no");
         std::printf("| %ld records: importa_quarvo peak at most +15%% | %+.0f%% | %s |\n", r.records,
                     (importPeak - 1) * 100, importPeak <= 1.15 ? "yes" : "no");
     }

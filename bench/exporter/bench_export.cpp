@@ -50,7 +50,8 @@ Measure Run(const std::vector<std::string> &args, const std::string &outPath) {
     struct rusage usage {};
     wait4(pid, &m.status, 0, &usage);
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    m.cpuSeconds =
+        usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     m.peakKb = usage.ru_maxrss;
     return m;
 }
@@ -77,8 +78,10 @@ int main(int argc, char **argv) {
     std::string travaso = (std::filesystem::path(argv[0]).parent_path() / "Travaso").string();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--records") records = std::atol(argv[i + 1]);
-        else if (a == "--travaso") travaso = argv[i + 1];
+        if (a == "--records")
+            records = std::atol(argv[i + 1]);
+        else if (a == "--travaso")
+            travaso = argv[i + 1];
     }
     char pattern[] = "/tmp/bench-export-XXXXXX";
     const std::string folder = mkdtemp(pattern);
@@ -122,8 +125,9 @@ int main(int argc, char **argv) {
     char name[64];
     std::snprintf(name, sizeof name, "mdb-export, %zu tables", tables.size());
     row(name, plain);
-    std::printf("\nExport rate / mdb-export rate: %.2f; Travaso peak %.1f MB, limit 25%% of archive + 100 MB = %.1f MB\n",
-                plain.seconds / exporter.seconds, exporter.peakKb / 1024.0, mdbMb * 0.25 + 100);
+    std::printf(
+        "\nExport rate / mdb-export rate: %.2f; Travaso peak %.1f MB, limit 25%% of archive + 100 MB = %.1f MB\n",
+        plain.seconds / exporter.seconds, exporter.peakKb / 1024.0, mdbMb * 0.25 + 100);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -40,8 +40,7 @@ using Orologio = std::chrono::steady_clock;
 double Secondi(Orologio::time_point da) { return std::chrono::duration<double>(Orologio::now() - da).count(); }
 
 // The import as the run does it, from the header to the last commit.
-void EseguiImportazione(Importatore& imp, LettoreInterscambio& file, const std::string& database)
-{
+void EseguiImportazione(Importatore& imp, LettoreInterscambio& file, const std::string& database) {
     imp.LeggiTotaleRecord(file);
     imp.BaseDati = NVDB::CreateDatabaseFirebird("", database, testsupport::kTestUser, "bench", "");
     NVDB::DatabaseBase& db = *imp.BaseDati;
@@ -59,8 +58,7 @@ struct Misura {
     double secondiCopia = 0;
 };
 
-Misura MisuraImportazione(long quanti)
-{
+Misura MisuraImportazione(long quanti) {
     Misura m;
     testsupport::TestDatabase database("Tessiro.fdb");
     database.RunTessiroSchema();
@@ -98,21 +96,17 @@ Misura MisuraImportazione(long quanti)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<long> misure;
-    for (int i = 1; i < argc; ++i)
-        misure.push_back(std::atol(argv[i]));
-    if (misure.empty())
-        misure = {50000, 200000};
+    for (int i = 1; i < argc; ++i) misure.push_back(std::atol(argv[i]));
+    if (misure.empty()) misure = {50000, 200000};
 
     std::printf("%9s %9s %10s %8s %7s %12s %10s %9s %10s %7s\n", "records", "import s", "records/s", "check s",
                 "check%", "peak RSS MB", "INSERTs", "INSERT s", "rows/s", "ratio");
     int esito = 0;
     for (const long quanti : misure) {
         int tubo[2];
-        if (pipe(tubo) != 0)
-            return 1;
+        if (pipe(tubo) != 0) return 1;
         const pid_t figlio = fork();
         if (figlio == 0) {
             close(tubo[0]);
@@ -129,8 +123,8 @@ int main(int argc, char** argv)
         close(tubo[1]);
         Misura m;
         FILE* risultato = fdopen(tubo[0], "r");
-        const bool letta = std::fscanf(risultato, "%ld %lf %lf %ld %ld %lf", &m.record, &m.secondi,
-                                       &m.secondiControllo, &m.rssKb, &m.righeCopia, &m.secondiCopia) == 6;
+        const bool letta = std::fscanf(risultato, "%ld %lf %lf %ld %ld %lf", &m.record, &m.secondi, &m.secondiControllo,
+                                       &m.rssKb, &m.righeCopia, &m.secondiCopia) == 6;
         std::fclose(risultato);
         int stato = 0;
         waitpid(figlio, &stato, 0);

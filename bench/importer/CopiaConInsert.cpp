@@ -18,13 +18,41 @@ double Secondi(Orologio::time_point da) { return std::chrono::duration<double>(O
 
 // The tables in the order the import fills them (referenced ones first).
 const char* const TABELLE[] = {
-    "TAB_ASPETTO_BENI", "TAB_BANCHE", "TAB_CAUS_TRASPORTO", "TAB_COND_PAG", "TAB_IVA", "TAB_PRODUTTORI",
-    "TAB_VETTORI", "TAB_CAUS_PRIM", "TAB_CONTI_CORRENTI", "CLI_FOR", "AGENTI", "MAGAZZINO", "MAG_BARCODE",
-    "GIORNALE_MAGAZZINO", "LINK_MAGAZZINO_FORNITORI", "DISTINTE_MAGAZZINO", "STAMPA_PERSONALIZZATA",
-    "STAMPA_PERSONALIZZATA2", "TESTATA_FATT_ACC", "RIGHE_FATT_ACC", "TESTATA_FATTURE", "RIGHE_FATTURE",
-    "TESTATA_DDT", "RIGHE_DDT", "TESTATA_ORD_CLI", "RIGHE_ORD_CLI", "TESTATA_PREVENTIVI", "RIGHE_PREVENTIVI",
-    "TESTATA_DOC_GEN1", "RIGHE_DOC_GEN1", "TESTATA_ORD_FORN", "RIGHE_ORD_FORN", "PRIMANOTA_DOCUMENTI",
-    "PRIMANOTA_MOVIMENTI", "PROGRESSIVI",
+    "TAB_ASPETTO_BENI",
+    "TAB_BANCHE",
+    "TAB_CAUS_TRASPORTO",
+    "TAB_COND_PAG",
+    "TAB_IVA",
+    "TAB_PRODUTTORI",
+    "TAB_VETTORI",
+    "TAB_CAUS_PRIM",
+    "TAB_CONTI_CORRENTI",
+    "CLI_FOR",
+    "AGENTI",
+    "MAGAZZINO",
+    "MAG_BARCODE",
+    "GIORNALE_MAGAZZINO",
+    "LINK_MAGAZZINO_FORNITORI",
+    "DISTINTE_MAGAZZINO",
+    "STAMPA_PERSONALIZZATA",
+    "STAMPA_PERSONALIZZATA2",
+    "TESTATA_FATT_ACC",
+    "RIGHE_FATT_ACC",
+    "TESTATA_FATTURE",
+    "RIGHE_FATTURE",
+    "TESTATA_DDT",
+    "RIGHE_DDT",
+    "TESTATA_ORD_CLI",
+    "RIGHE_ORD_CLI",
+    "TESTATA_PREVENTIVI",
+    "RIGHE_PREVENTIVI",
+    "TESTATA_DOC_GEN1",
+    "RIGHE_DOC_GEN1",
+    "TESTATA_ORD_FORN",
+    "RIGHE_ORD_FORN",
+    "PRIMANOTA_DOCUMENTI",
+    "PRIMANOTA_MOVIMENTI",
+    "PROGRESSIVI",
 };
 
 } // namespace
@@ -33,8 +61,7 @@ const char* const TABELLE[] = {
 // prepared INSERT per table; only binding and executing are timed (with the
 // blobs' creation). CLI_FOR.ID_AGENTE stays null: the agents come after the
 // customers, and the import sets it with its own UPDATEs.
-void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, double& secondi)
-{
+void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, double& secondi) {
     testsupport::TestDatabase destinazione("copia.fdb");
     destinazione.RunTessiroSchema();
     auto daLeggere = sorgente.Attach();
@@ -63,8 +90,7 @@ void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, doub
                     NVDB::fb::Blob b(lettura, lettore.GetBlobId(c));
                     b.Open();
                     char pezzo[8192];
-                    while (const std::size_t n = b.Read(pezzo, sizeof pezzo))
-                        blob[c].append(pezzo, n);
+                    while (const std::size_t n = b.Read(pezzo, sizeof pezzo)) blob[c].append(pezzo, n);
                     b.Close();
                 }
             }
@@ -113,4 +139,3 @@ void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, doub
     secondi += Secondi(inizio);
     lettura.Commit();
 }
-

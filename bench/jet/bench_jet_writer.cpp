@@ -37,10 +37,15 @@ Timing Measure(const std::function<void()> &work) {
 void WriteNarrow(const std::string &path, int rows) {
     jet::MdbWriter out(path);
     jet::TableWriter &t = out.AddTable({"Movimenti",
-                                        {{"id", JetType::Long}, {"Chiuso", JetType::Boolean}, {"Tipo", JetType::Byte},
-                                         {"Anno", JetType::Integer}, {"idConto", JetType::Long},
-                                         {"Sconto", JetType::Single}, {"Quantita", JetType::Double},
-                                         {"Importo", JetType::Currency}, {"Data", JetType::DateTime},
+                                        {{"id", JetType::Long},
+                                         {"Chiuso", JetType::Boolean},
+                                         {"Tipo", JetType::Byte},
+                                         {"Anno", JetType::Integer},
+                                         {"idConto", JetType::Long},
+                                         {"Sconto", JetType::Single},
+                                         {"Quantita", JetType::Double},
+                                         {"Importo", JetType::Currency},
+                                         {"Data", JetType::DateTime},
                                          {"Causale", JetType::Text, 50}},
                                         {"id"}});
     std::vector<Value> row(10);
@@ -63,9 +68,12 @@ void WriteNarrow(const std::string &path, int rows) {
 void WriteDocumentRows(const std::string &path, int rows) {
     jet::MdbWriter out(path);
     jet::TableWriter &t = out.AddTable({"RigheDocumento",
-                                        {{"idRiga", JetType::Long}, {"idDocumento", JetType::Long},
-                                         {"CodiceArticolo", JetType::Text, 20}, {"Descrizione", JetType::Text, 100},
-                                         {"Quantita", JetType::Double}, {"Prezzo", JetType::Currency},
+                                        {{"idRiga", JetType::Long},
+                                         {"idDocumento", JetType::Long},
+                                         {"CodiceArticolo", JetType::Text, 20},
+                                         {"Descrizione", JetType::Text, 100},
+                                         {"Quantita", JetType::Double},
+                                         {"Prezzo", JetType::Currency},
                                          {"Note", JetType::Memo}},
                                         {"idRiga"}});
     const std::string note(3000, 'n');
@@ -74,7 +82,8 @@ void WriteDocumentRows(const std::string &path, int rows) {
         row[0] = Value::FromInteger(i + 1);
         row[1] = Value::FromInteger(i / 8 + 1);
         row[2] = Value::FromText("ART" + std::to_string(i % 5000));
-        row[3] = Value::FromText("Vite a testa esagonale zincata M" + std::to_string(4 + i % 20) + " – confezione da 100 pezzi, città");
+        row[3] = Value::FromText("Vite a testa esagonale zincata M" + std::to_string(4 + i % 20) +
+                                 " – confezione da 100 pezzi, città");
         row[4] = Value::FromReal((i % 50) + 0.5);
         row[5] = Value::FromInteger(int64_t(i % 10000) * 100 + 5);
         row[6] = i % 50 == 0 ? Value::FromText(note) : i % 3 == 0 ? Value::FromText("Consegna urgente") : Value::Null();
@@ -100,8 +109,10 @@ void MakeSqlite(const std::string &path, int rows) {
         sqlite3_bind_int64(insert, 3, int64_t(i) * 12345);
         sqlite3_bind_double(insert, 4, 40000 + i / 100);
         sqlite3_bind_text(insert, 5, text.c_str(), -1, SQLITE_TRANSIENT);
-        if (i % 10 == 0) sqlite3_bind_text(insert, 6, "Nota sul movimento", -1, SQLITE_STATIC);
-        else sqlite3_bind_null(insert, 6);
+        if (i % 10 == 0)
+            sqlite3_bind_text(insert, 6, "Nota sul movimento", -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(insert, 6);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -131,8 +142,7 @@ int main(int argc, char **argv) {
                     std::string(9, '-').c_str(), std::string(9, '-').c_str(), std::string(14, '-').c_str(),
                     std::string(10, '-').c_str());
         Report("API: 10 columns, every fixed type + text", rows, Measure([&] { WriteNarrow(narrow, rows); }), narrow);
-        Report("API: document rows, texts, memos", rows, Measure([&] { WriteDocumentRows(docs, rows); }),
-               docs);
+        Report("API: document rows, texts, memos", rows, Measure([&] { WriteDocumentRows(docs, rows); }), docs);
         std::filesystem::remove(sqlite);
         MakeSqlite(sqlite, rows);
         Report("SQLite to mdb: 6 columns incl. memo", rows,

@@ -39,11 +39,11 @@ struct ColumnPattern {
 
 // Ten columns after the identifier, repeated for the wider table.
 const ColumnPattern kPattern[] = {
-    {"CODICE", "VARCHAR(60)", Kind::Text},      {"DESCRIZIONE", "VARCHAR(80)", Kind::Text},
-    {"ALIQUOTA", "NUMERIC(5,2)", Kind::Real},   {"QUANTITA", "DOUBLE PRECISION", Kind::Real},
-    {"DATA_DOC", "TIMESTAMP", Kind::Stamp},     {"ATTIVO", "CHAR(1)", Kind::Flag},
-    {"NOTE", "VARCHAR(200)", Kind::Text},       {"ID_CATEGORIA", "INTEGER", Kind::Integer},
-    {"PREZZO", "NUMERIC(15,4)", Kind::Real},    {"TIPO", "SMALLINT", Kind::Short},
+    {"CODICE", "VARCHAR(60)", Kind::Text},    {"DESCRIZIONE", "VARCHAR(80)", Kind::Text},
+    {"ALIQUOTA", "NUMERIC(5,2)", Kind::Real}, {"QUANTITA", "DOUBLE PRECISION", Kind::Real},
+    {"DATA_DOC", "TIMESTAMP", Kind::Stamp},   {"ATTIVO", "CHAR(1)", Kind::Flag},
+    {"NOTE", "VARCHAR(200)", Kind::Text},     {"ID_CATEGORIA", "INTEGER", Kind::Integer},
+    {"PREZZO", "NUMERIC(15,4)", Kind::Real},  {"TIPO", "SMALLINT", Kind::Short},
 };
 
 struct Column {
@@ -52,8 +52,7 @@ struct Column {
     Kind kind;
 };
 
-std::vector<Column> Columns(int width)
-{
+std::vector<Column> Columns(int width) {
     std::vector<Column> columns{{"ID", "INTEGER NOT NULL PRIMARY KEY", Kind::Id}};
     for (int i = 0; static_cast<int>(columns.size()) < width; ++i) {
         const ColumnPattern& p = kPattern[i % 10];
@@ -63,11 +62,9 @@ std::vector<Column> Columns(int width)
     return columns;
 }
 
-std::string CreateTable(const std::string& table, const std::vector<Column>& columns)
-{
+std::string CreateTable(const std::string& table, const std::vector<Column>& columns) {
     std::string sql = "CREATE TABLE " + table + " (";
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        sql += (i ? ", " : "") + columns[i].name + " " + columns[i].type;
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i].name + " " + columns[i].type;
     return sql + ");\n";
 }
 
@@ -76,8 +73,7 @@ struct Values {
     std::vector<std::string> texts;
     Timestamp stamp{2024, 3, 15, 10, 30, 0, 0};
 
-    Values()
-    {
+    Values() {
         for (int i = 0; i < 64; ++i)
             texts.push_back("Articolo n. " + std::to_string(i * 7919) + " - perch\xC3\xA9 l'IVA \xE2\x82\xAC");
     }
@@ -93,14 +89,12 @@ public:
         double wall;
         double cpu;
     };
-    Lap Elapsed() const
-    {
+    Lap Elapsed() const {
         return {std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count(), CpuNow() - m_cpu};
     }
 
 private:
-    static double CpuNow()
-    {
+    static double CpuNow() {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
@@ -110,8 +104,7 @@ private:
 };
 
 Stopwatch::Lap PlainLoop(DatabaseFirebird& db, const std::string& table, const std::vector<Column>& columns, long rows,
-                 const Values& values)
-{
+                         const Values& values) {
     std::string names, markers;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         names += (i ? ", " : "") + columns[i].name;
@@ -128,13 +121,27 @@ Stopwatch::Lap PlainLoop(DatabaseFirebird& db, const std::string& table, const s
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const int marker = static_cast<int>(c + 1);
                 switch (columns[c].kind) {
-                case Kind::Id: insert.SetInt32(marker, static_cast<std::int32_t>(row)); break;
-                case Kind::Text: insert.SetString(marker, values.Text(row, c)); break;
-                case Kind::Integer: insert.SetInt32(marker, static_cast<std::int32_t>(row % 1000)); break;
-                case Kind::Short: insert.SetInt16(marker, static_cast<std::int16_t>(row % 7)); break;
-                case Kind::Real: insert.SetDouble(marker, Values::Real(row, c)); break;
-                case Kind::Stamp: insert.SetTimestamp(marker, stamp); break;
-                case Kind::Flag: insert.SetString(marker, row % 2 ? "T" : "F"); break;
+                case Kind::Id:
+                    insert.SetInt32(marker, static_cast<std::int32_t>(row));
+                    break;
+                case Kind::Text:
+                    insert.SetString(marker, values.Text(row, c));
+                    break;
+                case Kind::Integer:
+                    insert.SetInt32(marker, static_cast<std::int32_t>(row % 1000));
+                    break;
+                case Kind::Short:
+                    insert.SetInt16(marker, static_cast<std::int16_t>(row % 7));
+                    break;
+                case Kind::Real:
+                    insert.SetDouble(marker, Values::Real(row, c));
+                    break;
+                case Kind::Stamp:
+                    insert.SetTimestamp(marker, stamp);
+                    break;
+                case Kind::Flag:
+                    insert.SetString(marker, row % 2 ? "T" : "F");
+                    break;
                 }
             }
             insert.Execute();
@@ -144,9 +151,8 @@ Stopwatch::Lap PlainLoop(DatabaseFirebird& db, const std::string& table, const s
     return watch.Elapsed();
 }
 
-Stopwatch::Lap RecordsetLoop(DatabaseFirebird& db, const std::string& table, const std::vector<Column>& columns, long rows,
-                     const Values& values)
-{
+Stopwatch::Lap RecordsetLoop(DatabaseFirebird& db, const std::string& table, const std::vector<Column>& columns,
+                             long rows, const Values& values) {
     const Stopwatch watch;
     db.BeginTransaction();
     boost::shared_ptr<RecordsetBase> rs = db.CreateRecordset(FO_RW);
@@ -156,13 +162,27 @@ Stopwatch::Lap RecordsetLoop(DatabaseFirebird& db, const std::string& table, con
         for (std::size_t c = 0; c < columns.size(); ++c) {
             Variant& field = rs->Field(columns[c].name.c_str());
             switch (columns[c].kind) {
-            case Kind::Id: field = row; break;
-            case Kind::Text: field = values.Text(row, c); break;
-            case Kind::Integer: field = row % 1000; break;
-            case Kind::Short: field = static_cast<short>(row % 7); break;
-            case Kind::Real: field = Values::Real(row, c); break;
-            case Kind::Stamp: field = values.stamp; break;
-            case Kind::Flag: field = row % 2 != 0; break;
+            case Kind::Id:
+                field = row;
+                break;
+            case Kind::Text:
+                field = values.Text(row, c);
+                break;
+            case Kind::Integer:
+                field = row % 1000;
+                break;
+            case Kind::Short:
+                field = static_cast<short>(row % 7);
+                break;
+            case Kind::Real:
+                field = Values::Real(row, c);
+                break;
+            case Kind::Stamp:
+                field = values.stamp;
+                break;
+            case Kind::Flag:
+                field = row % 2 != 0;
+                break;
             }
         }
         rs->Update();
@@ -174,8 +194,7 @@ Stopwatch::Lap RecordsetLoop(DatabaseFirebird& db, const std::string& table, con
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const long rows = argc > 1 ? std::atol(argv[1]) : 100000;
     try {
         testsupport::TestDatabase testDb("bench.fdb");
@@ -193,8 +212,8 @@ int main(int argc, char** argv)
         DatabaseFirebird db("", testDb.Path(), testsupport::kTestUser, "", "");
         db.Connect();
         const Values values;
-        std::printf("%-8s %10s | %12s %12s %6s | %12s %12s %6s\n", "columns", "rows", "plain/s", "recordset/s",
-                    "ratio", "plain/user-s", "rs/user-s", "ratio");
+        std::printf("%-8s %10s | %12s %12s %6s | %12s %12s %6s\n", "columns", "rows", "plain/s", "recordset/s", "ratio",
+                    "plain/user-s", "rs/user-s", "ratio");
         for (int width : widths) {
             const std::vector<Column> columns = Columns(width);
             const std::string w = std::to_string(width);
@@ -204,8 +223,7 @@ int main(int argc, char** argv)
             const Stopwatch::Lap plain2 = PlainLoop(db, "PLAIN_" + w + "_2", columns, rows, values);
             for (const char* table : {"_1", "_2"}) {
                 const long stored = db.ExecuteScalarInt("SELECT COUNT(*) FROM RS_" + w + table);
-                if (stored != rows)
-                    std::printf("warning: %ld rows stored, %ld expected\n", stored, rows);
+                if (stored != rows) std::printf("warning: %ld rows stored, %ld expected\n", stored, rows);
             }
             const double both = 2.0 * rows;
             const double plainWall = plain1.wall + plain2.wall, rsWall = rs1.wall + rs2.wall;

@@ -50,8 +50,8 @@ Form1::Form1(const std::vector<std::string> &arguments)
     txtDirectory->SetName("txtDirectory");
     Command1 = new wxButton(panel, wxID_ANY, W(text::kProcedi), At(2880, 2040), Size(1935, 615));
     Command1->SetName("Command1");
-    lblAvanzamento = new wxStaticText(panel, wxID_ANY, W(text::kAvanzamentoDesignText), At(5160, 2040),
-                                      Size(3015, 375), wxST_NO_AUTORESIZE);
+    lblAvanzamento = new wxStaticText(panel, wxID_ANY, W(text::kAvanzamentoDesignText), At(5160, 2040), Size(3015, 375),
+                                      wxST_NO_AUTORESIZE);
     lblAvanzamento->SetName("lblAvanzamento");
     txtErrore = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, At(240, 3000), Size(9735, 3855),
                                wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
@@ -108,14 +108,19 @@ void Form1::Command1_Click(wxCommandEvent &) {
     running_ = false;
     while (wxIsBusy()) wxEndBusyCursor();
     switch (outcome.stop) {
-    case ExportStop::None: Destroy(); return;
-    case ExportStop::CheckFailed: return;
+    case ExportStop::None:
+        Destroy();
+        return;
+    case ExportStop::CheckFailed:
+        return;
     case ExportStop::NoFolder:
     case ExportStop::FolderMissing:
     case ExportStop::NoArchive:
         wxMessageBox(W(outcome.message), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
         return;
-    case ExportStop::Error: EndAfterError(outcome); return;
+    case ExportStop::Error:
+        EndAfterError(outcome);
+        return;
     }
 }
 

@@ -16,9 +16,9 @@ DialogoAnomalie::DialogoAnomalie(const wxString &domanda, const wxString &elenco
     auto *colonna = new wxBoxSizer(wxVERTICAL);
 
     auto *intestazione = new wxBoxSizer(wxHORIZONTAL);
-    intestazione->Add(new wxStaticBitmap(this, wxID_STATIC,
-                                         wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)),
-                      0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+    intestazione->Add(
+        new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX)), 0,
+        wxALIGN_CENTER_VERTICAL | wxALL, 10);
     intestazione->Add(new wxStaticText(this, wxID_STATIC, domanda), 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
     colonna->Add(intestazione, 0, wxEXPAND);
 

@@ -41,9 +41,9 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
     auto *colonna = new wxBoxSizer(wxVERTICAL);
 
     auto *intestazione = new wxBoxSizer(wxHORIZONTAL);
-    intestazione->Add(new wxStaticBitmap(this, wxID_STATIC,
-                                         wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)),
-                      0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+    intestazione->Add(
+        new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
+        wxALIGN_CENTER_VERTICAL | wxALL, 10);
     intestazione->Add(new wxStaticText(this, wxID_STATIC, messaggio), 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
     colonna->Add(intestazione, 0, wxEXPAND);
 

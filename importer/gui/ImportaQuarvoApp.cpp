@@ -27,10 +27,9 @@ bool ImportaQuarvoApp::OnInit() {
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxGIFHandler);
 
-    auto *finestra = new ImportadatiQuarvo(nullptr, ID_IMPORTADATIQUARVO, Testo("Importa dati Velmo"),
-                                           wxDefaultPosition, wxSize(600, 350),
-                                           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX |
-                                               wxRESIZE_BORDER | wxBORDER_NONE);
+    auto *finestra = new ImportadatiQuarvo(
+        nullptr, ID_IMPORTADATIQUARVO, Testo("Importa dati Velmo"), wxDefaultPosition, wxSize(600, 350),
+        wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxBORDER_NONE);
     finestra->Show(true);
     return true;
 }

@@ -19,12 +19,11 @@
 
 wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
 
-wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
-    EVT_BUTTON(ID_PROCEDI, ImportadatiQuarvo::OnProcediClick)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame) EVT_BUTTON(ID_PROCEDI, ImportadatiQuarvo::OnProcediClick)
+    wxEND_EVENT_TABLE()
 
-ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
-                                     const wxSize &size, long style)
+        ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption,
+                                             const wxPoint &pos, const wxSize &size, long style)
     : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr) {
     Create(parent, id, caption, pos, size, style);
 }
@@ -38,8 +37,8 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
 }
 
 void ImportadatiQuarvo::CreateControls() {
-    auto *pannello = new wxPanel(this, ID_PANNELLO, wxDefaultPosition, wxDefaultSize,
-                                 wxTAB_TRAVERSAL | wxBORDER_THEME, "panel");
+    auto *pannello =
+        new wxPanel(this, ID_PANNELLO, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_THEME, "panel");
     // The texts were laid out for a smaller system font than the desktop's
     // usual one: a 9-point font keeps all of them within the window.
     pannello->SetFont(wxFontInfo(9));
@@ -50,10 +49,10 @@ void ImportadatiQuarvo::CreateControls() {
 
     sizerB->Add(7, 8, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
-    auto *testo1 = new wxStaticText(
-        pannello, wxID_STATIC,
-        Testo("Questo programma importerà i dati da una installazione di Velmo in questo computer."),
-        wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    auto *testo1 =
+        new wxStaticText(pannello, wxID_STATIC,
+                         Testo("Questo programma importerà i dati da una installazione di Velmo in questo computer."),
+                         wxDefaultPosition, wxDefaultSize, 0, "staticText");
     sizerB->Add(testo1, 0, wxALL, 5);
 
     auto *testo2 = new wxStaticText(
@@ -114,8 +113,8 @@ void ImportadatiQuarvo::CreateControls() {
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     std::unique_ptr<wxBusyCursor> attesa;
-    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
-                                      InterfacciaFinestra(this, Avanzamento, attesa), CartellaProgrammaCorrente());
+    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaFinestra(this, Avanzamento, attesa),
+                                      CartellaProgrammaCorrente());
     if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
         EsecuzioneImportazione::Esito::Completata) {
         Close(true);

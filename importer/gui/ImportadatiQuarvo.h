@@ -19,8 +19,8 @@ class ImportadatiQuarvo : public wxFrame {
     wxDECLARE_EVENT_TABLE();
 
 public:
-    ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
-                      const wxSize &size, long style);
+    ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos, const wxSize &size,
+                      long style);
     bool Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos, const wxSize &size,
                 long style);
     void CreateControls();

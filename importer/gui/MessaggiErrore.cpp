@@ -26,13 +26,11 @@ const wxString VERSIONE_APPLICAZIONE = wxString::FromUTF8("1.0");
 namespace {
 constexpr wxWindowID ID_DIALOGO_ERRORE = 10321;
 constexpr wxWindowID ID_RIPRISTINA = 10322;
-}
+} // namespace
 
 wxString Testo(const char *testoUtf8) { return wxGetTranslation(wxString::FromUTF8(testoUtf8)); }
 
-void MessaggioErrore(const wxString &testo) {
-    wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_ERROR, nullptr);
-}
+void MessaggioErrore(const wxString &testo) { wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_ERROR, nullptr); }
 
 void MessaggioInformazione(const wxString &testo) {
     wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_INFORMATION, nullptr);
@@ -68,14 +66,13 @@ wxString ComponiRapportoErrore(const wxString &testoErrore) {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgMostraErrore, wxDialog);
 
-wxBEGIN_EVENT_TABLE(CDlgMostraErrore, wxDialog)
-    EVT_INIT_DIALOG(CDlgMostraErrore::OnInitDialog)
-    EVT_BUTTON(wxID_COPY, CDlgMostraErrore::OnCopiaClick)
-    EVT_BUTTON(wxID_CLOSE, CDlgMostraErrore::OnChiudiClick)
-    EVT_BUTTON(ID_RIPRISTINA, CDlgMostraErrore::OnRipristinaClick)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CDlgMostraErrore, wxDialog) EVT_INIT_DIALOG(CDlgMostraErrore::OnInitDialog)
+    EVT_BUTTON(wxID_COPY, CDlgMostraErrore::OnCopiaClick) EVT_BUTTON(wxID_CLOSE, CDlgMostraErrore::OnChiudiClick)
+        EVT_BUTTON(ID_RIPRISTINA, CDlgMostraErrore::OnRipristinaClick) wxEND_EVENT_TABLE()
 
-CDlgMostraErrore::CDlgMostraErrore() { Init(); }
+            CDlgMostraErrore::CDlgMostraErrore() {
+    Init();
+}
 
 CDlgMostraErrore::CDlgMostraErrore(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
                                    const wxSize &size, long style) {
@@ -112,11 +109,11 @@ void CDlgMostraErrore::CreateControls() {
     IconaErrore = new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX),
                                      wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     intestazione->Add(IconaErrore, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    auto *spiegazione = new wxStaticText(
-        this, wxID_STATIC,
-        Testo("Si è verificato un errore inaspettato. Per questo motivo questo l'esecuzione del "
-              "programma verrà interrotta.\nEcco una descrizione dell'errore:"),
-        wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    auto *spiegazione =
+        new wxStaticText(this, wxID_STATIC,
+                         Testo("Si è verificato un errore inaspettato. Per questo motivo questo l'esecuzione del "
+                               "programma verrà interrotta.\nEcco una descrizione dell'errore:"),
+                         wxDefaultPosition, wxDefaultSize, 0, "staticText");
     intestazione->Add(spiegazione, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     TestoDescrizione = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,

@@ -49,10 +49,10 @@ class CDlgMostraErrore : public wxDialog {
 
 public:
     CDlgMostraErrore();
-    CDlgMostraErrore(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
-                     const wxSize &size, long style);
-    bool Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
-                const wxSize &size, long style);
+    CDlgMostraErrore(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos, const wxSize &size,
+                     long style);
+    bool Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos, const wxSize &size,
+                long style);
 
     void ImpostaTestoErrore(const wxString &testo) { TestoErrore = testo; }
     // The safety copy that the "Ripristina" button puts back in place.

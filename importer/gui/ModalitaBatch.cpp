@@ -34,8 +34,7 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
     interfaccia.MessaggioSuccesso = [](const std::string &testo, const std::string &) {
         std::cout << testo << std::endl;
     };
-    interfaccia.EseguiEsportatore = [reparto](const std::string &programma,
-                                              const std::vector<std::string> &argomenti) {
+    interfaccia.EseguiEsportatore = [reparto](const std::string &programma, const std::vector<std::string> &argomenti) {
         std::vector<std::string> batch{"--batch"};
         if (!reparto.empty()) {
             batch.push_back("--reparto");
@@ -49,8 +48,9 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
             std::cout << elenco << "Anomalie accettate con --accetta-anomalie." << std::endl;
             return true;
         }
-        std::cerr << elenco << "Nulla e' stato modificato. Per importarli comunque come indicato, ripetere "
-                               "l'importazione con l'opzione --accetta-anomalie."
+        std::cerr << elenco
+                  << "Nulla e' stato modificato. Per importarli comunque come indicato, ripetere "
+                     "l'importazione con l'opzione --accetta-anomalie."
                   << std::endl;
         return false;
     };

@@ -12,8 +12,8 @@
 struct OpzioniImportatore {
     bool batch = false;
     bool cartellaData = false;
-    std::string cartella; // Tessiro's archive folder, instead of Tessiro's settings
-    std::string reparto;  // the exporter's department answer: "", "si" or "no"
+    std::string cartella;         // Tessiro's archive folder, instead of Tessiro's settings
+    std::string reparto;          // the exporter's department answer: "", "si" or "no"
     bool accettaAnomalie = false; // import the anomalies the check pass lists, stored as the file allows
 };
 

@@ -12,33 +12,23 @@ namespace fb {
 namespace {
 const int kDialect = 3;
 const int kPageSize = 8192;
-}  // namespace
+} // namespace
 
 Attachment::Attachment(std::string server, std::string database, std::string user, std::string password,
                        std::string role, std::string charset)
-    : server_(std::move(server)),
-      database_(std::move(database)),
-      user_(std::move(user)),
-      password_(std::move(password)),
-      role_(std::move(role)),
-      charset_(std::move(charset)) {}
+    : server_(std::move(server)), database_(std::move(database)), user_(std::move(user)),
+      password_(std::move(password)), role_(std::move(role)), charset_(std::move(charset)) {}
 
 Attachment::~Attachment() {
-    if (handle_ == nullptr)
-        return;
+    if (handle_ == nullptr) return;
     engine::Status status;
     handle_->detach(status.get());
-    if (status.Failed())
-        handle_->release();
+    if (status.Failed()) handle_->release();
 }
 
-std::string Attachment::ConnectionString() const {
-    return server_.empty() ? database_ : server_ + ":" + database_;
-}
+std::string Attachment::ConnectionString() const { return server_.empty() ? database_ : server_ + ":" + database_; }
 
-void Attachment::Connect() {
-    Attach(false, std::string(), true);
-}
+void Attachment::Connect() { Attach(false, std::string(), true); }
 
 void Attachment::Create(const std::string& defaultCharset, bool forcedWrites) {
     Attach(true, defaultCharset, forcedWrites);
@@ -46,8 +36,7 @@ void Attachment::Create(const std::string& defaultCharset, bool forcedWrites) {
 
 void Attachment::Attach(bool create, const std::string& defaultCharset, bool forcedWrites) {
     const char* origin = create ? "Attachment::Create" : "Attachment::Connect";
-    if (handle_ != nullptr)
-        throw LogicException(origin, "The database is already connected");
+    if (handle_ != nullptr) throw LogicException(origin, "The database is already connected");
     engine::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
 #ifndef _WIN32
     // Paths are UTF-8 here (see FileNames.h); without this item the engine
@@ -55,21 +44,15 @@ void Attachment::Attach(bool create, const std::string& defaultCharset, bool for
     // caller passes the ANSI code page.
     dpb.Tag(isc_dpb_utf8_filename);
 #endif
-    if (!user_.empty())
-        dpb.String(isc_dpb_user_name, user_);
-    if (!password_.empty())
-        dpb.String(isc_dpb_password, password_);
-    if (!role_.empty())
-        dpb.String(isc_dpb_sql_role_name, role_);
-    if (!charset_.empty())
-        dpb.String(isc_dpb_lc_ctype, charset_);
+    if (!user_.empty()) dpb.String(isc_dpb_user_name, user_);
+    if (!password_.empty()) dpb.String(isc_dpb_password, password_);
+    if (!role_.empty()) dpb.String(isc_dpb_sql_role_name, role_);
+    if (!charset_.empty()) dpb.String(isc_dpb_lc_ctype, charset_);
     if (create) {
         dpb.Int(isc_dpb_sql_dialect, kDialect);
         dpb.Int(isc_dpb_page_size, kPageSize);
-        if (!defaultCharset.empty())
-            dpb.String(isc_dpb_set_db_charset, defaultCharset);
-        if (!forcedWrites)
-            dpb.Int(isc_dpb_force_write, 0);
+        if (!defaultCharset.empty()) dpb.String(isc_dpb_set_db_charset, defaultCharset);
+        if (!forcedWrites) dpb.Int(isc_dpb_force_write, 0);
     }
     const std::string target = ConnectionString();
     engine::Status status;
@@ -82,12 +65,11 @@ void Attachment::Attach(bool create, const std::string& defaultCharset, bool for
 }
 
 void Attachment::Disconnect() {
-    if (handle_ == nullptr)
-        return;
+    if (handle_ == nullptr) return;
     engine::Status status;
     handle_->detach(status.get());
     status.Check("Attachment::Disconnect");
-    handle_ = nullptr;  // a successful detach released the interface
+    handle_ = nullptr; // a successful detach released the interface
 }
 
 void Attachment::Drop() {
@@ -99,10 +81,9 @@ void Attachment::Drop() {
 }
 
 Firebird::IAttachment* Attachment::Handle(const char* origin) const {
-    if (handle_ == nullptr)
-        throw LogicException(origin, "The database is not connected");
+    if (handle_ == nullptr) throw LogicException(origin, "The database is not connected");
     return handle_;
 }
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -65,5 +65,5 @@ private:
     Firebird::IAttachment* handle_ = nullptr;
 };
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -29,7 +29,7 @@ BlobId FromQuad(const ISC_QUAD& quad) {
     return id;
 }
 
-}  // namespace
+} // namespace
 
 Blob::Blob(Transaction& transaction) : transaction_(transaction) {}
 
@@ -41,20 +41,17 @@ Blob::Blob(Blob&& other) noexcept
 }
 
 Blob::~Blob() {
-    if (handle_ == nullptr)
-        return;
+    if (handle_ == nullptr) return;
     engine::Status status;
     if (writing_)
         handle_->cancel(status.get());
     else
         handle_->close(status.get());
-    if (status.Failed())
-        handle_->release();
+    if (status.Failed()) handle_->release();
 }
 
 void Blob::Create() {
-    if (handle_ != nullptr)
-        throw LogicException("Blob::Create", "The blob is already open");
+    if (handle_ != nullptr) throw LogicException("Blob::Create", "The blob is already open");
     Firebird::IAttachment* attachment = transaction_.GetAttachment().Handle("Blob::Create");
     Firebird::ITransaction* transaction = transaction_.Handle("Blob::Create");
     engine::Status status;
@@ -67,8 +64,7 @@ void Blob::Create() {
 }
 
 void Blob::Open() {
-    if (handle_ != nullptr)
-        throw LogicException("Blob::Open", "The blob is already open");
+    if (handle_ != nullptr) throw LogicException("Blob::Open", "The blob is already open");
     Firebird::IAttachment* attachment = transaction_.GetAttachment().Handle("Blob::Open");
     Firebird::ITransaction* transaction = transaction_.Handle("Blob::Open");
     engine::Status status;
@@ -81,8 +77,7 @@ void Blob::Open() {
 
 void Blob::Write(const void* data, std::size_t length) {
     Firebird::IBlob* handle = Handle("Blob::Write");
-    if (!writing_)
-        throw LogicException("Blob::Write", "The blob is open for reading");
+    if (!writing_) throw LogicException("Blob::Write", "The blob is open for reading");
     const char* bytes = static_cast<const char*>(data);
     engine::Status status;
     while (length > 0) {
@@ -96,8 +91,7 @@ void Blob::Write(const void* data, std::size_t length) {
 
 std::size_t Blob::Read(void* buffer, std::size_t size) {
     Firebird::IBlob* handle = Handle("Blob::Read");
-    if (writing_)
-        throw LogicException("Blob::Read", "The blob is open for writing");
+    if (writing_) throw LogicException("Blob::Read", "The blob is open for writing");
     engine::Status status;
     unsigned got = 0;
     const int result =
@@ -126,14 +120,13 @@ void Blob::Close() {
     engine::Status status;
     handle->close(status.get());
     status.Check("Blob::Close");
-    handle_ = nullptr;  // a successful close released the interface
+    handle_ = nullptr; // a successful close released the interface
 }
 
 Firebird::IBlob* Blob::Handle(const char* origin) const {
-    if (handle_ == nullptr)
-        throw LogicException(origin, "The blob is not open");
+    if (handle_ == nullptr) throw LogicException(origin, "The blob is not open");
     return handle_;
 }
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -59,5 +59,5 @@ private:
     Firebird::IBlob* handle_ = nullptr;
 };
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -18,9 +18,7 @@ Firebird::IMaster* Master() {
     return master;
 }
 
-Firebird::IUtil* Util() {
-    return Master()->getUtilInterface();
-}
+Firebird::IUtil* Util() { return Master()->getUtilInterface(); }
 
 Firebird::IProvider* Provider() {
     static Firebird::IProvider* provider = Master()->getDispatcher();
@@ -29,18 +27,14 @@ Firebird::IProvider* Provider() {
 
 Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
 
-Status::~Status() {
-    status_->dispose();
-}
+Status::~Status() { status_->dispose(); }
 
 bool Status::Failed() const {
-    return (const_cast<Firebird::CheckStatusWrapper&>(wrapper_).getState() &
-            Firebird::IStatus::STATE_ERRORS) != 0;
+    return (const_cast<Firebird::CheckStatusWrapper&>(wrapper_).getState() & Firebird::IStatus::STATE_ERRORS) != 0;
 }
 
 void Status::Check(const char* origin) {
-    if (!Failed())
-        return;
+    if (!Failed()) return;
     char text[2048];
     Util()->formatStatus(text, sizeof text, &wrapper_);
     const ISC_STATUS* errors = wrapper_.getErrors();
@@ -56,9 +50,7 @@ ParameterBlock::ParameterBlock(unsigned kind) {
     status.Check("ParameterBlock");
 }
 
-ParameterBlock::~ParameterBlock() {
-    builder_->dispose();
-}
+ParameterBlock::~ParameterBlock() { builder_->dispose(); }
 
 void ParameterBlock::Tag(unsigned char tag) {
     Status status;
@@ -94,13 +86,11 @@ unsigned ParameterBlock::Length() {
 
 long long InfoInteger(const unsigned char* bytes, std::size_t length) {
     unsigned long long value = 0;
-    for (std::size_t i = length; i > 0; --i)
-        value = (value << 8) | bytes[i - 1];
-    if (length > 0 && length < sizeof value && (bytes[length - 1] & 0x80) != 0)
-        value |= ~0ULL << (8 * length);
+    for (std::size_t i = length; i > 0; --i) value = (value << 8) | bytes[i - 1];
+    if (length > 0 && length < sizeof value && (bytes[length - 1] & 0x80) != 0) value |= ~0ULL << (8 * length);
     return static_cast<long long>(value);
 }
 
-}  // namespace engine
-}  // namespace fb
-}  // namespace NVDB
+} // namespace engine
+} // namespace fb
+} // namespace NVDB

@@ -64,6 +64,6 @@ private:
 // Reads the little-endian integer of `length` bytes that info buffers hold.
 long long InfoInteger(const unsigned char* bytes, std::size_t length);
 
-}  // namespace engine
-}  // namespace fb
-}  // namespace NVDB
+} // namespace engine
+} // namespace fb
+} // namespace NVDB

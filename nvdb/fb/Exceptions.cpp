@@ -12,5 +12,5 @@ Exception::Exception(std::string origin, std::string message)
 SQLException::SQLException(std::string origin, std::string message, int engineCode, int sqlCode)
     : Exception(std::move(origin), std::move(message)), engineCode_(engineCode), sqlCode_(sqlCode) {}
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -48,5 +48,5 @@ public:
     using Exception::Exception;
 };
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

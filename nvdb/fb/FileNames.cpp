@@ -19,20 +19,17 @@ bool CharacterTypeIsUtf8() {
     return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
 }
 
-}  // namespace
+} // namespace
 #endif
 
 void PrepareUtf8FileNames() {
 #ifndef _WIN32
     static const bool prepared = [] {
-        if (CharacterTypeIsUtf8())
-            return true;
+        if (CharacterTypeIsUtf8()) return true;
         const char* current = std::setlocale(LC_CTYPE, nullptr);
         const std::string previous = current != nullptr ? current : "C";
-        if (std::setlocale(LC_CTYPE, "") != nullptr && CharacterTypeIsUtf8())
-            return true;
-        if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && CharacterTypeIsUtf8())
-            return true;
+        if (std::setlocale(LC_CTYPE, "") != nullptr && CharacterTypeIsUtf8()) return true;
+        if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && CharacterTypeIsUtf8()) return true;
         std::setlocale(LC_CTYPE, previous.c_str());
         return false;
     }();
@@ -40,5 +37,5 @@ void PrepareUtf8FileNames() {
 #endif
 }
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -20,5 +20,5 @@ namespace fb {
 // nothing happens on Windows, where paths go in the ANSI code page.
 void PrepareUtf8FileNames();
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

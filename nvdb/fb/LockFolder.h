@@ -21,5 +21,5 @@ namespace fb {
 // earlier (it runs once per process, later calls return the same folder).
 std::string PrepareLockFolder();
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

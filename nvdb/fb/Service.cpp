@@ -14,27 +14,22 @@ Service::Service(std::string server, std::string user, std::string password)
     : server_(std::move(server)), user_(std::move(user)), password_(std::move(password)) {}
 
 Service::~Service() {
-    if (handle_ == nullptr)
-        return;
+    if (handle_ == nullptr) return;
     engine::Status status;
     handle_->detach(status.get());
-    if (status.Failed())
-        handle_->release();
+    if (status.Failed()) handle_->release();
 }
 
 void Service::Connect() {
     const char* origin = "Service::Connect";
-    if (handle_ != nullptr)
-        throw LogicException(origin, "The service manager is already connected");
+    if (handle_ != nullptr) throw LogicException(origin, "The service manager is already connected");
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
 #ifndef _WIN32
     // The paths of the requests are UTF-8, as the attachment's (FileNames.h).
     spb.Tag(isc_spb_utf8_filename);
 #endif
-    if (!user_.empty())
-        spb.String(isc_spb_user_name, user_);
-    if (!password_.empty())
-        spb.String(isc_spb_password, password_);
+    if (!user_.empty()) spb.String(isc_spb_user_name, user_);
+    if (!password_.empty()) spb.String(isc_spb_password, password_);
     const std::string target = server_.empty() ? "service_mgr" : server_ + ":service_mgr";
     engine::Status status;
     Firebird::IService* handle =
@@ -44,12 +39,11 @@ void Service::Connect() {
 }
 
 void Service::Disconnect() {
-    if (handle_ == nullptr)
-        return;
+    if (handle_ == nullptr) return;
     engine::Status status;
     handle_->detach(status.get());
     status.Check("Service::Disconnect");
-    handle_ = nullptr;  // a successful detach released the interface
+    handle_ = nullptr; // a successful detach released the interface
 }
 
 void Service::StartBackup(const std::string& database, const std::string& backupFile) {
@@ -107,21 +101,18 @@ void Service::Wait() {
                 gotText = true;
                 continue;
             }
-            if (end - p < 2)
-                break;
+            if (end - p < 2) break;
             const std::size_t length = static_cast<std::size_t>(engine::InfoInteger(p, 2));
             p += 2;
             if (item == isc_info_svc_line && length > 0) {
                 gotText = true;
                 const std::size_t available = std::min<std::size_t>(length, static_cast<std::size_t>(end - p));
-                if (std::string(reinterpret_cast<const char*>(p), available).find(lastRestoreStep) !=
-                    std::string::npos)
+                if (std::string(reinterpret_cast<const char*>(p), available).find(lastRestoreStep) != std::string::npos)
                     restoreFinished = true;
             }
             p += length;
         }
-        if (!gotText)
-            break;
+        if (!gotText) break;
     }
     if (restoring && !restoreFinished)
         throw LogicException(origin, "The restore ended before its last step: the backup file is incomplete "
@@ -129,10 +120,9 @@ void Service::Wait() {
 }
 
 Firebird::IService* Service::Handle(const char* origin) const {
-    if (handle_ == nullptr)
-        throw LogicException(origin, "The service manager is not connected");
+    if (handle_ == nullptr) throw LogicException(origin, "The service manager is not connected");
     return handle_;
 }
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

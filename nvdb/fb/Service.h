@@ -50,5 +50,5 @@ private:
     bool restoring_ = false;
 };
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -35,20 +35,15 @@ const TypeName kStatementTypes[] = {
     {isc_info_sql_stmt_savepoint, StatementType::Savepoint},
 };
 
-bool IsCursor(unsigned type) {
-    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-}
+bool IsCursor(unsigned type) { return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd; }
 
-bool IsText(unsigned type) {
-    return type == SQL_TEXT || type == SQL_VARYING;
-}
+bool IsText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
 
-template <typename T>
-void Store(unsigned char* buffer, unsigned offset, T value) {
+template <typename T> void Store(unsigned char* buffer, unsigned offset, T value) {
     std::memcpy(buffer + offset, &value, sizeof value);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Statement::Field> Statement::Describe(Firebird::IMessageMetadata* meta, const char* origin) {
     engine::Status status;
@@ -75,22 +70,18 @@ std::vector<Statement::Field> Statement::Describe(Firebird::IMessageMetadata* me
 void Statement::FreeStatement::operator()(Firebird::IStatement* handle) const noexcept {
     engine::Status status;
     handle->free(status.get());
-    if (status.Failed())
-        handle->release();
+    if (status.Failed()) handle->release();
 }
 
 void Statement::CloseCursor::operator()(Firebird::IResultSet* cursor) const noexcept {
     engine::Status status;
     cursor->close(status.get());
-    if (status.Failed())
-        cursor->release();
+    if (status.Failed()) cursor->release();
 }
 
 Statement::Statement(Transaction& transaction) : transaction_(transaction) {}
 
-Statement::~Statement() {
-    ReleaseAll();
-}
+Statement::~Statement() { ReleaseAll(); }
 
 void Statement::ReleaseAll() noexcept {
     cursor_.reset();
@@ -281,14 +272,14 @@ void Statement::Execute() {
     Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_.get();
     engine::Status status;
     if (IsCursor(type_)) {
-        cursor_.reset(handle->openCursor(status.get(), transaction, inputMeta.get(), inputBuffer, outputMeta_.get(), 0));
+        cursor_.reset(
+            handle->openCursor(status.get(), transaction, inputMeta.get(), inputBuffer, outputMeta_.get(), 0));
     } else {
         handle->execute(status.get(), transaction, inputMeta.get(), inputBuffer, outputMeta,
                         outputMeta != nullptr ? row_.data() : nullptr);
         rowReady_ = !columns_.empty();
     }
-    if (status.Failed())
-        rowReady_ = false;
+    if (status.Failed()) rowReady_ = false;
     status.Check(origin);
 }
 
@@ -299,10 +290,8 @@ void Statement::Execute(const std::string& sql) {
 
 bool Statement::Fetch() {
     const char* origin = "Statement::Fetch";
-    if (cursor_ == nullptr)
-        throw LogicException(origin, "No cursor is open: the statement is not an executed SELECT");
-    if (atEnd_)
-        return false;
+    if (cursor_ == nullptr) throw LogicException(origin, "No cursor is open: the statement is not an executed SELECT");
+    if (atEnd_) return false;
     engine::Status status;
     const int result = cursor_->fetchNext(status.get(), row_.data());
     rowReady_ = false;
@@ -312,15 +301,12 @@ bool Statement::Fetch() {
     return rowReady_;
 }
 
-void Statement::Close() {
-    ReleaseAll();
-}
+void Statement::Close() { ReleaseAll(); }
 
 StatementType Statement::Type() const {
     Handle("Statement::Type");
     for (const TypeName& t : kStatementTypes)
-        if (t.code == type_)
-            return t.type;
+        if (t.code == type_) return t.type;
     return type_ == 0 ? StatementType::Unknown : StatementType::Other;
 }
 
@@ -336,9 +322,7 @@ Statement::Parameter& Statement::Param(int param, const char* origin) {
     return params_[param - 1];
 }
 
-void Statement::SetNull(int param) {
-    Param(param, "Statement::SetNull").kind = Bound::Null;
-}
+void Statement::SetNull(int param) { Param(param, "Statement::SetNull").kind = Bound::Null; }
 
 void Statement::SetString(int param, const std::string& value) {
     Parameter& p = Param(param, "Statement::SetString");
@@ -389,10 +373,9 @@ void Statement::SetBlob(int param, BlobId id) {
 }
 
 Firebird::IStatement* Statement::Handle(const char* origin) const {
-    if (handle_ == nullptr)
-        throw LogicException(origin, "The statement is not prepared");
+    if (handle_ == nullptr) throw LogicException(origin, "The statement is not prepared");
     return handle_.get();
 }
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -24,7 +24,7 @@ namespace Firebird {
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
-}  // namespace Firebird
+} // namespace Firebird
 
 namespace NVDB {
 namespace fb {
@@ -48,7 +48,21 @@ enum class StatementType {
 // The engine type of a column. Fixed and variable-width text are both String;
 // a NUMERIC or DECIMAL column is the integer type that stores it, with a
 // negative `ColumnScale`.
-enum class SqlType { String, Smallint, Integer, Largeint, Float, Double, Timestamp, Date, Time, Blob, Array, Boolean, Other };
+enum class SqlType {
+    String,
+    Smallint,
+    Integer,
+    Largeint,
+    Float,
+    Double,
+    Timestamp,
+    Date,
+    Time,
+    Blob,
+    Array,
+    Boolean,
+    Other
+};
 
 class Statement {
 public:
@@ -150,10 +164,7 @@ private:
         void operator()(Firebird::IResultSet* cursor) const noexcept;
     };
     struct Release {
-        template <typename Interface>
-        void operator()(Interface* handle) const noexcept {
-            handle->release();
-        }
+        template <typename Interface> void operator()(Interface* handle) const noexcept { handle->release(); }
     };
     using Metadata = std::unique_ptr<Firebird::IMessageMetadata, Release>;
 
@@ -182,5 +193,5 @@ private:
     bool atEnd_ = false;
 };
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -20,15 +20,14 @@ struct TypeEntry {
 };
 
 const TypeEntry kColumnTypes[] = {
-    {SQL_TEXT, SqlType::String},        {SQL_VARYING, SqlType::String},     {SQL_SHORT, SqlType::Smallint},
-    {SQL_LONG, SqlType::Integer},       {SQL_INT64, SqlType::Largeint},     {SQL_FLOAT, SqlType::Float},
-    {SQL_DOUBLE, SqlType::Double},      {SQL_D_FLOAT, SqlType::Double},     {SQL_TIMESTAMP, SqlType::Timestamp},
-    {SQL_TYPE_DATE, SqlType::Date},     {SQL_TYPE_TIME, SqlType::Time},     {SQL_BLOB, SqlType::Blob},
-    {SQL_ARRAY, SqlType::Array},        {SQL_BOOLEAN, SqlType::Boolean},
+    {SQL_TEXT, SqlType::String},    {SQL_VARYING, SqlType::String},  {SQL_SHORT, SqlType::Smallint},
+    {SQL_LONG, SqlType::Integer},   {SQL_INT64, SqlType::Largeint},  {SQL_FLOAT, SqlType::Float},
+    {SQL_DOUBLE, SqlType::Double},  {SQL_D_FLOAT, SqlType::Double},  {SQL_TIMESTAMP, SqlType::Timestamp},
+    {SQL_TYPE_DATE, SqlType::Date}, {SQL_TYPE_TIME, SqlType::Time},  {SQL_BLOB, SqlType::Blob},
+    {SQL_ARRAY, SqlType::Array},    {SQL_BOOLEAN, SqlType::Boolean},
 };
 
-template <typename T>
-T Load(const unsigned char* bytes) {
+template <typename T> T Load(const unsigned char* bytes) {
     T value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
@@ -36,8 +35,7 @@ T Load(const unsigned char* bytes) {
 
 std::string Upper(const std::string& text) {
     std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
@@ -45,14 +43,13 @@ std::string Numbered(const char* what, int column) {
     return std::string(what) + " (column " + std::to_string(column) + ")";
 }
 
-template <typename T>
-T Narrow(std::int64_t value, int column, const char* origin) {
+template <typename T> T Narrow(std::int64_t value, int column, const char* origin) {
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
         throw LogicException(origin, Numbered("The value does not fit the requested integer type", column));
     return static_cast<T>(value);
 }
 
-}  // namespace
+} // namespace
 
 int Statement::Columns() const {
     Handle("Statement::Columns");
@@ -71,53 +68,38 @@ int Statement::ColumnNum(const std::string& name) const {
     Handle(origin);
     const std::string wanted = Upper(name);
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (Upper(columns_[i].name) == wanted)
-            return static_cast<int>(i + 1);
+        if (Upper(columns_[i].name) == wanted) return static_cast<int>(i + 1);
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (Upper(columns_[i].alias) == wanted)
-            return static_cast<int>(i + 1);
+        if (Upper(columns_[i].alias) == wanted) return static_cast<int>(i + 1);
     throw LogicException(origin, "Could not find matching column");
 }
 
-const std::string& Statement::ColumnName(int column) const {
-    return Column(column, "Statement::ColumnName").name;
-}
+const std::string& Statement::ColumnName(int column) const { return Column(column, "Statement::ColumnName").name; }
 
-const std::string& Statement::ColumnAlias(int column) const {
-    return Column(column, "Statement::ColumnAlias").alias;
-}
+const std::string& Statement::ColumnAlias(int column) const { return Column(column, "Statement::ColumnAlias").alias; }
 
-const std::string& Statement::ColumnTable(int column) const {
-    return Column(column, "Statement::ColumnTable").table;
-}
+const std::string& Statement::ColumnTable(int column) const { return Column(column, "Statement::ColumnTable").table; }
 
 SqlType Statement::ColumnType(int column) const {
     const unsigned code = Column(column, "Statement::ColumnType").type;
     for (const TypeEntry& t : kColumnTypes)
-        if (t.code == code)
-            return t.type;
+        if (t.code == code) return t.type;
     return SqlType::Other;
 }
 
-int Statement::ColumnScale(int column) const {
-    return Column(column, "Statement::ColumnScale").scale;
-}
+int Statement::ColumnScale(int column) const { return Column(column, "Statement::ColumnScale").scale; }
 
-int Statement::ColumnSize(int column) const {
-    return static_cast<int>(Column(column, "Statement::ColumnSize").length);
-}
+int Statement::ColumnSize(int column) const { return static_cast<int>(Column(column, "Statement::ColumnSize").length); }
 
 bool Statement::IsNull(int column) const {
     const Field& f = Column(column, "Statement::IsNull");
-    if (!rowReady_)
-        throw LogicException("Statement::IsNull", "No row is current");
+    if (!rowReady_) throw LogicException("Statement::IsNull", "No row is current");
     return Load<ISC_SHORT>(row_.data() + f.nullOffset) != 0;
 }
 
 const unsigned char* Statement::Value(int column, const char* origin) const {
     const Field& f = Column(column, origin);
-    if (!rowReady_)
-        throw LogicException(origin, "No row is current");
+    if (!rowReady_) throw LogicException(origin, "No row is current");
     if (Load<ISC_SHORT>(row_.data() + f.nullOffset) != 0)
         throw LogicException(origin, Numbered("The value is null", column));
     return row_.data() + f.offset;
@@ -127,8 +109,7 @@ std::string Statement::GetString(int column) const {
     const char* origin = "Statement::GetString";
     const unsigned char* value = Value(column, origin);
     const Field& f = columns_[column - 1];
-    if (f.type == SQL_TEXT)
-        return std::string(reinterpret_cast<const char*>(value), f.length);
+    if (f.type == SQL_TEXT) return std::string(reinterpret_cast<const char*>(value), f.length);
     if (f.type == SQL_VARYING)
         return std::string(reinterpret_cast<const char*>(value) + sizeof(ISC_USHORT), Load<ISC_USHORT>(value));
     throw LogicException(origin, Numbered("The column is not a text column", column));
@@ -151,14 +132,11 @@ std::int64_t Statement::RawInteger(int column, const char* origin) const {
 std::int64_t Statement::ScaledInteger(int column, const char* origin) const {
     const std::int64_t raw = RawInteger(column, origin);
     const Field& f = columns_[column - 1];
-    if (f.scale >= 0)
-        return raw;
+    if (f.scale >= 0) return raw;
     return static_cast<std::int64_t>(std::llround(static_cast<double>(raw) * std::pow(10.0, f.scale)));
 }
 
-std::int64_t Statement::GetRawInteger(int column) const {
-    return RawInteger(column, "Statement::GetRawInteger");
-}
+std::int64_t Statement::GetRawInteger(int column) const { return RawInteger(column, "Statement::GetRawInteger"); }
 
 std::int16_t Statement::GetInt16(int column) const {
     const char* origin = "Statement::GetInt16";
@@ -170,9 +148,7 @@ std::int32_t Statement::GetInt32(int column) const {
     return Narrow<std::int32_t>(ScaledInteger(column, origin), column, origin);
 }
 
-std::int64_t Statement::GetInt64(int column) const {
-    return ScaledInteger(column, "Statement::GetInt64");
-}
+std::int64_t Statement::GetInt64(int column) const { return ScaledInteger(column, "Statement::GetInt64"); }
 
 double Statement::GetDouble(int column) const {
     const char* origin = "Statement::GetDouble";
@@ -195,9 +171,7 @@ double Statement::GetDouble(int column) const {
     }
 }
 
-float Statement::GetFloat(int column) const {
-    return static_cast<float>(GetDouble(column));
-}
+float Statement::GetFloat(int column) const { return static_cast<float>(GetDouble(column)); }
 
 Timestamp Statement::GetTimestamp(int column) const {
     const char* origin = "Statement::GetTimestamp";
@@ -230,9 +204,7 @@ BlobId Statement::GetBlobId(int column) const {
     return Load<BlobId>(value);
 }
 
-Blob Statement::GetBlob(int column) const {
-    return Blob(transaction_, GetBlobId(column));
-}
+Blob Statement::GetBlob(int column) const { return Blob(transaction_, GetBlobId(column)); }
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

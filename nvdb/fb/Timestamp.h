@@ -13,8 +13,7 @@ class Timestamp {
 public:
     // Midnight of 1 January 0001.
     Timestamp() = default;
-    Timestamp(int year, int month, int day, int hours = 0, int minutes = 0, int seconds = 0,
-              int tenThousandths = 0);
+    Timestamp(int year, int month, int day, int hours = 0, int minutes = 0, int seconds = 0, int tenThousandths = 0);
 
     int Year() const { return year_; }
     int Month() const { return month_; }
@@ -37,5 +36,5 @@ private:
     int tenThousandths_ = 0;
 };
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -14,17 +14,14 @@ Transaction::Transaction(Attachment& attachment, AccessMode access, Isolation is
     : attachment_(attachment), access_(access), isolation_(isolation), lock_(lock) {}
 
 Transaction::~Transaction() {
-    if (handle_ == nullptr)
-        return;
+    if (handle_ == nullptr) return;
     engine::Status status;
     handle_->rollback(status.get());
-    if (status.Failed())
-        handle_->release();
+    if (status.Failed()) handle_->release();
 }
 
 void Transaction::Start() {
-    if (handle_ != nullptr)
-        throw LogicException("Transaction::Start", "The transaction is already started");
+    if (handle_ != nullptr) throw LogicException("Transaction::Start", "The transaction is already started");
     Firebird::IAttachment* attachment = attachment_.Handle("Transaction::Start");
     engine::ParameterBlock tpb(Firebird::IXpbBuilder::TPB);
     tpb.Tag(access_ == AccessMode::Write ? isc_tpb_write : isc_tpb_read);
@@ -54,7 +51,7 @@ void Transaction::Commit() {
     engine::Status status;
     handle->commit(status.get());
     status.Check("Transaction::Commit");
-    handle_ = nullptr;  // a successful commit released the interface
+    handle_ = nullptr; // a successful commit released the interface
 }
 
 void Transaction::Rollback() {
@@ -66,10 +63,9 @@ void Transaction::Rollback() {
 }
 
 Firebird::ITransaction* Transaction::Handle(const char* origin) const {
-    if (handle_ == nullptr)
-        throw LogicException(origin, "The transaction is not started");
+    if (handle_ == nullptr) throw LogicException(origin, "The transaction is not started");
     return handle_;
 }
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

@@ -19,9 +19,9 @@ class Attachment;
 
 enum class AccessMode { Write, Read };
 enum class Isolation {
-    Concurrency,    // snapshot: the data as it was when the transaction started
-    ReadCommitted,  // every statement sees what others have committed (record versions)
-    Consistency     // snapshot with table stability
+    Concurrency,   // snapshot: the data as it was when the transaction started
+    ReadCommitted, // every statement sees what others have committed (record versions)
+    Consistency    // snapshot with table stability
 };
 enum class LockResolution { Wait, NoWait };
 
@@ -60,5 +60,5 @@ private:
     std::uint64_t serial_ = 0;
 };
 
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB

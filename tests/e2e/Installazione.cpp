@@ -35,9 +35,7 @@ std::string Leggi(const std::string &percorso) {
     return testo.str();
 }
 
-void Eseguibile(const fs::path &percorso) {
-    fs::permissions(percorso, fs::perms::owner_all, fs::perm_options::add);
-}
+void Eseguibile(const fs::path &percorso) { fs::permissions(percorso, fs::perms::owner_all, fs::perm_options::add); }
 
 } // namespace
 
@@ -68,8 +66,7 @@ Installazione::Installazione(const velmo::Options &archivio, const Cartelle &car
     const std::string velmo = "[Installazione]\nCartella=" + cartellaVelmo_ + "\n";
     Scrivi(home_ + "/.Velmo", velmo);
     Scrivi(home_ + "/.config/Velmo.conf", velmo);
-    Scrivi(home_ + "/.config/Tessiro.conf",
-           "[Personalizzazione/Generale]\nPath archivi=" + cartellaArchivi_ + "\n");
+    Scrivi(home_ + "/.config/Tessiro.conf", "[Personalizzazione/Generale]\nPath archivi=" + cartellaArchivi_ + "\n");
 }
 
 void Installazione::ScriviImpostazioni(const std::string &file, const std::string &testo) const {

@@ -15,17 +15,17 @@
 namespace e2e {
 
 struct EsitoProgramma {
-    int codice = -1; // the exit code; -1 when the program died of a signal
+    int codice = -1;    // the exit code; -1 when the program died of a signal
     std::string uscita; // standard output
     std::string errori; // standard error
 };
 
 // The names of the installation's folders, inside the test's own folder.
 struct Cartelle {
-    std::string archivi;                 // Tessiro's archive folder (empty: the test folder itself)
-    std::string programma = "programma"; // Tessiro's program folder
-    std::string velmo = "velmo";         // Velmo's installation folder
-    std::string home = "home";           // the user's home
+    std::string archivi;                               // Tessiro's archive folder (empty: the test folder itself)
+    std::string programma = "programma";               // Tessiro's program folder
+    std::string velmo = "velmo";                       // Velmo's installation folder
+    std::string home = "home";                         // the user's home
     std::string proprietario = testsupport::kTestUser; // owner of Tessiro.fdb
 };
 

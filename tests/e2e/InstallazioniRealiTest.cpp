@@ -90,8 +90,7 @@ struct ServerDiProva {
         const char *utente = std::getenv("NVDB_TEST_FB_USER");
         const char *password = std::getenv("NVDB_TEST_FB_PASSWORD");
         if (!host || !porta || !utente || !password) return nullptr;
-        return std::make_unique<ServerDiProva>(
-            ServerDiProva{std::string(host) + "/" + porta, utente, password});
+        return std::make_unique<ServerDiProva>(ServerDiProva{std::string(host) + "/" + porta, utente, password});
     }
 };
 
@@ -163,8 +162,7 @@ TEST_F(TessiroSulServer, EmbeddedEngineRefusedWhileTheServerHoldsTheFile) {
     Impostazioni("", server_->password);
     const auto esito = inst_->Importa({"--batch", "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
-    EXPECT_EQ(esito.errori.rfind("Il database di Tessiro è già aperto da un altro programma", 0), 0u)
-        << esito.errori;
+    EXPECT_EQ(esito.errori.rfind("Il database di Tessiro è già aperto da un altro programma", 0), 0u) << esito.errori;
     EXPECT_TRUE(Contiene(esito.errori, "impostazione Server della sezione [Database] del file " + inst_->Home() +
                                            "/.config/importa_quarvo.conf"))
         << esito.errori;

@@ -17,9 +17,9 @@ namespace e2e {
 namespace {
 
 using verifica::Confronta;
-using verifica::Confronto;
 using verifica::ConfrontiPrimoGruppo;
 using verifica::ConfrontiTessiro;
+using verifica::Confronto;
 using verifica::Regola;
 using verifica::Tabella;
 
@@ -67,11 +67,12 @@ std::vector<std::string> Differenze(Installazione &inst, const std::vector<Confr
 // The whole migration of one archive whose locations hold department
 // numbers, answered "si"; run once for all the tests that read it.
 struct MigrazioneCompleta {
-    MigrazioneCompleta() : installazione([] {
-        auto opzioni = ArchivioPiccolo();
-        opzioni.planting.repartoInCollocazione = true;
-        return opzioni;
-    }()) {
+    MigrazioneCompleta()
+        : installazione([] {
+              auto opzioni = ArchivioPiccolo();
+              opzioni.planting.repartoInCollocazione = true;
+              return opzioni;
+          }()) {
         esito = installazione.Importa({"--batch", "--cartella", installazione.CartellaArchivi(), "--reparto", "si"});
         archivio = archive::Database::Open(installazione.ArchivioVelmo());
         tessiro = installazione.Tessiro().Attach();
@@ -128,8 +129,9 @@ TEST(Migrazione, EdgeValuesArrived) {
     EXPECT_EQ(nota.find('\r'), std::string::npos);
     // Euro signs and accented letters in plain texts too.
     auto tessiro = inst.Tessiro().Attach();
-    const auto testi = RigheTessiro(*tessiro, "SELECT DESCRIZIONE FROM STAMPA_PERSONALIZZATA UNION ALL SELECT CITTA FROM CLI_FOR "
-                                              "UNION ALL SELECT NOTE1 FROM TESTATA_PREVENTIVI");
+    const auto testi =
+        RigheTessiro(*tessiro, "SELECT DESCRIZIONE FROM STAMPA_PERSONALIZZATA UNION ALL SELECT CITTA FROM CLI_FOR "
+                               "UNION ALL SELECT NOTE1 FROM TESTATA_PREVENTIVI");
     auto trovato = [&testi](std::initializer_list<const char *> lettere) {
         for (const auto &riga : testi)
             for (const char *lettera : lettere)
@@ -210,9 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
     Migrazione, ControlloEsportatore,
     ::testing::Values(
         ControlloFallito{"Outdated", {true, false, false, false}, "no", "Gli archivi di Velmo non sono aggiornati"},
-        ControlloFallito{"DuplicateSupplier", {false, true, false, false}, "no",
-                         "registrato più volte lo stesso fornitore"},
-        ControlloFallito{"FattAccWithoutDestination", {false, false, true, false}, "no",
+        ControlloFallito{
+            "DuplicateSupplier", {false, true, false, false}, "no", "registrato più volte lo stesso fornitore"},
+        ControlloFallito{"FattAccWithoutDestination",
+                         {false, false, true, false},
+                         "no",
                          "Per alcune fatture accompagnatorie manca la destinazione"},
         ControlloFallito{"DepartmentQuestionUnanswered", {false, false, false, true}, nullptr, "--reparto si"}),
     [](const auto &info) { return std::string(info.param.nome); });
@@ -231,9 +235,14 @@ TEST(Migrazione, DepartmentsDeclinedKeepTheLocations) {
     EXPECT_NE(Valore(inst, "SELECT COUNT(*) FROM MAGAZZINO WHERE COLLOCAZIONE SIMILAR TO '[0-9]+'"), "0");
 }
 
-const std::set<std::string> MAGAZZINO_E_STAMPE = {"MAGAZZINO",          "MAG_BARCODE",           "MAG_BARCODE.ID_BARCODE",
-                                                  "GIORNALE_MAGAZZINO", "LINK_MAGAZZINO_FORNITORI", "DISTINTE_MAGAZZINO",
-                                                  "STAMPA_PERSONALIZZATA", "STAMPA_PERSONALIZZATA2"};
+const std::set<std::string> MAGAZZINO_E_STAMPE = {"MAGAZZINO",
+                                                  "MAG_BARCODE",
+                                                  "MAG_BARCODE.ID_BARCODE",
+                                                  "GIORNALE_MAGAZZINO",
+                                                  "LINK_MAGAZZINO_FORNITORI",
+                                                  "DISTINTE_MAGAZZINO",
+                                                  "STAMPA_PERSONALIZZATA",
+                                                  "STAMPA_PERSONALIZZATA2"};
 
 // A structure error in the interchange file (a stand-in exporter spoils the
 // name line of the articles' section in the real program's file): exit 3,
@@ -248,8 +257,10 @@ TEST(Migrazione, StructureErrorTouchesNothing) {
                             "sed -i 's/^Magazzino\\r$/Magazzin0\\r/' \"$file\"\n");
     const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3);
-    EXPECT_TRUE(Contiene(esito.errori, "Errore nella struttura del file da importare: Magazzino\nRiga ")) << esito.errori;
-    EXPECT_TRUE(Contiene(esito.errori, "atteso il nome della sezione Magazzino, trovato \"Magazzin0\"")) << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, "Errore nella struttura del file da importare: Magazzino\nRiga "))
+        << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, "atteso il nome della sezione Magazzino, trovato \"Magazzin0\""))
+        << esito.errori;
     for (const char *tabella : {"TAB_IVA", "CLI_FOR", "MAGAZZINO", "MAG_BARCODE", "GIORNALE_MAGAZZINO",
                                 "STAMPA_PERSONALIZZATA", "TESTATA_FATTURE", "PRIMANOTA_DOCUMENTI", "PROGRESSIVI"})
         EXPECT_EQ(Conta(inst, tabella), 0) << tabella;
@@ -274,12 +285,11 @@ TEST(Migrazione, EngineErrorKeepsTheCommittedGroups) {
     differenze.insert(differenze.end(), magazzino.begin(), magazzino.end());
     EXPECT_TRUE(differenze.empty()) << Unite(differenze);
     EXPECT_GT(Conta(inst, "MAGAZZINO"), 0);
-    for (const char *tabella : {"TESTATA_FATT_ACC", "RIGHE_FATT_ACC", "TESTATA_FATTURE", "RIGHE_FATTURE",
-                                "TESTATA_DDT", "PRIMANOTA_DOCUMENTI", "PRIMANOTA_MOVIMENTI", "PROGRESSIVI"})
+    for (const char *tabella : {"TESTATA_FATT_ACC", "RIGHE_FATT_ACC", "TESTATA_FATTURE", "RIGHE_FATTURE", "TESTATA_DDT",
+                                "PRIMANOTA_DOCUMENTI", "PRIMANOTA_MOVIMENTI", "PROGRESSIVI"})
         EXPECT_EQ(Conta(inst, tabella), 0) << tabella;
     EXPECT_EQ(Valore(inst, "SELECT GEN_ID(GEN_TESTATA_DOCUMENTI_ID, 0) FROM RDB$DATABASE"), "0");
 }
-
 
 // Every row of every table of Tessiro and every sequence's value, as sorted
 // text lines: what a restore must give back whole.
@@ -353,8 +363,8 @@ TEST(Migrazione, SafetyCopyGivesBackTheOldTessiroAfterAStopAndAfterASuccess) {
     EXPECT_EQ(esito.codice, 0) << esito.errori;
     EXPECT_EQ(Istantanea(inst), prima);
 
-    esito = inst.Importa({"--ripristina", inst.CartellaArchivi() + "/nessuna.fbk", "--cartella",
-                          inst.CartellaArchivi()});
+    esito =
+        inst.Importa({"--ripristina", inst.CartellaArchivi() + "/nessuna.fbk", "--cartella", inst.CartellaArchivi()});
     EXPECT_EQ(esito.codice, 3);
     EXPECT_TRUE(Contiene(esito.errori, "non esiste")) << esito.errori;
 }

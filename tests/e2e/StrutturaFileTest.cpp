@@ -57,7 +57,8 @@ TEST_P(FileGuasto, StopsBeforeTessiroIsTouched) {
 }
 
 // Appends bytes after the whole file; the line they start is the one named.
-#define AGGIUNGI(byte) "cp \"$f\" \"$f.nuovo\"; printf '" byte "' >> \"$f.nuovo\"; echo $(( $(wc -l < \"$f\") + 1 )) > \"$r\""
+#define AGGIUNGI(byte)                                                                                                 \
+    "cp \"$f\" \"$f.nuovo\"; printf '" byte "' >> \"$f.nuovo\"; echo $(( $(wc -l < \"$f\") + 1 )) > \"$r\""
 
 INSTANTIATE_TEST_SUITE_P(
     Interscambio, FileGuasto,

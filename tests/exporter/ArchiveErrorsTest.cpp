@@ -25,9 +25,7 @@ void WriteSmallArchive(const std::string &path) {
     testarchive::Write(path, {t});
 }
 
-void WriteBytes(const std::string &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,7 +108,8 @@ TEST(ArchiveErrors, DamagedStructureGivesAnErrorNotAHang) {
         // The catalog's table definition (page 2) wiped.
         {"catalog definition", [&](std::string &b) { b.replace(2 * page, page, page, '\xFF'); }},
         // Every page after the catalog's wiped: the table definitions are gone.
-        {"all table pages", [&](std::string &b) { b.replace(3 * page, b.size() - 3 * page, b.size() - 3 * page, '\0'); }},
+        {"all table pages",
+         [&](std::string &b) { b.replace(3 * page, b.size() - 3 * page, b.size() - 3 * page, '\0'); }},
         // A data page of the table wiped: its rows would be lost quietly.
         {"data page", [&](std::string &b) { b.replace(4 * page, page, page, '\0'); }},
         // Cut to whole pages, losing the last ones.
@@ -124,7 +123,8 @@ TEST(ArchiveErrors, DamagedStructureGivesAnErrorNotAHang) {
         WriteBytes(path, damaged);
         std::string description;
         long number = OpenAndReadAll(path, &description);
-        EXPECT_TRUE(number == archive::kErrCorrupt || number == archive::kErrNoSuchTable) << number << " " << description;
+        EXPECT_TRUE(number == archive::kErrCorrupt || number == archive::kErrNoSuchTable)
+            << number << " " << description;
     }
 }
 
@@ -206,23 +206,43 @@ TEST(ArchiveErrors, QueriesAndRecordsetsRejectMisuse) {
         std::function<void()> action;
         long number;
     } cases[] = {
-        {"missing column", [&] { db->OpenRecordset("SELECT NoteInBolla FROM Clienti WHERE id = -1", archive::RecordsetKind::Snapshot); }, archive::kErrQuery},
-        {"missing table", [&] { db->OpenRecordset("SELECT * FROM Fornitori", archive::RecordsetKind::Snapshot); }, archive::kErrNoSuchTable},
-        {"missing table recordset", [&] { db->OpenRecordset("Fornitori", archive::RecordsetKind::Table); }, archive::kErrNoSuchTable},
-        {"not SQL", [&] { db->OpenRecordset("SELEZIONA tutto", archive::RecordsetKind::Snapshot); }, archive::kErrQuery},
-        {"unknown field", [&] { db->OpenRecordset("SELECT * FROM Clienti", archive::RecordsetKind::Snapshot)->Field("Cognome"); }, archive::kErrNoSuchField},
-        {"field of an empty result", [&] { db->OpenRecordset("SELECT * FROM Clienti WHERE id = 0", archive::RecordsetKind::Snapshot)->Field("Nome"); }, archive::kErrNoCurrentRecord},
-        {"move past the end", [&] {
+        {"missing column",
+         [&] { db->OpenRecordset("SELECT NoteInBolla FROM Clienti WHERE id = -1", archive::RecordsetKind::Snapshot); },
+         archive::kErrQuery},
+        {"missing table", [&] { db->OpenRecordset("SELECT * FROM Fornitori", archive::RecordsetKind::Snapshot); },
+         archive::kErrNoSuchTable},
+        {"missing table recordset", [&] { db->OpenRecordset("Fornitori", archive::RecordsetKind::Table); },
+         archive::kErrNoSuchTable},
+        {"not SQL", [&] { db->OpenRecordset("SELEZIONA tutto", archive::RecordsetKind::Snapshot); },
+         archive::kErrQuery},
+        {"unknown field",
+         [&] { db->OpenRecordset("SELECT * FROM Clienti", archive::RecordsetKind::Snapshot)->Field("Cognome"); },
+         archive::kErrNoSuchField},
+        {"field of an empty result",
+         [&] {
+             db->OpenRecordset("SELECT * FROM Clienti WHERE id = 0", archive::RecordsetKind::Snapshot)->Field("Nome");
+         },
+         archive::kErrNoCurrentRecord},
+        {"move past the end",
+         [&] {
              auto rs = db->OpenRecordset("SELECT * FROM Clienti WHERE id = 1", archive::RecordsetKind::Snapshot);
              rs->MoveNext();
              rs->MoveNext();
-         }, archive::kErrNoCurrentRecord},
-        {"seek on a snapshot", [&] { db->OpenRecordset("SELECT * FROM Clienti", archive::RecordsetKind::Snapshot)->SeekPrimaryKeyNoMatch(archive::Value()); }, archive::kErrNotSupported},
-        {"closed recordset", [&] {
+         },
+         archive::kErrNoCurrentRecord},
+        {"seek on a snapshot",
+         [&] {
+             db->OpenRecordset("SELECT * FROM Clienti", archive::RecordsetKind::Snapshot)
+                 ->SeekPrimaryKeyNoMatch(archive::Value());
+         },
+         archive::kErrNotSupported},
+        {"closed recordset",
+         [&] {
              auto rs = db->OpenRecordset("SELECT * FROM Clienti", archive::RecordsetKind::Snapshot);
              rs->Close();
              rs->IsEOF();
-         }, archive::kErrClosed},
+         },
+         archive::kErrClosed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

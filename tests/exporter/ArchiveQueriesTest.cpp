@@ -47,7 +47,9 @@ std::vector<testarchive::Table> VelmoTables() {
           {T("ÈLICA"), T("Elica"), T("a1"), N(), I(990000)},
           {T("RONDELLA"), T("Rondella"), T("A1"), T("8009876543210"), I(1)},
           {T("BULLONE"), T("Bullone"), N(), T("123"), I(0)}}},
-        {{"GiornaleMagazzino", {{"idGiornale", JetType::Long}, {"Codice", JetType::Text, 20}, {"Quantita", JetType::Double}}, {"idGiornale"}},
+        {{"GiornaleMagazzino",
+          {{"idGiornale", JetType::Long}, {"Codice", JetType::Text, 20}, {"Quantita", JetType::Double}},
+          {"idGiornale"}},
          {{I(1), T("vite10"), R(10)}, {I(2), T("èlica"), R(-2.5)}, {I(3), T("SPARITO"), R(1)}, {I(4), N(), R(7)}}},
         {{"LinkMagazzinoFornitori",
           {{"idLink", JetType::Long}, {"CodiceArticolo", JetType::Text, 20}, {"idCliFor", JetType::Long}},
@@ -147,11 +149,15 @@ protected:
         if (v.isNull) return "null";
         switch (v.type) {
         case JetType::Text:
-        case JetType::Memo: return "'" + v.text + "'";
-        case JetType::Single: return std::to_string(v.single) + "f";
+        case JetType::Memo:
+            return "'" + v.text + "'";
+        case JetType::Single:
+            return std::to_string(v.single) + "f";
         case JetType::Double:
-        case JetType::DateTime: return std::to_string(v.real);
-        default: return std::to_string(v.integer);
+        case JetType::DateTime:
+            return std::to_string(v.real);
+        default:
+            return std::to_string(v.integer);
         }
     }
 

@@ -19,9 +19,9 @@ std::string TestFile(const std::string &name) { return std::string(SHARED_TESTDA
 
 bool HaveTestData() { return std::filesystem::exists(TestFile("README.md")); }
 
-#define REQUIRE_TEST_DATA()                                                                                   \
-    if (!HaveTestData())                                                                                       \
-    GTEST_SKIP() << "The Access test archives are not beside the checkout (" << SHARED_TESTDATA               \
+#define REQUIRE_TEST_DATA()                                                                                            \
+    if (!HaveTestData())                                                                                               \
+    GTEST_SKIP() << "The Access test archives are not beside the checkout (" << SHARED_TESTDATA                        \
                  << "/mdb): tests on real archives skipped."
 
 // One expected value: file, table, row (in the archive's order), column.
@@ -135,12 +135,20 @@ TEST(ArchiveRealFiles, EveryTypeNullAndEdgeReadsAsTheIndependentReaderGives) {
         ASSERT_EQ(v.isNull, e.isNull);
         if (e.isNull) continue;
         switch (e.type) {
-        case JetType::Single: EXPECT_EQ(v.single, static_cast<float>(e.number)); break;
+        case JetType::Single:
+            EXPECT_EQ(v.single, static_cast<float>(e.number));
+            break;
         case JetType::Double:
-        case JetType::DateTime: EXPECT_EQ(v.real, e.number); break;
+        case JetType::DateTime:
+            EXPECT_EQ(v.real, e.number);
+            break;
         case JetType::Text:
-        case JetType::Memo: EXPECT_EQ(v.text, e.text); break;
-        default: EXPECT_EQ(v.integer, e.integer); break;
+        case JetType::Memo:
+            EXPECT_EQ(v.text, e.text);
+            break;
+        default:
+            EXPECT_EQ(v.integer, e.integer);
+            break;
         }
     }
 }
@@ -161,12 +169,11 @@ TEST(ArchiveRealFiles, MemoOnALongValuePageComesWhole) {
 // so rows 0 and 26 hold "aa".
 std::string Cp1252Expected(int byte) {
     static const char *const k80to9F[32] = {
-        "\xE2\x82\xAC", "\xC2\x81",     "\xE2\x80\x9A", "\xC6\x92",     "\xE2\x80\x9E", "\xE2\x80\xA6",
-        "\xE2\x80\xA0", "\xE2\x80\xA1", "\xCB\x86",     "\xE2\x80\xB0", "\xC5\xA0",     "\xE2\x80\xB9",
-        "\xC5\x92",     "\xC2\x8D",     "\xC5\xBD",     "\xC2\x8F",     "\xC2\x90",     "\xE2\x80\x98",
-        "\xE2\x80\x99", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\xA2", "\xE2\x80\x93", "\xE2\x80\x94",
-        "\xCB\x9C",     "\xE2\x84\xA2", "\xC5\xA1",     "\xE2\x80\xBA", "\xC5\x93",     "\xC2\x9D",
-        "\xC5\xBE",     "\xC5\xB8"};
+        "\xE2\x82\xAC", "\xC2\x81",     "\xE2\x80\x9A", "\xC6\x92",     "\xE2\x80\x9E", "\xE2\x80\xA6", "\xE2\x80\xA0",
+        "\xE2\x80\xA1", "\xCB\x86",     "\xE2\x80\xB0", "\xC5\xA0",     "\xE2\x80\xB9", "\xC5\x92",     "\xC2\x8D",
+        "\xC5\xBD",     "\xC2\x8F",     "\xC2\x90",     "\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9C", "\xE2\x80\x9D",
+        "\xE2\x80\xA2", "\xE2\x80\x93", "\xE2\x80\x94", "\xCB\x9C",     "\xE2\x84\xA2", "\xC5\xA1",     "\xE2\x80\xBA",
+        "\xC5\x93",     "\xC2\x9D",     "\xC5\xBE",     "\xC5\xB8"};
     if (byte == 0 || byte == 26) return "";
     if (byte < 0x80) return std::string(1, static_cast<char>(byte));
     if (byte < 0xA0) return k80to9F[byte - 0x80];
@@ -230,10 +237,13 @@ TEST(ArchiveRealFiles, TextsDoNotDependOnTheEnvironment) {
     std::string euroText = rs->Field("data").text;
     std::string cyrillic = ReadValue(*jet4, "Table", 2, "Unicode").text;
     for (auto &s : saved)
-        if (s.set) setenv(s.name, s.value.c_str(), 1);
-        else unsetenv(s.name);
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
     EXPECT_EQ(euro, "aa");
-    EXPECT_EQ(euroText, "a\xE2\x82\xAC" "a");
+    EXPECT_EQ(euroText, "a\xE2\x82\xAC"
+                        "a");
     EXPECT_EQ(cyrillic, "\xD0\x9C\xD0\xB8\xD1\x80");
 }
 

@@ -17,7 +17,8 @@ using testarchive::T;
 
 TEST(ArchiveValues, EdgeValuesOfAGeneratedArchiveReadBackExactly) {
     std::string longMemo;
-    for (int i = 0; longMemo.size() < 250000; ++i) longMemo += "riga " + std::to_string(i) + " \xC3\xA8\xE2\x82\xAC\r\n";
+    for (int i = 0; longMemo.size() < 250000; ++i)
+        longMemo += "riga " + std::to_string(i) + " \xC3\xA8\xE2\x82\xAC\r\n";
     const double secondAndAHalf = 45000.0 + 1.5 / 86400;
     testarchive::Table t{{"Valori",
                           {{"id", JetType::Long},
@@ -32,7 +33,8 @@ TEST(ArchiveValues, EdgeValuesOfAGeneratedArchiveReadBackExactly) {
                           {"id"}},
                          {}};
     t.rows.push_back({I(1), R(-0.375), I(-12345), R(-700.25), T(""), T(longMemo), I(-32768), I(255), I(1)});
-    t.rows.push_back({I(2), R(3.4028234663852886e38), I(922337203685477), R(secondAndAHalf), N(), T(""), I(32767), I(0), I(0)});
+    t.rows.push_back(
+        {I(2), R(3.4028234663852886e38), I(922337203685477), R(secondAndAHalf), N(), T(""), I(32767), I(0), I(0)});
     t.rows.push_back({I(3), N(), N(), N(), T("x"), N(), N(), N(), I(0)});
     for (int i = 4; i <= 5000; ++i)
         t.rows.push_back({I(i), R(i / 4.0), I(i), R(i), T(std::to_string(i)), N(), I(-i), I(i % 256), I(i % 2)});
@@ -62,7 +64,8 @@ TEST(ArchiveValues, EdgeValuesOfAGeneratedArchiveReadBackExactly) {
     EXPECT_EQ(rs->Field("Flag").integer, 0);
     EXPECT_EQ(rs->Field("Flag").type, JetType::Boolean);
     rs->MoveNext();
-    for (const char *name : {"Piccolo", "Importo", "Quando", "Note", "Intero", "Byte"}) EXPECT_TRUE(rs->Field(name).isNull) << name;
+    for (const char *name : {"Piccolo", "Importo", "Quando", "Note", "Intero", "Byte"})
+        EXPECT_TRUE(rs->Field(name).isNull) << name;
     rs->MoveLast();
     EXPECT_EQ(rs->RecordCount(), 5000);
     EXPECT_EQ(rs->Field("id").integer, 5000);

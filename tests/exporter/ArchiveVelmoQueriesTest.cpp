@@ -60,7 +60,8 @@ const std::vector<QueryCase> &Queries() {
             {"SELECT * FROM CausPrim", "CausPrim", {}},
             {"SELECT * FROM TabellaContiCorrenti", "TabellaContiCorrenti", {}},
             {"SELECT * FROM CliFor", "CliFor", {}},
-            {"SELECT Agenti.* FROM Agenti INNER JOIN CliFor ON Agenti.idCliFor = CliFor.idCliFor", "Agenti",
+            {"SELECT Agenti.* FROM Agenti INNER JOIN CliFor ON Agenti.idCliFor = CliFor.idCliFor",
+             "Agenti",
              {{"Agenti", "idCliFor", "CliFor", "idCliFor"}}},
             {"SELECT CliFor.idCliFor, CliFor.idAgente FROM (CliFor INNER JOIN Agenti ON CliFor.idAgente = "
              "Agenti.idCliFor) INNER JOIN CliFor AS CliFor_1 ON Agenti.idCliFor = CliFor_1.idCliFor",
@@ -204,13 +205,13 @@ TEST_F(ArchiveVelmoQueries, EverySectionQueryKeepsTheJoinedRowsAndDropsTheOthers
 
 TEST_F(ArchiveVelmoQueries, CheckQueriesFindWhatWasPlanted) {
     auto db = archive::Database::Open(path_);
-    auto probe = db->OpenRecordset("SELECT NoteInBolla FROM CliFor WHERE idCliFor = -1", archive::RecordsetKind::Snapshot);
+    auto probe =
+        db->OpenRecordset("SELECT NoteInBolla FROM CliFor WHERE idCliFor = -1", archive::RecordsetKind::Snapshot);
     EXPECT_TRUE(probe->IsEOF() && probe->IsBOF());
 
     std::map<std::string, int> links;
     for (const auto &row : raw_.at("LinkMagazzinoFornitori").rows)
-        if (!row.at("CodiceArticolo").isNull)
-            ++links[JoinKey(row.at("CodiceArticolo")) + JoinKey(row.at("idCliFor"))];
+        if (!row.at("CodiceArticolo").isNull) ++links[JoinKey(row.at("CodiceArticolo")) + JoinKey(row.at("idCliFor"))];
     std::multiset<std::string> duplicates;
     for (const auto &l : links)
         if (l.second > 1) duplicates.insert(l.first);
@@ -218,7 +219,8 @@ TEST_F(ArchiveVelmoQueries, CheckQueriesFindWhatWasPlanted) {
                                 "group by CodiceArticolo, idCliFor having count(CodiceArticolo) > 1",
                                 archive::RecordsetKind::Snapshot);
     std::multiset<std::string> got;
-    for (; !rs->IsEOF(); rs->MoveNext()) got.insert(JoinKey(rs->Field("CodiceArticolo")) + JoinKey(rs->Field("idCliFor")));
+    for (; !rs->IsEOF(); rs->MoveNext())
+        got.insert(JoinKey(rs->Field("CodiceArticolo")) + JoinKey(rs->Field("idCliFor")));
     EXPECT_EQ(got, duplicates);
     EXPECT_FALSE(got.empty());
 
@@ -228,9 +230,10 @@ TEST_F(ArchiveVelmoQueries, CheckQueriesFindWhatWasPlanted) {
     for (const auto &row : raw_.at("TestataFattAcc").rows)
         if (row.at("idDestinazione").isNull || !customers.count(JoinKey(row.at("idDestinazione"))))
             missing.insert(JoinKey(row.at("idDocumento")));
-    rs = db->OpenRecordset("select TestataFattAcc.* from TestataFattAcc left join CliFor on TestataFattAcc.idDestinazione "
-                           "= CliFor.idCliFor where CliFor.idCliFor is null",
-                           archive::RecordsetKind::Snapshot);
+    rs = db->OpenRecordset(
+        "select TestataFattAcc.* from TestataFattAcc left join CliFor on TestataFattAcc.idDestinazione "
+        "= CliFor.idCliFor where CliFor.idCliFor is null",
+        archive::RecordsetKind::Snapshot);
     got.clear();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         EXPECT_EQ(rs->Field("Data").type, jet::JetType::DateTime);
@@ -247,8 +250,10 @@ TEST_F(ArchiveVelmoQueries, CheckQueriesFindWhatWasPlanted) {
     EXPECT_EQ(got, std::multiset<std::string>(locations.begin(), locations.end()));
 
     long barcodes = 0;
-    for (const auto &row : raw_.at("Magazzino").rows) barcodes += !row.at("Barcode").isNull && !row.at("Barcode").text.empty();
-    rs = db->OpenRecordset("SELECT Codice, Barcode FROM Magazzino WHERE LEN(Barcode) > 0", archive::RecordsetKind::Snapshot);
+    for (const auto &row : raw_.at("Magazzino").rows)
+        barcodes += !row.at("Barcode").isNull && !row.at("Barcode").text.empty();
+    rs = db->OpenRecordset("SELECT Codice, Barcode FROM Magazzino WHERE LEN(Barcode) > 0",
+                           archive::RecordsetKind::Snapshot);
     long withBarcode = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) ++withBarcode;
     EXPECT_EQ(withBarcode, barcodes);

@@ -57,8 +57,11 @@ TEST(CommandLine, BatchOptions) {
     EXPECT_FALSE(o->reparto);
 
     const std::vector<std::vector<std::string>> wrong = {
-        {"--batch"}, {"--batch", "--reparto", "forse", "out.txt"}, {"--batch", "out.txt", "--cartella"},
-        {"--batch", "a.txt", "b.txt"}, {"--batch", "--verbose", "out.txt"},
+        {"--batch"},
+        {"--batch", "--reparto", "forse", "out.txt"},
+        {"--batch", "out.txt", "--cartella"},
+        {"--batch", "a.txt", "b.txt"},
+        {"--batch", "--verbose", "out.txt"},
     };
     for (const auto &args : wrong) {
         error.clear();

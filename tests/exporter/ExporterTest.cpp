@@ -16,8 +16,8 @@ namespace {
 
 using archive::Value;
 using testsupport::TempDir;
-using travaso::Exporter;
 using travaso::ExportCallbacks;
+using travaso::Exporter;
 
 using Row = std::vector<Value>;
 
@@ -25,7 +25,8 @@ using Row = std::vector<Value>;
 void SetSection(fake::Database &db, const std::string &name, std::vector<Row> rows) {
     const auto *s = travaso::FindSection(name);
     ASSERT_NE(s, nullptr) << name;
-    const std::string query = s->special == travaso::Special::Rows ? travaso::RigheQuery(s->name, s->source) : s->source;
+    const std::string query =
+        s->special == travaso::Special::Rows ? travaso::RigheQuery(s->name, s->source) : s->source;
     fake::Table &t = db.queries[query];
     t.rows.clear();
     for (auto &r : rows) {
@@ -70,7 +71,8 @@ TEST(Exporter, EmptyArchiveGivesHeaderAndEmptySections) {
     const std::string out = dir.File("out.txt");
     ASSERT_EQ(travaso::RunExport([&] { return std::move(db); }, out, {}), travaso::RunOutcome::Written);
     std::string expected = " 0 \r\nF\r\n";
-    for (size_t i = 0; i < travaso::kSectionCount; ++i) expected += std::string(travaso::kSections[i].name) + "\r\n 0 \r\n";
+    for (size_t i = 0; i < travaso::kSectionCount; ++i)
+        expected += std::string(travaso::kSections[i].name) + "\r\n 0 \r\n";
     EXPECT_EQ(testsupport::ReadBytes(out), expected);
 }
 
@@ -80,10 +82,10 @@ TEST(Exporter, PaymentConditionsWithoutLimitAndExportedIdsOnly) {
     for (int id = 1; id <= 1500; ++id) conditions.push_back(RowOf(15, {{1, fake::Long(id)}}));
     conditions.push_back(RowOf(15, {{1, fake::Long(70000)}, {2, fake::Text("oltre 16 bit")}}));
     SetSection(*db, "CondPag", conditions);
-    SetSection(*db, "CliFor", {RowOf(41, {{1, fake::Long(1)}, {19, fake::Long(7)}}),
-                               RowOf(41, {{1, fake::Long(2)}, {19, fake::Long(70000)}}),
-                               RowOf(41, {{1, fake::Long(3)}, {19, fake::Long(1501)}}),
-                               RowOf(41, {{1, fake::Long(4)}, {19, fake::Null()}})});
+    SetSection(
+        *db, "CliFor",
+        {RowOf(41, {{1, fake::Long(1)}, {19, fake::Long(7)}}), RowOf(41, {{1, fake::Long(2)}, {19, fake::Long(70000)}}),
+         RowOf(41, {{1, fake::Long(3)}, {19, fake::Long(1501)}}), RowOf(41, {{1, fake::Long(4)}, {19, fake::Null()}})});
     const auto lines = Export(*db, {"CondPag", "CliFor"});
     const size_t cliFor = 2 + 1501 * 15;
     ASSERT_EQ(lines[1], " 1501 ");
@@ -113,7 +115,7 @@ TEST(Exporter, MemoKeepsLineBreaksTextLosesThem) {
     EXPECT_EQ(lines[18], "riga due");
     EXPECT_EQ(lines[19], travaso::kMemoTerminator);
     EXPECT_EQ(lines[26], "C");
-    EXPECT_EQ(lines[2 + 23 + 15], "");                   // null memo: an empty line
+    EXPECT_EQ(lines[2 + 23 + 15], "");                       // null memo: an empty line
     EXPECT_EQ(lines[2 + 23 + 16], travaso::kMemoTerminator); // then the terminator
 }
 
@@ -122,11 +124,11 @@ TEST(Exporter, LayoutRowsLeftOutAndCountMatchesRecords) {
     auto layout = [](const char *tipo, const char *tr, Value n) {
         return RowOf(15, {{1, fake::Text(tipo)}, {2, fake::Text(tr)}, {3, n}});
     };
-    std::vector<Row> rows = {layout("B_", "R", fake::Long(300)),  layout("B_", "T", fake::Long(2100)),
-                             layout("FA", "R", fake::Long(150)),  layout("FA", "T", fake::Long(5400)),
-                             layout("B_", "R", fake::Long(301)),  layout("b_", "R", fake::Long(300)),
-                             layout("FA", "T", fake::Null()),     layout("F_", "T", fake::Long(5400)),
-                             layout("FA", "R", fake::Long(1)),    layout("B_", "T", fake::Long(1))};
+    std::vector<Row> rows = {layout("B_", "R", fake::Long(300)), layout("B_", "T", fake::Long(2100)),
+                             layout("FA", "R", fake::Long(150)), layout("FA", "T", fake::Long(5400)),
+                             layout("B_", "R", fake::Long(301)), layout("b_", "R", fake::Long(300)),
+                             layout("FA", "T", fake::Null()),    layout("F_", "T", fake::Long(5400)),
+                             layout("FA", "R", fake::Long(1)),   layout("B_", "T", fake::Long(1))};
     SetSection(*db, "StampaPersonalizzata", rows);
     auto lines = Export(*db, {"StampaPersonalizzata"});
     EXPECT_EQ(lines[1], " 6 ");
@@ -157,7 +159,7 @@ TEST(Exporter, OriginOfEntriesWithMissingInvoices) {
                 entry(7, fake::Long(99), "B_")});
     const auto lines = Export(*db, {"PrimanotaDocumenti"});
     ASSERT_EQ(lines[1], " 7 ");
-    const std::pair<const char *, const char *> expected[] = {{"1", "F_"}, {"", "P_"}, {"5", "FA"}, {"", "P_"},
+    const std::pair<const char *, const char *> expected[] = {{"1", "F_"}, {"", "P_"},   {"5", "FA"}, {"", "P_"},
                                                               {"", "P_"},  {"99", "P_"}, {"99", "B_"}};
     for (size_t i = 0; i < std::size(expected); ++i) {
         const size_t at = 2 + i * 17; // 16 values and the memo terminator
@@ -180,9 +182,9 @@ TEST(Exporter, AValueOfAnotherTypeThanItsKindNamesTableAndColumn) {
         Value value;
         const char *column;
     } cases[] = {
-        {"CondPag", 1, fake::Text("1"), "idCondPag"},      // an id that is a text
-        {"CondPag", 4, fake::Long(1), "FineMese1"},        // a flag that is a number
-        {"TabellaIVA", 3, fake::Text("22"), "Aliquota"},   // a rate that is a text
+        {"CondPag", 1, fake::Text("1"), "idCondPag"},    // an id that is a text
+        {"CondPag", 4, fake::Long(1), "FineMese1"},      // a flag that is a number
+        {"TabellaIVA", 3, fake::Text("22"), "Aliquota"}, // a rate that is a text
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.column);
@@ -307,9 +309,9 @@ TEST(Checks, NullInvoiceNumberIsAnErrorNotACheckFailure) {
 
 TEST(Checks, LocationsThatLookLikeDepartments) {
     const std::pair<const char *, bool> cases[] = {
-        {"3", true},   {"12", true},  {"05", true},  {"0", false},  {"A", false}, {"A1", false}, {"123", false},
-        {"", false},   {"1A", true},  {"0A", false}, {" 5", true},  {"5 ", true}, {".5", false}, {"2.", true},
-        {"-1", false}, {"è", false},  {"9è", true},  {"00", false}, {"1E", true}, {"99", true},
+        {"3", true},   {"12", true}, {"05", true},  {"0", false},  {"A", false}, {"A1", false}, {"123", false},
+        {"", false},   {"1A", true}, {"0A", false}, {" 5", true},  {"5 ", true}, {".5", false}, {"2.", true},
+        {"-1", false}, {"è", false}, {"9è", true},  {"00", false}, {"1E", true}, {"99", true},
     };
     for (const auto &[location, holds] : cases)
         EXPECT_EQ(travaso::LocationLooksLikeReparto(location), holds) << "[" << location << "]";
@@ -332,7 +334,8 @@ TEST(Checks, QuestionOnlyWhenTheDataConditionHolds) {
     };
     for (const auto &c : cases) {
         auto db = fake::Database::EmptyVelmoArchive();
-        for (const auto &v : c.locations) db->queries["SELECT DISTINCT Collocazione FROM Magazzino"].rows.push_back({v});
+        for (const auto &v : c.locations)
+            db->queries["SELECT DISTINCT Collocazione FROM Magazzino"].rows.push_back({v});
         CheckRun run;
         run.answer = c.answer;
         TempDir dir;
@@ -382,7 +385,8 @@ TEST(ErrorPath, AStopFromTheWindowLeavesNoFile) {
 TEST(ErrorPath, Message) {
     EXPECT_EQ(travaso::text::UnexpectedError(3044, "Percorso non valido."),
               "Si è verificato un errore imprevisto n. 3044 descrizione dell'errore:\n\nPercorso non valido.");
-    EXPECT_EQ(travaso::text::UnexpectedError(-5, "x"), "Si è verificato un errore imprevisto n.-5 descrizione dell'errore:\n\nx");
+    EXPECT_EQ(travaso::text::UnexpectedError(-5, "x"),
+              "Si è verificato un errore imprevisto n.-5 descrizione dell'errore:\n\nx");
     long number = 0;
     std::string description;
     travaso::text::DescribeError(std::make_exception_ptr(archive::ArchiveError(3024, "File non trovato")), number,

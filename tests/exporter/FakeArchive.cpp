@@ -47,15 +47,51 @@ private:
 } // namespace
 
 Value Null() { return Value{}; }
-Value Long(int64_t v) { auto x = Make(JetType::Long); x.integer = v; return x; }
-Value Int(int64_t v) { auto x = Make(JetType::Integer); x.integer = v; return x; }
-Value Byte(int64_t v) { auto x = Make(JetType::Byte); x.integer = v; return x; }
-Value Bool(bool v) { auto x = Make(JetType::Boolean); x.integer = v ? 1 : 0; return x; }
-Value Cur(int64_t v) { auto x = Make(JetType::Currency); x.integer = v; return x; }
-Value Sng(float v) { auto x = Make(JetType::Single); x.single = v; return x; }
-Value Dbl(double v) { auto x = Make(JetType::Double); x.real = v; return x; }
-Value Text(const std::string &v) { auto x = Make(JetType::Text); x.text = v; return x; }
-Value Memo(const std::string &v) { auto x = Make(JetType::Memo); x.text = v; return x; }
+Value Long(int64_t v) {
+    auto x = Make(JetType::Long);
+    x.integer = v;
+    return x;
+}
+Value Int(int64_t v) {
+    auto x = Make(JetType::Integer);
+    x.integer = v;
+    return x;
+}
+Value Byte(int64_t v) {
+    auto x = Make(JetType::Byte);
+    x.integer = v;
+    return x;
+}
+Value Bool(bool v) {
+    auto x = Make(JetType::Boolean);
+    x.integer = v ? 1 : 0;
+    return x;
+}
+Value Cur(int64_t v) {
+    auto x = Make(JetType::Currency);
+    x.integer = v;
+    return x;
+}
+Value Sng(float v) {
+    auto x = Make(JetType::Single);
+    x.single = v;
+    return x;
+}
+Value Dbl(double v) {
+    auto x = Make(JetType::Double);
+    x.real = v;
+    return x;
+}
+Value Text(const std::string &v) {
+    auto x = Make(JetType::Text);
+    x.text = v;
+    return x;
+}
+Value Memo(const std::string &v) {
+    auto x = Make(JetType::Memo);
+    x.text = v;
+    return x;
+}
 
 Value Date(int y, int m, int d, int hh, int mm, int ss) {
     // Days from civil (proleptic Gregorian), counted from 1899-12-30.
@@ -84,14 +120,16 @@ std::unique_ptr<Database> Database::EmptyVelmoArchive() {
     for (size_t i = 0; i < travaso::kCountedTableCount; ++i) db->tables[travaso::kCountedTables[i]] = Table{{"id"}, {}};
     db->queries["SELECT NoteInBolla FROM CliFor WHERE idCliFor = -1"] = Table{{"NoteInBolla"}, {}};
     db->queries["select CodiceArticolo, idCliFor, count(CodiceArticolo) from LinkMagazzinoFornitori group by "
-                "CodiceArticolo, idCliFor having count(CodiceArticolo) > 1"] = Table{{"CodiceArticolo", "idCliFor"}, {}};
+                "CodiceArticolo, idCliFor having count(CodiceArticolo) > 1"] =
+        Table{{"CodiceArticolo", "idCliFor"}, {}};
     db->queries["select TestataFattAcc.* from TestataFattAcc left join CliFor on TestataFattAcc.idDestinazione = "
                 "CliFor.idCliFor where CliFor.idCliFor is null"] = Table{{"Numero", "Data"}, {}};
     db->queries["SELECT DISTINCT Collocazione FROM Magazzino"] = Table{{"Collocazione"}, {}};
     return db;
 }
 
-std::unique_ptr<archive::Recordset> Database::OpenRecordset(const std::string &sqlOrTable, archive::RecordsetKind kind) {
+std::unique_ptr<archive::Recordset> Database::OpenRecordset(const std::string &sqlOrTable,
+                                                            archive::RecordsetKind kind) {
     if (failAfterOpens >= 0 && static_cast<int>(log->opened.size()) >= failAfterOpens)
         throw archive::ArchiveError(3044, "'" + sqlOrTable + "' non è un percorso valido.");
     log->opened.push_back(sqlOrTable);

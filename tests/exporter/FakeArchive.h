@@ -35,7 +35,8 @@ public:
     // Every query and table the exporter reads, all empty, the probe column present.
     static std::unique_ptr<Database> EmptyVelmoArchive();
 
-    std::unique_ptr<archive::Recordset> OpenRecordset(const std::string &sqlOrTable, archive::RecordsetKind kind) override;
+    std::unique_ptr<archive::Recordset> OpenRecordset(const std::string &sqlOrTable,
+                                                      archive::RecordsetKind kind) override;
     void Close() override { log->closed = true; }
 
     // Results by query text (snapshots) and by table name (table recordsets;

@@ -55,8 +55,7 @@ TEST(Folders, SettingsUnderAnAccentedHomeNameAFolderTakenLiterally) {
 
     const std::string out = dir.File("Esportazione è & €.txt");
     const std::string err = dir.File("err.txt");
-    const std::vector<std::string> env = {"HOME=" + home.string(), "LANG=C", "LC_ALL=C",
-                                          "PATH=/usr/bin:/bin"};
+    const std::vector<std::string> env = {"HOME=" + home.string(), "LANG=C", "LC_ALL=C", "PATH=/usr/bin:/bin"};
     EXPECT_EQ(RunTravaso({"--batch", "--reparto", "sì", out}, env, err), 0) << testsupport::ReadBytes(err);
     EXPECT_TRUE(testsupport::Exists(out));
     // No warning of the toolkit, no line of the archive library.

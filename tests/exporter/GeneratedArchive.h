@@ -12,9 +12,9 @@
 namespace testsupport {
 
 struct GeneratedArchive {
-    std::string folder;      // holds Quarvo.mdb
-    std::string mdbPath;     // folder + "/Quarvo.mdb"
-    std::string sqlitePath;  // the same tables in SQLite
+    std::string folder;     // holds Quarvo.mdb
+    std::string mdbPath;    // folder + "/Quarvo.mdb"
+    std::string sqlitePath; // the same tables in SQLite
     velmo::Plan plan;
 };
 

@@ -19,7 +19,8 @@ TEST(JetSql, RewritesOnlyLiteralQuotesAndConcatenation) {
          "SELECT a FROM (T INNER JOIN U ON T.id = U.id) INNER JOIN V AS V_1 ON U.id = V_1.id"},
         {"SELECT * FROM T WHERE Codice = \"ABC\"", "SELECT * FROM T WHERE Codice = 'ABC'"},
         {"SELECT * FROM T WHERE Nome = \"l'oca\"", "SELECT * FROM T WHERE Nome = 'l''oca'"},
-        {"SELECT * FROM T WHERE Nome = \"detto \"\"il\"\" rosso\"", "SELECT * FROM T WHERE Nome = 'detto \"il\" rosso'"},
+        {"SELECT * FROM T WHERE Nome = \"detto \"\"il\"\" rosso\"",
+         "SELECT * FROM T WHERE Nome = 'detto \"il\" rosso'"},
         {"SELECT * FROM T WHERE Nome = 'a & b \"c\"'", "SELECT * FROM T WHERE Nome = 'a & b \"c\"'"},
         {"SELECT Nome & ' ' & Cognome FROM [Clienti Esteri]", "SELECT Nome || ' ' || Cognome FROM [Clienti Esteri]"},
         {"SELECT * FROM T WHERE Nome = 'aperta", "SELECT * FROM T WHERE Nome = 'aperta"},
@@ -40,14 +41,14 @@ TEST(JetText, ComparesWithoutRegardToCaseAccentedLettersIncluded) {
     } cases[] = {
         {"abc", "ABC", 0},
         {"vite10", "VITE10", 0},
-        {"\xC3\xA8lica", "\xC3\x88LICA", 0},          // èlica, ÈLICA
-        {"citt\xC3\xA0", "CITT\xC3\x80", 0},          // città, CITTÀ
+        {"\xC3\xA8lica", "\xC3\x88LICA", 0},                         // èlica, ÈLICA
+        {"citt\xC3\xA0", "CITT\xC3\x80", 0},                         // città, CITTÀ
         {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\x98\xD0\xA0", 0}, // мир, МИР
         {"abc", "abd", -1},
         {"ab", "abc", -1},
         {"B", "a", 1},
         {"", "", 0},
-        {"elica", "\xC3\xA8lica", -1},                // accents still count
+        {"elica", "\xC3\xA8lica", -1}, // accents still count
     };
     for (const auto &c : cases) {
         int r = archive::CompareJetText(c.a, c.b);

@@ -70,7 +70,8 @@ TEST(Messages, EachErrorAUserMeetsStartsWithWhatHappenedAndWhatToDo) {
          "Il disco è pieno: il file dei dati da trasferire non può essere scritto. Liberare spazio sul disco e "
          "ripetere l'esportazione.",
          "No space left on device"},
-        {"permission denied", [&] { throw travaso::FileError(EACCES, "Impossibile creare il file", dir.File("out.txt")); },
+        {"permission denied",
+         [&] { throw travaso::FileError(EACCES, "Impossibile creare il file", dir.File("out.txt")); },
          "Permesso negato: il file dei dati da trasferire non può essere scritto. Verificare i permessi della "
          "cartella e ripetere l'esportazione.",
          "Permission denied"},

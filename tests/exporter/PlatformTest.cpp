@@ -43,8 +43,7 @@ TEST(Platform, EndsWithItsParentMidFileAndLeavesNoFile) {
     pollfd gone{ready[0], POLLIN, 0};
     char c;
     bool ended = false;
-    for (int i = 0; i < 20 && !ended; ++i)
-        ended = ::poll(&gone, 1, 1000) == 1 && ::read(ready[0], &c, 1) == 0;
+    for (int i = 0; i < 20 && !ended; ++i) ended = ::poll(&gone, 1, 1000) == 1 && ::read(ready[0], &c, 1) == 0;
     ::close(ready[0]);
     EXPECT_TRUE(ended) << "the exporter outlived its parent";
     EXPECT_EQ(testsupport::EntryCount(dir.Path()), 0u) << "a file was left";

@@ -20,8 +20,7 @@ using Record = std::vector<std::string>;
 
 // A whole file: the header, then every section of the registry, empty but
 // for the records given.
-std::vector<std::string> FileIntero(const std::map<std::string, std::vector<Record>>& sezioni)
-{
+std::vector<std::string> FileIntero(const std::map<std::string, std::vector<Record>>& sezioni) {
     std::vector<std::string> righe{" 1 ", "F"};
     for (const SezioneRegistro& voce : RegistroSezioni()) {
         const std::string nome = voce.Descrizione.Nome;
@@ -30,33 +29,28 @@ std::vector<std::string> FileIntero(const std::map<std::string, std::vector<Reco
         const std::size_t quanti = trovata == sezioni.end() ? 0 : trovata->second.size();
         righe.push_back(" " + std::to_string(quanti) + " ");
         if (trovata != sezioni.end())
-            for (const Record& record : trovata->second)
-                righe.insert(righe.end(), record.begin(), record.end());
+            for (const Record& record : trovata->second) righe.insert(righe.end(), record.begin(), record.end());
     }
     return righe;
 }
 
-EsitoControllo Controlla(const std::vector<std::string>& righe, const CatalogoTessiro* catalogo)
-{
+EsitoControllo Controlla(const std::vector<std::string>& righe, const CatalogoTessiro* catalogo) {
     const auto file = Lettore(Frammento(righe));
     return ControllaInterscambio(*file, catalogo);
 }
 
 // The line of the first record of a section in FileIntero (1-based): two
 // header lines, then two lines per section before it.
-long long PrimaRiga(const std::string& sezione)
-{
+long long PrimaRiga(const std::string& sezione) {
     long long riga = 3;
     for (const SezioneRegistro& voce : RegistroSezioni()) {
-        if (sezione == voce.Descrizione.Nome)
-            return riga + 2;
+        if (sezione == voce.Descrizione.Nome) return riga + 2;
         riga += 2;
     }
     return 0;
 }
 
-CatalogoTessiro CatalogoDelloSchema()
-{
+CatalogoTessiro CatalogoDelloSchema() {
     testsupport::TestDatabase database;
     database.RunTessiroSchema();
     auto tessiro = NVDB::CreateDatabaseFirebird("", database.Path(), testsupport::kTestUser, "", "");
@@ -66,8 +60,7 @@ CatalogoTessiro CatalogoDelloSchema()
     return catalogo;
 }
 
-TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns)
-{
+TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns) {
     const CatalogoTessiro catalogo = CatalogoDelloSchema();
     ASSERT_NE(catalogo.Colonna("TAB_IVA", "ALIQUOTA"), nullptr);
     EXPECT_EQ(catalogo.Colonna("TAB_ASPETTO_BENI", "DESCRIZIONE")->Caratteri, 255);
@@ -75,15 +68,14 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns)
     enum Esito { Nessuno, Anomalia, NonMemorizzabile };
     const std::string lungo(256, 'x');
     std::string accentato;
-    for (int i = 0; i < 255; ++i)
-        accentato += "\u00e8";
+    for (int i = 0; i < 255; ++i) accentato += "\u00e8";
     const struct Caso {
         const char* sezione;
         std::vector<Record> record;
         Esito esito;
         const char* colonna;
         int recordAtteso;
-        int rigaNelRecord;  // 0 for the record's first line
+        int rigaNelRecord; // 0 for the record's first line
     } casi[] = {
         {"TabellaIVA", {{"4", "Ridotta", "1.5E+1"}, {"5", "Esente", ""}}, Nessuno, "", 0, 0},
         {"TabellaIVA", {{"x4", "Ridotta", "10"}}, Anomalia, "ID_TAB_IVA", 1, 0},
@@ -94,11 +86,16 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns)
         {"TabellaIVA", {{"4", "Ridotta", "10"}, {"4", "Doppia", "4"}}, NonMemorizzabile, "ID_TAB_IVA", 2, 3},
         {"TabellaAspettoBeni", {{"1", lungo}}, NonMemorizzabile, "DESCRIZIONE", 1, 1},
         {"TabellaAspettoBeni", {{"1", accentato + "   "}}, Nessuno, "", 0, 0},
-        {"GiornaleMagazzino", {{"1", "A", "1", "2023-02-29", "", "", "", "", "", ""}}, Anomalia, "DATA_MOVIMENTO", 1, 3},
+        {"GiornaleMagazzino",
+         {{"1", "A", "1", "2023-02-29", "", "", "", "", "", ""}},
+         Anomalia,
+         "DATA_MOVIMENTO",
+         1,
+         3},
         {"GiornaleMagazzino", {{"1", "A", "1", "2024-02-29", "", "abc", "", "", "", ""}}, Anomalia, "ID_CAUSALE", 1, 5},
         {"StampaPersonalizzata2", {{"XX", "", "", "", ""}}, NonMemorizzabile, "TIPO_DOCUMENTO", 1, 0},
         {"ProgrDocumenti", {{"2024", "B_", "7"}, {"2024", "Z_", "1"}}, NonMemorizzabile, "TIPO_DOCUMENTO", 2, 4},
-        {"LinkAgentiCliFor", {{"3", "9"}, {"3", "8"}}, Nessuno, "", 0, 0},  // a later link replaces an earlier one
+        {"LinkAgentiCliFor", {{"3", "9"}, {"3", "8"}}, Nessuno, "", 0, 0}, // a later link replaces an earlier one
         {"LinkAgentiCliFor", {{"3", "nove"}}, Anomalia, "Agente", 1, 1},
     };
     for (const Caso& caso : casi) {
@@ -108,8 +105,7 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns)
         EXPECT_EQ(esito.Anomalie.Totale, caso.esito == Anomalia ? 1 : 0) << esito.Anomalie.Testo();
         EXPECT_EQ(esito.NonMemorizzabili.Totale, caso.esito == NonMemorizzabile ? 1 : 0)
             << esito.NonMemorizzabili.Testo();
-        if (caso.esito == Nessuno)
-            continue;
+        if (caso.esito == Nessuno) continue;
         const Rilievo& r = (caso.esito == Anomalia ? esito.Anomalie : esito.NonMemorizzabili).Elenco.at(0);
         EXPECT_EQ(r.Sezione, caso.sezione);
         EXPECT_EQ(r.Colonna, caso.colonna);
@@ -119,14 +115,13 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns)
     }
 }
 
-TEST(ControlloInterscambio, MemosAreReadAsTheImportReadsThem)
-{
+TEST(ControlloInterscambio, MemosAreReadAsTheImportReadsThem) {
     // A customer whose note spans lines; the value after it is checked on its own line.
     Record cliente(41, "");
     cliente[0] = "7";
     cliente[16] = "prima riga";
     cliente.insert(cliente.begin() + 17, {"seconda", TERMINATORE_MEMO});
-    cliente[17 + 2 + 1] = "non numerico";  // ID_COND_PAG, after TIPO
+    cliente[17 + 2 + 1] = "non numerico"; // ID_COND_PAG, after TIPO
     const EsitoControllo esito = Controlla(FileIntero({{"CliFor", {cliente}}}), nullptr);
     ASSERT_EQ(esito.ErroreStruttura, "");
     ASSERT_EQ(esito.Anomalie.Totale, 1) << esito.Anomalie.Testo();
@@ -134,11 +129,9 @@ TEST(ControlloInterscambio, MemosAreReadAsTheImportReadsThem)
     EXPECT_EQ(esito.Anomalie.Elenco.at(0).Riga, PrimaRiga("CliFor") + 20);
 }
 
-TEST(ControlloInterscambio, OnlyTheFirstFindingsAreKept)
-{
+TEST(ControlloInterscambio, OnlyTheFirstFindingsAreKept) {
     std::vector<Record> aliquote;
-    for (int i = 1; i <= 60; ++i)
-        aliquote.push_back({std::to_string(i), "IVA", "dieci"});
+    for (int i = 1; i <= 60; ++i) aliquote.push_back({std::to_string(i), "IVA", "dieci"});
     const EsitoControllo esito = Controlla(FileIntero({{"TabellaIVA", aliquote}}), nullptr);
     EXPECT_EQ(esito.Anomalie.Totale, 60);
     EXPECT_EQ(esito.Anomalie.Elenco.size(), RilieviControllo::kElencati);
@@ -151,8 +144,7 @@ TEST(ControlloInterscambio, OnlyTheFirstFindingsAreKept)
     EXPECT_NE(testo.find("... e altri 10\n"), std::string::npos) << testo;
 }
 
-TEST(ControlloInterscambio, StructureFaultsNameTheirSectionAndLine)
-{
+TEST(ControlloInterscambio, StructureFaultsNameTheirSectionAndLine) {
     const auto intero = FileIntero({});
     const long long totale = static_cast<long long>(intero.size());
     auto con = [&](auto modifica) {

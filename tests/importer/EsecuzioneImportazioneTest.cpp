@@ -19,20 +19,48 @@ namespace {
 
 using namespace provaimportazione;
 
-const char *const kSezioni[] = {
-    "TabellaAspettoBeni", "BancheAppoggio", "TabellaCausaliTrasporto", "CondPag", "TabellaIVA",
-    "TabellaProduttori", "TabellaVettori", "CausPrim", "TabellaContiCorrenti", "CliFor", "Agenti",
-    "LinkAgentiCliFor", "Magazzino", "BarcodeMagazzino", "GiornaleMagazzino", "LinkMagazzinoFornitori",
-    "DistinteMagazzino", "StampaPersonalizzata", "StampaPersonalizzata2", "TestataFattAcc", "RigheFattAcc",
-    "TestataFatture", "RigheFatture", "TestataBolle", "RigheBolle", "TestataOrdCli", "RigheOrdCli",
-    "TestataPreventivi", "RighePreventivi", "TestataDocGen1", "RigheDocGen1", "TestataOrdForn", "RigheOrdForn",
-    "PrimanotaDocumenti", "PrimanotaMovimenti", "ProgrDocumenti"};
+const char *const kSezioni[] = {"TabellaAspettoBeni",
+                                "BancheAppoggio",
+                                "TabellaCausaliTrasporto",
+                                "CondPag",
+                                "TabellaIVA",
+                                "TabellaProduttori",
+                                "TabellaVettori",
+                                "CausPrim",
+                                "TabellaContiCorrenti",
+                                "CliFor",
+                                "Agenti",
+                                "LinkAgentiCliFor",
+                                "Magazzino",
+                                "BarcodeMagazzino",
+                                "GiornaleMagazzino",
+                                "LinkMagazzinoFornitori",
+                                "DistinteMagazzino",
+                                "StampaPersonalizzata",
+                                "StampaPersonalizzata2",
+                                "TestataFattAcc",
+                                "RigheFattAcc",
+                                "TestataFatture",
+                                "RigheFatture",
+                                "TestataBolle",
+                                "RigheBolle",
+                                "TestataOrdCli",
+                                "RigheOrdCli",
+                                "TestataPreventivi",
+                                "RighePreventivi",
+                                "TestataDocGen1",
+                                "RigheDocGen1",
+                                "TestataOrdForn",
+                                "RigheOrdForn",
+                                "PrimanotaDocumenti",
+                                "PrimanotaMovimenti",
+                                "ProgrDocumenti"};
 
 // An interchange file with every section empty but the packaging types,
 // which hold the given records; `nomeMagazzino` replaces the warehouse
 // section's name line.
 std::string ComponiFileScambio(const std::vector<std::pair<std::string, std::string>> &aspettoBeni,
-                        const std::string &nomeMagazzino = "Magazzino") {
+                               const std::string &nomeMagazzino = "Magazzino") {
     std::vector<std::string> righe{" " + std::to_string(aspettoBeni.size()) + " ", "F"};
     for (const char *sezione : kSezioni) {
         const std::string nome = sezione;
@@ -180,7 +208,8 @@ TEST_F(EsecuzioneImportazioneTest, WithoutRoomForTheCopyNothingIsTouched) {
     ASSERT_EQ(Interfaccia.Errori.size(), 1u);
     const std::string &messaggio = Interfaccia.Errori[0];
     EXPECT_EQ(messaggio.rfind("Spazio su disco insufficiente per la copia di sicurezza di Tessiro: servono almeno ", 0),
-              0u) << messaggio;
+              0u)
+        << messaggio;
     EXPECT_NE(messaggio.find(" liberi in " + Archivi.Folder()), std::string::npos) << messaggio;
     EXPECT_FALSE(Interfaccia.Attesa);
     EXPECT_TRUE(Copia.empty());
@@ -198,7 +227,8 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     EXPECT_TRUE(Interfaccia.Errori.empty());
     ASSERT_EQ(Interfaccia.Informazioni.size(), 1u);
     EXPECT_EQ(Interfaccia.Informazioni[0], "L'importazione dati e' terminata con successo\n\nCopia di sicurezza dei "
-                                           "dati di prima: " + Copia);
+                                           "dati di prima: " +
+                                               Copia);
     EXPECT_EQ(std::filesystem::path(Copia).parent_path(), Archivi.Folder());
     EXPECT_EQ(std::filesystem::path(Copia).filename().string().rfind("Tessiro-prima-della-migrazione-", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(Copia));
@@ -232,8 +262,7 @@ TEST_F(EsecuzioneImportazioneTest, SummaryIsReadBackFromTheDatabase) {
     EXPECT_EQ(righe[0].tabella, "TAB_ASPETTO_BENI");
     EXPECT_EQ(righe[0].sequenza, "GEN_TAB_ASPETTO_BENI_ID");
     EXPECT_EQ(righe[0].valoreSequenza, 7);
-    for (std::size_t i = 1; i < righe.size(); ++i)
-        EXPECT_EQ(righe[i].righeInTessiro, 0) << righe[i].sezione;
+    for (std::size_t i = 1; i < righe.size(); ++i) EXPECT_EQ(righe[i].righeInTessiro, 0) << righe[i].sezione;
     const std::string testo = esecuzione.Riepilogo().Testo();
     EXPECT_NE(testo.find("GEN_TAB_ASPETTO_BENI_ID = 7"), std::string::npos) << testo;
     EXPECT_NE(testo.find("Totale"), std::string::npos) << testo;
@@ -276,13 +305,19 @@ TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) 
         std::vector<std::pair<std::string, std::string>> record;
         bool accetta;
         std::optional<EsecuzioneImportazione::Esito> esito; // none: the run stops with exit code 3
-        const char *testo;  // in the question, or in the error
+        const char *testo;                                  // in the question, or in the error
     } casi[] = {
-        {"anomaly refused", {{"x5", "Pallet"}}, false, EsecuzioneImportazione::Esito::Interrotta,
+        {"anomaly refused",
+         {{"x5", "Pallet"}},
+         false,
+         EsecuzioneImportazione::Esito::Interrotta,
          "Sezione TabellaAspettoBeni, record 1, colonna ID_RECORD (riga 5): identificativo non numerico "
          "(memorizzato come 0): \"x5\""},
         {"text too long", {{"5", lungo}}, true, std::nullopt, "testo di 256 caratteri, la colonna ne contiene 255"},
-        {"repeated key", {{"5", "Pallet"}, {"5", "Doppione"}}, true, std::nullopt,
+        {"repeated key",
+         {{"5", "Pallet"}, {"5", "Doppione"}},
+         true,
+         std::nullopt,
          "Sezione TabellaAspettoBeni, record 2, colonna ID_RECORD (riga 7): chiave ripetuta nella sezione"},
         {"anomaly accepted", {{"x5", "Pallet"}}, true, EsecuzioneImportazione::Esito::Completata, "x5"},
     };
@@ -293,7 +328,7 @@ TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) 
         Interfaccia.AccettaLeAnomalie = caso.accetta;
         Interfaccia.ContenutoDaScrivere = ComponiFileScambio(caso.record);
         std::optional<EsecuzioneImportazione::Esito> esito;
-        std::string detto;  // the question, or the stop's message
+        std::string detto; // the question, or the stop's message
         ImpostazioniImportatore impostazioni;
         impostazioni.utente = testsupport::kTestUser;
         EsecuzioneImportazione esecuzione(impostazioni, Interfaccia.Callback(), Programma);
@@ -304,8 +339,7 @@ TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) 
             detto = arresto.what();
         }
         EXPECT_EQ(esito, caso.esito);
-        if (caso.esito && !Interfaccia.Anomalie.empty())
-            detto = Interfaccia.Anomalie.at(0);
+        if (caso.esito && !Interfaccia.Anomalie.empty()) detto = Interfaccia.Anomalie.at(0);
         EXPECT_NE(detto.find(caso.testo), std::string::npos) << detto;
         if (esito == EsecuzioneImportazione::Esito::Completata) {
             EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"0", "Pallet"}}));
@@ -336,8 +370,8 @@ TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTheCopyNamedAndCommitsNot
         testo = arresto.what();
     }
     EXPECT_NE(testo.find("Aspetto dei beni rifiutato"), std::string::npos) << testo;
-    EXPECT_NE(testo.find("--ripristina \"" + Copia + "\" --cartella \"" + Archivi.Folder() + "\""),
-              std::string::npos) << testo;
+    EXPECT_NE(testo.find("--ripristina \"" + Copia + "\" --cartella \"" + Archivi.Folder() + "\""), std::string::npos)
+        << testo;
     EXPECT_NE(TestoRapporto().find(testo), std::string::npos) << "the report holds the stop";
     EXPECT_TRUE(Interfaccia.Informazioni.empty());
     EXPECT_TRUE(Leggi(Archivi, "SELECT ID_RECORD FROM TAB_ASPETTO_BENI").empty());
@@ -354,9 +388,8 @@ TEST(TestoEccezioneCorrente, EveryKindOfErrorHasItsText) {
     };
     // A server where nothing listens: a connection error, what to do in
     // front, then the connection error's own text.
-    const std::string connessione = testo([] {
-        NVDB::CreateDatabaseFirebird("127.0.0.1/1", "/nessuno.fdb", "NORVALE", "segreta", "")->Connect();
-    });
+    const std::string connessione =
+        testo([] { NVDB::CreateDatabaseFirebird("127.0.0.1/1", "/nessuno.fdb", "NORVALE", "segreta", "")->Connect(); });
     EXPECT_EQ(connessione.rfind("Impossibile raggiungere il server Firebird", 0), 0u) << connessione;
     EXPECT_NE(connessione.find("\n\nImpossibile connettersi al server\n\n"), std::string::npos) << connessione;
     EXPECT_EQ(connessione.find("segreta"), std::string::npos) << "the password is never shown";

@@ -14,35 +14,81 @@ namespace {
 
 using namespace provaimportazione;
 
-TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento)
-{
+TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento) {
     ImportazioneDiProva prova;
     Linee linee;
-    Sezione(linee, "TestataFattAcc", {Record(36, {{1, "7"}, {2, "101"}, {4, "15"}, {5, "2009"}, {6, "2009-03-04"},
-                                                  {7, "99"},           // Sconto: not read
-                                                  {9, "122.61"}, {10, "2"}, {11, "Banca è"}, {13, "10"},
-                                                  {19, "S"}, {21, "Vendita"}, {23, "12.5"},
-                                                  {24, ""},            // NColli: 0 here
-                                                  {32, "s"}, {33, "5"}, {34, "S "}, {35, "03069"}})});
+    Sezione(linee, "TestataFattAcc",
+            {Record(36, {{1, "7"},
+                         {2, "101"},
+                         {4, "15"},
+                         {5, "2009"},
+                         {6, "2009-03-04"},
+                         {7, "99"}, // Sconto: not read
+                         {9, "122.61"},
+                         {10, "2"},
+                         {11, "Banca è"},
+                         {13, "10"},
+                         {19, "S"},
+                         {21, "Vendita"},
+                         {23, "12.5"},
+                         {24, ""}, // NColli: 0 here
+                         {32, "s"},
+                         {33, "5"},
+                         {34, "S "},
+                         {35, "03069"}})});
     Sezione(linee, "RigheFattAcc", {});
-    Sezione(linee, "TestataFatture", {Record(29, {{1, "3"}, {2, "NC"}, {3, "101"}, {4, "1"}, {5, "2010"},
-                                                  {6, "2010-01-31"}, {7, "99"}, {9, "244"}, {14, "2.5"},
-                                                  {19, "T"}, {21, "S"}, {24, "B"}, {25, "7.5"}, {27, "33"},
-                                                  {28, "S"}, {29, "S"}})});
+    Sezione(linee, "TestataFatture",
+            {Record(29, {{1, "3"},
+                         {2, "NC"},
+                         {3, "101"},
+                         {4, "1"},
+                         {5, "2010"},
+                         {6, "2010-01-31"},
+                         {7, "99"},
+                         {9, "244"},
+                         {14, "2.5"},
+                         {19, "T"},
+                         {21, "S"},
+                         {24, "B"},
+                         {25, "7.5"},
+                         {27, "33"},
+                         {28, "S"},
+                         {29, "S"}})});
     Sezione(linee, "RigheFatture", {});
-    Sezione(linee, "TestataBolle", {Record(35, {{1, "12"}, {2, "101"}, {3, "6"}, {4, "57"}, {5, "2009"},
-                                                {6, "2009-05-01"}, {7, "S"}, {10, "3.25"},
-                                                {11, ""},              // NColli: null here
-                                                {16, "2009-13-01"},    // not a calendar day
-                                                {21, "S"}, {24, "Via Roma 1"},
-                                                {29, ""},              // LetteraDopoNumero: the empty text
-                                                {30, "S"}, {31, "q"}, {33, "7"}, {34, "S"}, {35, "4"}})});
+    Sezione(linee, "TestataBolle",
+            {Record(35, {{1, "12"},
+                         {2, "101"},
+                         {3, "6"},
+                         {4, "57"},
+                         {5, "2009"},
+                         {6, "2009-05-01"},
+                         {7, "S"},
+                         {10, "3.25"},
+                         {11, ""},           // NColli: null here
+                         {16, "2009-13-01"}, // not a calendar day
+                         {21, "S"},
+                         {24, "Via Roma 1"},
+                         {29, ""}, // LetteraDopoNumero: the empty text
+                         {30, "S"},
+                         {31, "q"},
+                         {33, "7"},
+                         {34, "S"},
+                         {35, "4"}})});
     Sezione(linee, "RigheBolle", {});
-    Sezione(linee, "TestataOrdCli", {Record(28, {{1, "9"}, {2, "102"}, {6, "3"}, {16, "entro marzo"}, {20, "c"},
-                                                 {21, "S"}, {23, "12"}, {25, "S"}, {26, "2010-03-01"}, {28, "S"}})});
+    Sezione(linee, "TestataOrdCli",
+            {Record(28, {{1, "9"},
+                         {2, "102"},
+                         {6, "3"},
+                         {16, "entro marzo"},
+                         {20, "c"},
+                         {21, "S"},
+                         {23, "12"},
+                         {25, "S"},
+                         {26, "2010-03-01"},
+                         {28, "S"}})});
     Sezione(linee, "RigheOrdCli", {});
-    Sezione(linee, "TestataPreventivi", {Record(25, {{1, "5"}, {25, "9"}}),
-                                         Record(25, {{1, "2"}, {2, "102"}, {6, "4.5"}})});
+    Sezione(linee, "TestataPreventivi",
+            {Record(25, {{1, "5"}, {25, "9"}}), Record(25, {{1, "2"}, {2, "102"}, {6, "4.5"}})});
     Sezione(linee, "RighePreventivi", {});
     Sezione(linee, "TestataDocGen1", {Record(25, {{1, "4"}, {2, "103"}, {25, "S"}})});
     Sezione(linee, "RigheDocGen1", {});
@@ -90,8 +136,8 @@ TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento)
                     "IMPORTO_IVA, PESO, N_COLLI, ULTIMA_MODIFICA, DESTINAZIONE_IN_DDT, DDT_INDIRIZZO1, "
                     "SERIE_NUMERAZIONE, FATTURARE_DDT, UM_PESO, ID_FATT_ACC, STAMPA_PREZZI, ID_VETTORE1, "
                     "SCARICARE_MAGAZZINO FROM TESTATA_DDT"),
-              (Righe{{"12", "6", "57", "0", "0", "0", "0", "3.25", "NULL", "NULL", "T", "Via Roma 1", "", "T", "q",
-                      "7", "T", "4", "F"}}));
+              (Righe{{"12", "6", "57", "0", "0", "0", "0", "3.25", "NULL", "NULL", "T", "Via Roma 1", "", "T", "q", "7",
+                      "T", "4", "F"}}));
 
     EXPECT_EQ(Leggi(prova.Database,
                     "SELECT ID_DOCUMENTO, SCONTO, CONSEGNA_PREVISTA, NOTE3, STAMPA_NOTE, ID_DDT, EVASO, "
@@ -110,8 +156,7 @@ TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento)
               (Righe{{"10", "x", "T", "F", "T", "F"}}));
 }
 
-TEST(TestateDocumenti, ConvertiTipoDocumentoKnowsTheSevenCodes)
-{
+TEST(TestateDocumenti, ConvertiTipoDocumentoKnowsTheSevenCodes) {
     Importatore importatore;
     const std::pair<const char*, int> codici[] = {{"OC", 1}, {"P_", 2}, {"B_", 3}, {"F_", 4},
                                                   {"FA", 5}, {"OF", 6}, {"D1", 7}};
@@ -126,16 +171,14 @@ struct CasoArresto {
     const char* messaggio;
 };
 
-Linee Sola(const std::string& nome, const std::vector<Linee>& records)
-{
+Linee Sola(const std::string& nome, const std::vector<Linee>& records) {
     Linee linee;
     return Sezione(linee, nome, records);
 }
 
 // Every stop shows its message once, rolls back the open transaction (here a
 // header inserted before it) and asks for exit code 3.
-TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack)
-{
+TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack) {
     const CasoArresto casi[] = {
         {"unknown code in a layout", Sola("StampaPersonalizzata2", {Record(5, {{1, "FA"}}), Record(5, {{1, "fa"}})}),
          [](Importatore& i, LettoreInterscambio& f) { i.ImportaStampaPersonalizzata2(f); },
@@ -149,7 +192,8 @@ TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack)
         {"rows section of another kind", Sola("RigheBolle", {}),
          [](Importatore& i, LettoreInterscambio& f) { i.ImportaRighe(f, "RigheFatture"); },
          "Errore nella struttura del file da importare: RigheFatture"},
-        {"file ending inside a record", {"TestataOrdForn", " 1 ", "10", "103"},
+        {"file ending inside a record",
+         {"TestataOrdForn", " 1 ", "10", "103"},
          [](Importatore& i, LettoreInterscambio& f) { i.ImportaTestataOrdForn(f); },
          "Errore nella struttura del file da importare: TestataOrdForn"},
     };

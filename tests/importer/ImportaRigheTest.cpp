@@ -13,14 +13,20 @@ using namespace provaimportazione;
 
 // A row: identifier, header, then the numeric discount and the expression.
 Linee Riga(const std::string& id, const std::string& documento, const std::string& sconto,
-           const std::string& scontoTxt)
-{
-    return Record(11, {{1, id}, {2, documento}, {3, "1"}, {4, "ART\t1"}, {5, "Vite"}, {6, "2"}, {7, sconto},
-                       {8, "pz"}, {10, "1.5E+3"}, {11, scontoTxt}});
+           const std::string& scontoTxt) {
+    return Record(11, {{1, id},
+                       {2, documento},
+                       {3, "1"},
+                       {4, "ART\t1"},
+                       {5, "Vite"},
+                       {6, "2"},
+                       {7, sconto},
+                       {8, "pz"},
+                       {10, "1.5E+3"},
+                       {11, scontoTxt}});
 }
 
-TEST(RigheDocumenti, SplitTheirDiscountsAndRaiseMaxIdRigaDocumento)
-{
+TEST(RigheDocumenti, SplitTheirDiscountsAndRaiseMaxIdRigaDocumento) {
     ImportazioneDiProva prova;
     prova.Prepara({"INSERT INTO TESTATA_FATT_ACC (ID_DOCUMENTO) VALUES (1)",
                    "INSERT INTO TESTATA_FATTURE (ID_DOCUMENTO) VALUES (2)"});
@@ -28,9 +34,9 @@ TEST(RigheDocumenti, SplitTheirDiscountsAndRaiseMaxIdRigaDocumento)
 
     Linee linee;
     Sezione(linee, "RigheFattAcc", {Riga("40", "1", "", "10+5"), Riga("41", "1", "3", "10")});
-    Sezione(linee, "RigheFatture", {Riga("15", "2", "", "+5"), Riga("16", "2", "", "12.5+"),
-                                    Riga("17", "2", "7.5", ""), Riga("18", "2", "", ""),
-                                    Riga("19", "2", "3", "  "), Riga("20", "", "", "10+5+2")});
+    Sezione(linee, "RigheFatture",
+            {Riga("15", "2", "", "+5"), Riga("16", "2", "", "12.5+"), Riga("17", "2", "7.5", ""),
+             Riga("18", "2", "", ""), Riga("19", "2", "3", "  "), Riga("20", "", "", "10+5+2")});
     const auto file = Lettore(Frammento(linee));
     prova.Importa.ImportaRighe(*file, "RigheFattAcc");
     prova.Importa.ImportaRighe(*file, "RigheFatture");
@@ -54,11 +60,13 @@ TEST(RigheDocumenti, SplitTheirDiscountsAndRaiseMaxIdRigaDocumento)
               (Righe{{"1", "ART\t1", "Vite", "2", "pz", "NULL", "1500"}}));
 }
 
-TEST(RigheDocumenti, LeaveWithTheirHeadersAsMovementsWithTheirEntries)
-{
-    const char* const tabelle[][2] = {{"TESTATA_FATT_ACC", "RIGHE_FATT_ACC"}, {"TESTATA_FATTURE", "RIGHE_FATTURE"},
-                                      {"TESTATA_DDT", "RIGHE_DDT"},           {"TESTATA_ORD_CLI", "RIGHE_ORD_CLI"},
-                                      {"TESTATA_PREVENTIVI", "RIGHE_PREVENTIVI"}, {"TESTATA_DOC_GEN1", "RIGHE_DOC_GEN1"},
+TEST(RigheDocumenti, LeaveWithTheirHeadersAsMovementsWithTheirEntries) {
+    const char* const tabelle[][2] = {{"TESTATA_FATT_ACC", "RIGHE_FATT_ACC"},
+                                      {"TESTATA_FATTURE", "RIGHE_FATTURE"},
+                                      {"TESTATA_DDT", "RIGHE_DDT"},
+                                      {"TESTATA_ORD_CLI", "RIGHE_ORD_CLI"},
+                                      {"TESTATA_PREVENTIVI", "RIGHE_PREVENTIVI"},
+                                      {"TESTATA_DOC_GEN1", "RIGHE_DOC_GEN1"},
                                       {"TESTATA_ORD_FORN", "RIGHE_ORD_FORN"}};
     std::vector<std::string> istruzioni;
     int id = 0;

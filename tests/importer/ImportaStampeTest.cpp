@@ -10,14 +10,26 @@ namespace {
 
 using namespace provaimportazione;
 
-TEST(StampeEProgressivi, LayoutsGetDocumentTypesAndFreshIdentifiers)
-{
+TEST(StampeEProgressivi, LayoutsGetDocumentTypesAndFreshIdentifiers) {
     ImportazioneDiProva prova;
     prova.Prepara({"ALTER SEQUENCE GEN_STAMPA_PERSONALIZZATA_ID RESTART WITH 40"});
     Linee linee;
     Sezione(linee, "StampaPersonalizzata",
-            {Record(15, {{1, "FA"}, {2, "T"}, {3, "100"}, {4, "Numero"}, {5, "12.5"}, {6, " 3 "}, {7, "0"},
-                         {8, "-.5"}, {9, "S"}, {10, "N"}, {11, "I"}, {12, "F"}, {13, "8"}, {14, "0"}, {15, "S"}}),
+            {Record(15, {{1, "FA"},
+                         {2, "T"},
+                         {3, "100"},
+                         {4, "Numero"},
+                         {5, "12.5"},
+                         {6, " 3 "},
+                         {7, "0"},
+                         {8, "-.5"},
+                         {9, "S"},
+                         {10, "N"},
+                         {11, "I"},
+                         {12, "F"},
+                         {13, "8"},
+                         {14, "0"},
+                         {15, "S"}}),
              Record(15, {{1, "OC"}, {2, "R"}, {3, ""}, {13, ""}})});
     Sezione(linee, "StampaPersonalizzata2", {Record(5, {{1, "B_"}, {2, "10.25"}, {4, "28"}})});
     const auto file = Lettore(Frammento(linee));
@@ -25,19 +37,18 @@ TEST(StampeEProgressivi, LayoutsGetDocumentTypesAndFreshIdentifiers)
     prova.Importa.ImportaStampaPersonalizzata2(*file);
     prova.Conferma();
 
-    EXPECT_EQ(Leggi(prova.Database,
-                    "SELECT ID, TIPO_DOCUMENTO, TESTATA_RIGHE, NUMERO_ORDINE, DESCRIZIONE, X, Y, X2, Y2, IN_USO, "
-                    "IN_USO2, INIZIO_FINE, INIZIO_FINE2, LUNG, LUNG2, NUMERICO FROM STAMPA_PERSONALIZZATA ORDER BY ID"),
-              (Righe{{"1", "5", "T", "100", "Numero", "12.5", "3", "0", "-0.5", "T", "F", "I", "F", "8", "0", "T"},
-                     {"2", "1", "R", "NULL", "", "NULL", "NULL", "NULL", "NULL", "F", "F", "", "", "NULL", "NULL",
-                      "F"}}));
+    EXPECT_EQ(
+        Leggi(prova.Database,
+              "SELECT ID, TIPO_DOCUMENTO, TESTATA_RIGHE, NUMERO_ORDINE, DESCRIZIONE, X, Y, X2, Y2, IN_USO, "
+              "IN_USO2, INIZIO_FINE, INIZIO_FINE2, LUNG, LUNG2, NUMERICO FROM STAMPA_PERSONALIZZATA ORDER BY ID"),
+        (Righe{{"1", "5", "T", "100", "Numero", "12.5", "3", "0", "-0.5", "T", "F", "I", "F", "8", "0", "T"},
+               {"2", "1", "R", "NULL", "", "NULL", "NULL", "NULL", "NULL", "F", "F", "", "", "NULL", "NULL", "F"}}));
     EXPECT_EQ(Leggi(prova.Database, "SELECT TIPO_DOCUMENTO, INIZIO_RIGHE, INIZIO_RIGHE2, FINE_RIGHE, FINE_RIGHE2 "
                                     "FROM STAMPA_PERSONALIZZATA2"),
               (Righe{{"3", "10.25", "NULL", "28", "NULL"}}));
 }
 
-TEST(StampeEProgressivi, CountersOfDeliveryNotesAndInvoicesComeFromTheHeaders)
-{
+TEST(StampeEProgressivi, CountersOfDeliveryNotesAndInvoicesComeFromTheHeaders) {
     const char* const bolle[][3] = {{"1", "2009", "'A'"}, {"57", "2009", "'A'"}, {"20", "2009", "'A'"},
                                     {"12", "2009", "''"}, {"3", "2009", "''"},   {"4", "2008", "NULL"}};
     std::vector<std::string> istruzioni;
@@ -52,8 +63,8 @@ TEST(StampeEProgressivi, CountersOfDeliveryNotesAndInvoicesComeFromTheHeaders)
     prova.Prepara(istruzioni);
 
     Linee linee;
-    Sezione(linee, "ProgrDocumenti", {{"2009", "B_", "99"}, {"2011", "OC", "15"}, {"2009", "F_", "5"},
-                                      {"2010", "D1", ""}});
+    Sezione(linee, "ProgrDocumenti",
+            {{"2009", "B_", "99"}, {"2011", "OC", "15"}, {"2009", "F_", "5"}, {"2010", "D1", ""}});
     const auto file = Lettore(Frammento(linee));
     prova.Importa.ImportaProgrDocumenti(*file);
     prova.Conferma();

@@ -10,9 +10,12 @@ namespace {
 
 using namespace provaimportazione;
 
-TEST(Importatore, ProgressMovesEveryHundredRecordsWithinTheTotal)
-{
-    const struct { const char* totale; int record; std::vector<int> posizioni; } casi[] = {
+TEST(Importatore, ProgressMovesEveryHundredRecordsWithinTheTotal) {
+    const struct {
+        const char* totale;
+        int record;
+        std::vector<int> posizioni;
+    } casi[] = {
         {" 250 ", 250, {100, 200}},
         {" 250 ", 400, {100, 200}},
         {" 1000 ", 301, {100, 200, 300}},
@@ -30,15 +33,13 @@ TEST(Importatore, ProgressMovesEveryHundredRecordsWithinTheTotal)
         importatore.LeggiTotaleRecord(*file);
         EXPECT_EQ(importatore.ContatoreAvanzamento, 0);
         EXPECT_EQ(intervallo, ConvertiIntero(caso.totale));
-        for (int i = 0; i < caso.record; ++i)
-            importatore.AvanzaProgresso();
+        for (int i = 0; i < caso.record; ++i) importatore.AvanzaProgresso();
         EXPECT_EQ(importatore.ContatoreAvanzamento, caso.record);
         EXPECT_EQ(posizioni, caso.posizioni) << "total " << caso.totale << ", records " << caso.record;
     }
 }
 
-TEST(Importatore, RepartoFlagIsExactlyT)
-{
+TEST(Importatore, RepartoFlagIsExactlyT) {
     for (const auto& [riga, atteso] : std::vector<std::pair<std::string, bool>>{
              {"T", true}, {"F", false}, {"t", false}, {"T ", false}, {"", false}}) {
         Importatore importatore;
@@ -49,9 +50,11 @@ TEST(Importatore, RepartoFlagIsExactlyT)
     }
 }
 
-TEST(Importatore, MemoLinesJoinedByLineFeedUpToTheTerminator)
-{
-    const struct { std::vector<std::string> righe; std::string memo; } casi[] = {
+TEST(Importatore, MemoLinesJoinedByLineFeedUpToTheTerminator) {
+    const struct {
+        std::vector<std::string> righe;
+        std::string memo;
+    } casi[] = {
         {{TERMINATORE_MEMO}, ""},
         {{"", TERMINATORE_MEMO}, ""},
         {{"", "", TERMINATORE_MEMO}, ""},
@@ -71,8 +74,7 @@ TEST(Importatore, MemoLinesJoinedByLineFeedUpToTheTerminator)
     }
 }
 
-TEST(Importatore, FileEndingInsideASectionIsAStructureErrorOfThatSection)
-{
+TEST(Importatore, FileEndingInsideASectionIsAStructureErrorOfThatSection) {
     // The memo is never closed.
     Importatore importatore;
     const auto file = Lettore(Frammento({"CliFor", " 1 ", "nota"}));
@@ -93,12 +95,12 @@ TEST(Importatore, FileEndingInsideASectionIsAStructureErrorOfThatSection)
     }
 }
 
-TEST(Importatore, TruncatedSectionRollsBackTheWholeGroupAndImportsNoEmptyRecord)
-{
+TEST(Importatore, TruncatedSectionRollsBackTheWholeGroupAndImportsNoEmptyRecord) {
     ImportazioneDiProva prova;
     prova.Prepara({"INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE) VALUES (99, 'vecchia')"});
     // The count says two records; the file ends inside the first.
-    const auto file = Lettore(Frammento({"TabellaIVA", " 1 ", "22", "IVA", "22", "BancheAppoggio", " 2 ", "5", "Banca"}));
+    const auto file =
+        Lettore(Frammento({"TabellaIVA", " 1 ", "22", "IVA", "22", "BancheAppoggio", " 2 ", "5", "Banca"}));
     prova.Importa.PulisciTabelle();
     prova.Importa.ImportaTabellaIVA(*file);
     EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaBancheAppoggio(*file); }),
@@ -109,14 +111,38 @@ TEST(Importatore, TruncatedSectionRollsBackTheWholeGroupAndImportsNoEmptyRecord)
     EXPECT_TRUE(Leggi(prova.Database, "SELECT * FROM TAB_BANCHE").empty());
 }
 
-TEST(Importatore, StructureErrorRollsBackOnlyTheCurrentGroup)
-{
+TEST(Importatore, StructureErrorRollsBackOnlyTheCurrentGroup) {
     ImportazioneDiProva prova;
     const auto file = Lettore(Frammento({
-        "TabellaAspettoBeni", " 1 ", "1", "Sfuso",
-        "Magazzino", " 1 ", "FAM", "X1", "Art", "", "", "", "", "", "", "", "", "", "", "", "", TERMINATORE_MEMO,
-        "", "", "", "", "",
-        "Barcode", " 0 ",
+        "TabellaAspettoBeni",
+        " 1 ",
+        "1",
+        "Sfuso",
+        "Magazzino",
+        " 1 ",
+        "FAM",
+        "X1",
+        "Art",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        TERMINATORE_MEMO,
+        "",
+        "",
+        "",
+        "",
+        "",
+        "Barcode",
+        " 0 ",
     }));
     prova.Importa.PulisciTabelle();
     prova.Importa.ImportaTabellaAspettoBeni(*file);
@@ -130,39 +156,69 @@ TEST(Importatore, StructureErrorRollsBackOnlyTheCurrentGroup)
     EXPECT_TRUE(Leggi(prova.Database, "SELECT * FROM MAGAZZINO").empty()) << "the warehouse group is rolled back";
 }
 
-TEST(Importatore, CleanUpEmptiesEveryTargetTableAndTheirDependants)
-{
+TEST(Importatore, CleanUpEmptiesEveryTargetTableAndTheirDependants) {
     ImportazioneDiProva prova;
-    const std::vector<std::string> tabelle = {
-        "EMAIL_INVIATE", "AGENTI", "GIORNALE_MAGAZZINO", "LINK_MAGAZZINO_FORNITORI", "MAG_BARCODE",
-        "DISTINTE_MAGAZZINO", "MAGAZZINO", "PROGRESSIVI", "PRIMANOTA_DOCUMENTI", "PRIMANOTA_MOVIMENTI",
-        "TESTATA_ORD_FORN", "TESTATA_DOC_GEN1", "TESTATA_PREVENTIVI", "TESTATA_ORD_CLI", "TESTATA_DDT",
-        "TESTATA_FATTURE", "TESTATA_FATT_ACC", "RIGHE_ORD_FORN", "RIGHE_DOC_GEN1", "RIGHE_PREVENTIVI",
-        "RIGHE_ORD_CLI", "RIGHE_DDT", "RIGHE_FATTURE", "RIGHE_FATT_ACC", "CLI_FOR", "TAB_ASPETTO_BENI",
-        "TAB_BANCHE", "TAB_CAUS_PRIM", "TAB_CAUS_TRASPORTO", "TAB_COND_PAG", "TAB_CONTI_CORRENTI",
-        "TAB_PRODUTTORI", "TAB_IVA", "TAB_VETTORI", "STAMPA_PERSONALIZZATA", "STAMPA_PERSONALIZZATA2"};
-    std::vector<std::string> riempi = {
-        "INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (1)", "INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (2)",
-        "INSERT INTO AGENTI (ID_CLI_FOR) VALUES (2)", "UPDATE CLI_FOR SET ID_AGENTE = 2 WHERE ID_CLI_FOR = 1",
-        "INSERT INTO MAGAZZINO (CODICE) VALUES ('X')", "INSERT INTO MAG_BARCODE (ID_BARCODE, CODICE) VALUES (1, 'X')",
-        "INSERT INTO PRIMANOTA_DOCUMENTI (ID_PRIMANOTA) VALUES (1)",
-        "INSERT INTO PRIMANOTA_MOVIMENTI (ID_MOVIMENTO, ID_PRIMANOTA) VALUES (1, 1)",
-        "INSERT INTO TAB_IVA (ID_TAB_IVA) VALUES (1)", "ALTER SEQUENCE GEN_EMAIL_INVIATE_ID RESTART WITH 50"};
+    const std::vector<std::string> tabelle = {"EMAIL_INVIATE",
+                                              "AGENTI",
+                                              "GIORNALE_MAGAZZINO",
+                                              "LINK_MAGAZZINO_FORNITORI",
+                                              "MAG_BARCODE",
+                                              "DISTINTE_MAGAZZINO",
+                                              "MAGAZZINO",
+                                              "PROGRESSIVI",
+                                              "PRIMANOTA_DOCUMENTI",
+                                              "PRIMANOTA_MOVIMENTI",
+                                              "TESTATA_ORD_FORN",
+                                              "TESTATA_DOC_GEN1",
+                                              "TESTATA_PREVENTIVI",
+                                              "TESTATA_ORD_CLI",
+                                              "TESTATA_DDT",
+                                              "TESTATA_FATTURE",
+                                              "TESTATA_FATT_ACC",
+                                              "RIGHE_ORD_FORN",
+                                              "RIGHE_DOC_GEN1",
+                                              "RIGHE_PREVENTIVI",
+                                              "RIGHE_ORD_CLI",
+                                              "RIGHE_DDT",
+                                              "RIGHE_FATTURE",
+                                              "RIGHE_FATT_ACC",
+                                              "CLI_FOR",
+                                              "TAB_ASPETTO_BENI",
+                                              "TAB_BANCHE",
+                                              "TAB_CAUS_PRIM",
+                                              "TAB_CAUS_TRASPORTO",
+                                              "TAB_COND_PAG",
+                                              "TAB_CONTI_CORRENTI",
+                                              "TAB_PRODUTTORI",
+                                              "TAB_IVA",
+                                              "TAB_VETTORI",
+                                              "STAMPA_PERSONALIZZATA",
+                                              "STAMPA_PERSONALIZZATA2"};
+    std::vector<std::string> riempi = {"INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (1)",
+                                       "INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (2)",
+                                       "INSERT INTO AGENTI (ID_CLI_FOR) VALUES (2)",
+                                       "UPDATE CLI_FOR SET ID_AGENTE = 2 WHERE ID_CLI_FOR = 1",
+                                       "INSERT INTO MAGAZZINO (CODICE) VALUES ('X')",
+                                       "INSERT INTO MAG_BARCODE (ID_BARCODE, CODICE) VALUES (1, 'X')",
+                                       "INSERT INTO PRIMANOTA_DOCUMENTI (ID_PRIMANOTA) VALUES (1)",
+                                       "INSERT INTO PRIMANOTA_MOVIMENTI (ID_MOVIMENTO, ID_PRIMANOTA) VALUES (1, 1)",
+                                       "INSERT INTO TAB_IVA (ID_TAB_IVA) VALUES (1)",
+                                       "ALTER SEQUENCE GEN_EMAIL_INVIATE_ID RESTART WITH 50"};
     for (const char* intestazione : {"ORD_FORN", "DOC_GEN1", "PREVENTIVI", "ORD_CLI", "DDT", "FATTURE", "FATT_ACC"}) {
         riempi.push_back(std::string("INSERT INTO TESTATA_") + intestazione + " (ID_DOCUMENTO) VALUES (1)");
-        riempi.push_back(std::string("INSERT INTO RIGHE_") + intestazione + " (ID_RIGA_DOCUMENTO, ID_DOCUMENTO) VALUES (1, 1)");
+        riempi.push_back(std::string("INSERT INTO RIGHE_") + intestazione +
+                         " (ID_RIGA_DOCUMENTO, ID_DOCUMENTO) VALUES (1, 1)");
     }
     for (const std::string& tabella : tabelle) {
         const bool fatta = tabella == "AGENTI" || tabella == "CLI_FOR" || tabella == "MAGAZZINO" ||
                            tabella == "MAG_BARCODE" || tabella == "TAB_IVA" || tabella.rfind("PRIMANOTA", 0) == 0 ||
                            tabella.rfind("TESTATA", 0) == 0 || tabella.rfind("RIGHE", 0) == 0;
-        if (!fatta)
-            riempi.push_back("INSERT INTO " + tabella + " DEFAULT VALUES");
+        if (!fatta) riempi.push_back("INSERT INTO " + tabella + " DEFAULT VALUES");
     }
     prova.Prepara(riempi);
     for (const std::string& tabella : tabelle)
-        ASSERT_EQ(Leggi(prova.Database, "SELECT COUNT(*) FROM " + tabella),
-                  (Righe{{tabella == "CLI_FOR" ? "2" : "1"}})) << tabella;
+        ASSERT_EQ(Leggi(prova.Database, "SELECT COUNT(*) FROM " + tabella), (Righe{{tabella == "CLI_FOR" ? "2" : "1"}}))
+            << tabella;
 
     prova.Importa.PulisciTabelle();
     prova.Conferma();

@@ -12,15 +12,12 @@
 
 namespace {
 
-std::vector<std::string> TutteLeRighe(const std::string& bytes, CodificaInterscambio* codifica = nullptr)
-{
+std::vector<std::string> TutteLeRighe(const std::string& bytes, CodificaInterscambio* codifica = nullptr) {
     LettoreInterscambio lettore(std::make_unique<std::istringstream>(bytes));
     std::vector<std::string> righe;
     std::string riga;
-    while (lettore.LeggiRiga(riga))
-        righe.push_back(riga);
-    if (codifica)
-        *codifica = lettore.Codifica();
+    while (lettore.LeggiRiga(riga)) righe.push_back(riga);
+    if (codifica) *codifica = lettore.Codifica();
     return righe;
 }
 
@@ -30,8 +27,7 @@ struct CasoFineRiga {
     std::vector<std::string> righe;
 };
 
-TEST(LettoreInterscambio, SplitsAtEveryKindOfLineEnd)
-{
+TEST(LettoreInterscambio, SplitsAtEveryKindOfLineEnd) {
     const CasoFineRiga casi[] = {
         {"CR LF", "12\r\nT\r\n", {"12", "T"}},
         {"LF", "12\nT\n", {"12", "T"}},
@@ -42,12 +38,10 @@ TEST(LettoreInterscambio, SplitsAtEveryKindOfLineEnd)
         {"only a line end", "\r\n", {""}},
         {"blanks and tabs kept", " 0 \r\n\tx \r\n", {" 0 ", "\tx "}},
     };
-    for (const auto& caso : casi)
-        EXPECT_EQ(TutteLeRighe(caso.bytes), caso.righe) << caso.nome;
+    for (const auto& caso : casi) EXPECT_EQ(TutteLeRighe(caso.bytes), caso.righe) << caso.nome;
 }
 
-TEST(LettoreInterscambio, LineEndsAcrossBlockBoundariesAndLongLines)
-{
+TEST(LettoreInterscambio, LineEndsAcrossBlockBoundariesAndLongLines) {
     // The reader works in 64 KiB blocks: put a CR LF exactly across the
     // boundary, then a line longer than a block.
     const std::string primo(65535, 'x');
@@ -61,8 +55,7 @@ TEST(LettoreInterscambio, LineEndsAcrossBlockBoundariesAndLongLines)
     EXPECT_EQ(righe[3], "fine");
 }
 
-TEST(LettoreInterscambio, DecodesWindows1252WithoutGuessing)
-{
+TEST(LettoreInterscambio, DecodesWindows1252WithoutGuessing) {
     CodificaInterscambio codifica;
     // euro, typographic quotes, en and em dash, e grave, the undefined 0x81,
     // and two bytes that would be valid UTF-8 for e grave.
@@ -72,15 +65,15 @@ TEST(LettoreInterscambio, DecodesWindows1252WithoutGuessing)
     EXPECT_EQ(righe[0], "\u20AC \u201Cx\u201D \u2013\u2014 \u00E8 \u0081 \u00C3\u00A8");
 }
 
-TEST(LettoreInterscambio, ByteOrderMarkSelectsUnicode)
-{
+TEST(LettoreInterscambio, ByteOrderMarkSelectsUnicode) {
     CodificaInterscambio codifica;
     auto righe = TutteLeRighe("\xEF\xBB\xBF\xC3\xA8\xE2\x82\xAC\r\nx\r\n", &codifica);
     EXPECT_EQ(codifica, CodificaInterscambio::Utf8);
     EXPECT_EQ(righe, (std::vector<std::string>{"\u00E8\u20AC", "x"}));
 
     // Bytes that are not UTF-8 after a UTF-8 mark become U+FFFD.
-    righe = TutteLeRighe("\xEF\xBB\xBF" "a\xE8z\r\n");
+    righe = TutteLeRighe("\xEF\xBB\xBF"
+                         "a\xE8z\r\n");
     EXPECT_EQ(righe, (std::vector<std::string>{"a\uFFFDz"}));
 
     // UTF-16 little endian: "è€" CR LF "😀" (a surrogate pair).
@@ -97,17 +90,15 @@ TEST(LettoreInterscambio, ByteOrderMarkSelectsUnicode)
     EXPECT_EQ(righe, (std::vector<std::string>{"\u20AC"}));
 }
 
-TEST(LettoreInterscambio, MemoTerminatorBytesDecodeToTheTerminatorLine)
-{
+TEST(LettoreInterscambio, MemoTerminatorBytesDecodeToTheTerminatorLine) {
     const std::string bytes = "@#\xA3$%&/()=?<>FINE MEMO@#\xA3$%&/()=?<>\r\n";
     const auto righe = TutteLeRighe(bytes);
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0], TERMINATORE_MEMO);
-    EXPECT_EQ(righe[0].size(), 37u);  // 35 characters, two of them two bytes long
+    EXPECT_EQ(righe[0].size(), 37u); // 35 characters, two of them two bytes long
 }
 
-TEST(LettoreInterscambio, SaysWhenTheFileHasEnded)
-{
+TEST(LettoreInterscambio, SaysWhenTheFileHasEnded) {
     LettoreInterscambio lettore(std::make_unique<std::istringstream>("CondPag\r\n 2 \r\n"));
     std::string riga;
     ASSERT_TRUE(lettore.LeggiRiga(riga));
@@ -120,8 +111,7 @@ TEST(LettoreInterscambio, SaysWhenTheFileHasEnded)
     EXPECT_EQ(lettore.RigheLette(), 2);
 }
 
-TEST(LettoreInterscambio, ReadsAFileOnDiskAndReportsAMissingOneWithItsPath)
-{
+TEST(LettoreInterscambio, ReadsAFileOnDiskAndReportsAMissingOneWithItsPath) {
     const std::string percorso = ::testing::TempDir() + "NVlettore.tmp";
     {
         std::ofstream file(percorso, std::ios::binary);
@@ -130,8 +120,7 @@ TEST(LettoreInterscambio, ReadsAFileOnDiskAndReportsAMissingOneWithItsPath)
     LettoreInterscambio lettore(percorso);
     std::string riga;
     std::vector<std::string> righe;
-    while (lettore.LeggiRiga(riga))
-        righe.push_back(riga);
+    while (lettore.LeggiRiga(riga)) righe.push_back(riga);
     EXPECT_EQ(righe, (std::vector<std::string>{" 3 ", "T", "TabellaAspettoBeni"}));
     std::remove(percorso.c_str());
 

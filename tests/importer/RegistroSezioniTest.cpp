@@ -13,16 +13,13 @@ namespace {
 using namespace provaimportazione;
 
 // The rows of a query of two columns, each pair joined by a dot.
-std::set<std::string> Coppie(const testsupport::TestDatabase& database, const std::string& sql)
-{
+std::set<std::string> Coppie(const testsupport::TestDatabase& database, const std::string& sql) {
     std::set<std::string> coppie;
-    for (const auto& riga : Leggi(database, sql))
-        coppie.insert(riga.at(0) + "." + riga.at(1));
+    for (const auto& riga : Leggi(database, sql)) coppie.insert(riga.at(0) + "." + riga.at(1));
     return coppie;
 }
 
-TEST(RegistroSezioni, EveryRowNamesTablesKeysSequencesAndColumnsOfTheSchema)
-{
+TEST(RegistroSezioni, EveryRowNamesTablesKeysSequencesAndColumnsOfTheSchema) {
     testsupport::TestDatabase database;
     database.RunTessiroSchema();
     const auto colonne = Coppie(database, "SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) "
@@ -40,8 +37,7 @@ TEST(RegistroSezioni, EveryRowNamesTablesKeysSequencesAndColumnsOfTheSchema)
         const std::string tabella = d.Tabella;
         EXPECT_EQ(chiavi.count(tabella + "." + d.Chiave), 1u) << "the key is the table's primary key";
         for (const char* sequenza : {d.Sequenza, d.SequenzaDaZero, voce.SequenzaResoconto})
-            if (sequenza)
-                EXPECT_EQ(sequenze.count(std::string("S.") + sequenza), 1u) << sequenza;
+            if (sequenza) EXPECT_EQ(sequenze.count(std::string("S.") + sequenza), 1u) << sequenza;
         for (std::size_t i = 0; i < d.NumeroValori; ++i)
             if (const char* colonna = d.Valori[i].Colonna)
                 EXPECT_EQ(colonne.count(tabella + "." + colonna), 1u) << colonna;

@@ -7,17 +7,18 @@
 
 namespace {
 
-TEST(RegoleSezioni, DiscountsSplitFromTheExpressionOrTheNumericDiscount)
-{
-    const struct { const char* sconto; const char* testo; double uno; double due; } casi[] = {
-        {"", "10+5", 10, 5},
-        {"3", "10", 10, 0},       // the expression wins over the numeric discount
-        {"", "+5", 0, 5},
-        {"", "12.5+", 12.5, 0},
-        {"7.5", "", 7.5, 0},      // an empty expression takes the numeric discount
-        {"", "", 0, 0},
-        {"3", "  ", 0, 0},        // blanks are an expression
-        {"", "10+5+2", 10, 5},    // the text after the first "+" by its leading number
+TEST(RegoleSezioni, DiscountsSplitFromTheExpressionOrTheNumericDiscount) {
+    const struct {
+        const char* sconto;
+        const char* testo;
+        double uno;
+        double due;
+    } casi[] = {
+        {"", "10+5", 10, 5},   {"3", "10", 10, 0}, // the expression wins over the numeric discount
+        {"", "+5", 0, 5},      {"", "12.5+", 12.5, 0},
+        {"7.5", "", 7.5, 0},                      // an empty expression takes the numeric discount
+        {"", "", 0, 0},        {"3", "  ", 0, 0}, // blanks are an expression
+        {"", "10+5+2", 10, 5},                    // the text after the first "+" by its leading number
         {"", "sconto", 0, 0},
     };
     for (const auto& caso : casi) {
@@ -27,8 +28,7 @@ TEST(RegoleSezioni, DiscountsSplitFromTheExpressionOrTheNumericDiscount)
     }
 }
 
-TEST(RegoleSezioni, CodesAndDescriptionsChooseTheirColumnsAndTypes)
-{
+TEST(RegoleSezioni, CodesAndDescriptionsChooseTheirColumnsAndTypes) {
     EXPECT_TRUE(DescrizioneDiNotaDiCredito("Nota di credito"));
     EXPECT_TRUE(DescrizioneDiNotaDiCredito("NC a CREDITO"));
     EXPECT_FALSE(DescrizioneDiNotaDiCredito("Fattura"));
@@ -38,9 +38,13 @@ TEST(RegoleSezioni, CodesAndDescriptionsChooseTheirColumnsAndTypes)
     for (const char* altro : {"", "B_", "F", "F_ ", "fa"})
         EXPECT_EQ(ColonnaDocumentoDiOrigine(altro), nullptr) << '"' << altro << '"';
 
-    const struct { bool flag; const char* collocazione; int reparto; } reparti[] = {
-        {true, "1", 1}, {true, "20", 20}, {true, "21", 0}, {true, "0", 0}, {true, "3A", 0},
-        {true, " 7", 7}, {false, "7", 0}, {true, "", 0},
+    const struct {
+        bool flag;
+        const char* collocazione;
+        int reparto;
+    } reparti[] = {
+        {true, "1", 1},  {true, "20", 20}, {true, "21", 0}, {true, "0", 0},
+        {true, "3A", 0}, {true, " 7", 7},  {false, "7", 0}, {true, "", 0},
     };
     for (const auto& caso : reparti)
         EXPECT_EQ(RepartoDaCollocazione(caso.flag, caso.collocazione), caso.reparto) << caso.collocazione;

@@ -13,29 +13,46 @@ using namespace provaimportazione;
 // look at; the others are fixed texts.
 std::vector<std::string> RecordCliFor(const std::string& id, const std::vector<std::string>& note,
                                       const std::string& idCondPag, const std::string& annullato,
-                                      const std::string& scontoAbituale)
-{
-    std::vector<std::string> r = {id, "C", "Nome " + id, "Ragione " + id, "", "Via Po 1", "", "10100", "Torino",
-                                  "TO", "01234567890", "RSSMRA80A01L219X", "011 123", "", "", "1"};
+                                      const std::string& scontoAbituale) {
+    std::vector<std::string> r = {id,       "C",  "Nome " + id,  "Ragione " + id,    "",        "Via Po 1", "", "10100",
+                                  "Torino", "TO", "01234567890", "RSSMRA80A01L219X", "011 123", "",         "", "1"};
     r.insert(r.end(), note.begin(), note.end());
     r.push_back(TERMINATORE_MEMO);
-    const std::vector<std::string> resto = {
-        "A", idCondPag, "Vettore Uno", "Vettore Due", "Banca", annullato, "a@b.it", "", "01005", "03200", "22",
-        "", "", "", "", "", "", "", "nota fattura", scontoAbituale, "", "1.5", "-.5", "9"};
+    const std::vector<std::string> resto = {"A",
+                                            idCondPag,
+                                            "Vettore Uno",
+                                            "Vettore Due",
+                                            "Banca",
+                                            annullato,
+                                            "a@b.it",
+                                            "",
+                                            "01005",
+                                            "03200",
+                                            "22",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "nota fattura",
+                                            scontoAbituale,
+                                            "",
+                                            "1.5",
+                                            "-.5",
+                                            "9"};
     r.insert(r.end(), resto.begin(), resto.end());
     return r;
 }
 
-std::vector<std::string> Concatena(std::initializer_list<std::vector<std::string>> parti)
-{
+std::vector<std::string> Concatena(std::initializer_list<std::vector<std::string>> parti) {
     std::vector<std::string> tutte;
-    for (const auto& parte : parti)
-        tutte.insert(tutte.end(), parte.begin(), parte.end());
+    for (const auto& parte : parti) tutte.insert(tutte.end(), parte.begin(), parte.end());
     return tutte;
 }
 
-TEST(SezioniCliFor, CustomersAgentsAndLinks)
-{
+TEST(SezioniCliFor, CustomersAgentsAndLinks) {
     ImportazioneDiProva prova;
     const auto file = Lettore(Frammento(Concatena({
         {"CliFor", " 5 "},
@@ -44,9 +61,8 @@ TEST(SezioniCliFor, CustomersAgentsAndLinks)
         RecordCliFor("17", {"", "", "dopo due vuote"}, "7", "N", "2.5"),
         RecordCliFor("7", {"agente"}, "", "", ""),
         RecordCliFor("9", {"agente"}, "", "", ""),
-        {"Agenti", " 2 ",
-         "7", "F", "5", "1000", "3", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-         "9", "S", "", "1000.5", "2", "2000", "1.5", "", "", "", "", "", "", "", "", "", "", "", ""},
+        {"Agenti", " 2 ", "7", "F", "5",      "1000", "3",    "",    "", "", "", "", "", "", "", "", "", "", "", "",
+         "",       "9",   "S", "",  "1000.5", "2",    "2000", "1.5", "", "", "", "", "", "", "", "", "", "", "", ""},
         {"LinkAgentiCliFor", " 4 ", "1", "7", "40", "7", "40", "9", "999", "7"},
     })));
 
@@ -71,9 +87,30 @@ TEST(SezioniCliFor, CustomersAgentsAndLinks)
                     "CITTA, PROVINCIA, PARTITA_IVA, CODICE_FISCALE, TELEFONO1, TELEFONO2, FAX, FASCIA_PREZZO, EMAIL, "
                     "BANCA2, ABI, CAB, ID_TAB_IVA, SL_RAGIONE_SOCIALE1, SL_PROVINCIA, NOTE_IN_FATTURA, "
                     "NOTE_IN_PREVENTIVO FROM CLI_FOR WHERE ID_CLI_FOR = 17"),
-              (Righe{{"C", "Nome 17", "Ragione 17", "", "Via Po 1", "", "10100", "Torino", "TO", "01234567890",
-                      "RSSMRA80A01L219X", "011 123", "", "", "1", "a@b.it", "", "01005", "03200", "22", "", "",
-                      "nota fattura", ""}}));
+              (Righe{{"C",
+                      "Nome 17",
+                      "Ragione 17",
+                      "",
+                      "Via Po 1",
+                      "",
+                      "10100",
+                      "Torino",
+                      "TO",
+                      "01234567890",
+                      "RSSMRA80A01L219X",
+                      "011 123",
+                      "",
+                      "",
+                      "1",
+                      "a@b.it",
+                      "",
+                      "01005",
+                      "03200",
+                      "22",
+                      "",
+                      "",
+                      "nota fattura",
+                      ""}}));
 
     EXPECT_EQ(Leggi(prova.Database,
                     "SELECT ID_CLI_FOR, TIPO_PROVVIGIONE, PROVV_FISSA, FASCIA_1FIN, FASCIA_1PROVV, FASCIA_2FIN, "
@@ -83,14 +120,12 @@ TEST(SezioniCliFor, CustomersAgentsAndLinks)
     EXPECT_EQ(prova.Importa.ContatoreAvanzamento, 5 + 2 + 4);
 }
 
-TEST(SezioniCliFor, LongMemoWithAccentsImportsIntact)
-{
+TEST(SezioniCliFor, LongMemoWithAccentsImportsIntact) {
     ImportazioneDiProva prova;
     // Two lines of 100,000 characters (accents, euro, quotes and dashes: one
     // byte each in the file) around an empty one.
     std::string lunga;
-    for (int i = 0; i < 5000; ++i)
-        lunga += "àèéìòù € “ab” – xyz ";  // 20 characters
+    for (int i = 0; i < 5000; ++i) lunga += "àèéìòù € “ab” – xyz "; // 20 characters
     const std::vector<std::string> note = {lunga, "", lunga};
     const auto file = Lettore(Frammento(Concatena({{"CliFor", " 1 "}, RecordCliFor("3", note, "", "", "")})));
 
@@ -103,11 +138,10 @@ TEST(SezioniCliFor, LongMemoWithAccentsImportsIntact)
     EXPECT_EQ(righe[0][1], "200002");
 }
 
-TEST(SezioniCliFor, EmptyLinkSectionChangesNothing)
-{
+TEST(SezioniCliFor, EmptyLinkSectionChangesNothing) {
     ImportazioneDiProva prova;
     prova.Prepara({"INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (1)", "INSERT INTO AGENTI (ID_CLI_FOR) VALUES (1)",
-                            "UPDATE CLI_FOR SET ID_AGENTE = 1"});
+                   "UPDATE CLI_FOR SET ID_AGENTE = 1"});
     const auto file = Lettore(Frammento({"LinkAgentiCliFor", " 0 "}));
     prova.Importa.ImportaLinkAgentiCliFor(*file);
     prova.Conferma();

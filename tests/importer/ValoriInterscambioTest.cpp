@@ -9,21 +9,35 @@
 
 namespace {
 
-TEST(ValoriInterscambio, IntegersAreBase10FromTheLineStart)
-{
-    const struct { const char* riga; int valore; } casi[] = {
-        {"12", 12}, {"-3", -3}, {" 0 ", 0}, {"  42abc", 42}, {"+7", 7}, {"", 0}, {"abc", 0},
-        {"1.9", 1}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+TEST(ValoriInterscambio, IntegersAreBase10FromTheLineStart) {
+    const struct {
+        const char* riga;
+        int valore;
+    } casi[] = {
+        {"12", 12},
+        {"-3", -3},
+        {" 0 ", 0},
+        {"  42abc", 42},
+        {"+7", 7},
+        {"", 0},
+        {"abc", 0},
+        {"1.9", 1},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
-    for (const auto& caso : casi)
-        EXPECT_EQ(ConvertiIntero(caso.riga), caso.valore) << '"' << caso.riga << '"';
+    for (const auto& caso : casi) EXPECT_EQ(ConvertiIntero(caso.riga), caso.valore) << '"' << caso.riga << '"';
 }
 
-TEST(ValoriInterscambio, WholeLineIntegerAcceptsOnlyANumber)
-{
-    const struct { const char* riga; bool riesce; int valore; } casi[] = {
-        {"5", true, 5}, {" 7", true, 7}, {"+7", true, 7}, {"-3", true, -3},
-        {"5 ", false, 0}, {"A12", false, 0}, {"", false, 0}, {"+", false, 0},
+TEST(ValoriInterscambio, WholeLineIntegerAcceptsOnlyANumber) {
+    const struct {
+        const char* riga;
+        bool riesce;
+        int valore;
+    } casi[] = {
+        {"5", true, 5},           {" 7", true, 7},
+        {"+7", true, 7},          {"-3", true, -3},
+        {"5 ", false, 0},         {"A12", false, 0},
+        {"", false, 0},           {"+", false, 0},
         {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
     };
     for (const auto& caso : casi) {
@@ -35,25 +49,31 @@ TEST(ValoriInterscambio, WholeLineIntegerAcceptsOnlyANumber)
     }
 }
 
-TEST(ValoriInterscambio, RealsUseThePointWhateverTheLocale)
-{
+TEST(ValoriInterscambio, RealsUseThePointWhateverTheLocale) {
     // A locale with a decimal comma must not change anything.
     std::setlocale(LC_ALL, "it_IT.UTF-8");
-    const struct { const char* riga; double valore; } casi[] = {
+    const struct {
+        const char* riga;
+        double valore;
+    } casi[] = {
         {"12.5", 12.5}, {"0.5", 0.5}, {"-.5", -0.5}, {" 7 ", 7.0}, {"1E+16", 1e16}, {"1.5E-05", 1.5e-5},
-        {"12,5", 12.0}, {"abc", 0.0}, {"nan", 0.0}, {"inf", 0.0}, {"+3", 3.0},
+        {"12,5", 12.0}, {"abc", 0.0}, {"nan", 0.0},  {"inf", 0.0}, {"+3", 3.0},
     };
-    for (const auto& caso : casi)
-        EXPECT_DOUBLE_EQ(ConvertiReale(caso.riga), caso.valore) << '"' << caso.riga << '"';
+    for (const auto& caso : casi) EXPECT_DOUBLE_EQ(ConvertiReale(caso.riga), caso.valore) << '"' << caso.riga << '"';
     std::setlocale(LC_ALL, "C");
 }
 
-TEST(ValoriInterscambio, DatesMustBeRealCalendarDays)
-{
-    const struct { const char* riga; bool riesce; int a, m, g; } casi[] = {
-        {"2024-02-29", true, 2024, 2, 29}, {"2023-02-29", false, 0, 0, 0}, {"2023-04-31", false, 0, 0, 0},
-        {"2023-1-5", true, 2023, 1, 5}, {"2023-12-31 10:30", true, 2023, 12, 31}, {"0000-01-01", false, 0, 0, 0},
-        {"31/12/2023", false, 0, 0, 0}, {"", false, 0, 0, 0}, {"2023-13-01", false, 0, 0, 0},
+TEST(ValoriInterscambio, DatesMustBeRealCalendarDays) {
+    const struct {
+        const char* riga;
+        bool riesce;
+        int a, m, g;
+    } casi[] = {
+        {"2024-02-29", true, 2024, 2, 29},        {"2023-02-29", false, 0, 0, 0},
+        {"2023-04-31", false, 0, 0, 0},           {"2023-1-5", true, 2023, 1, 5},
+        {"2023-12-31 10:30", true, 2023, 12, 31}, {"0000-01-01", false, 0, 0, 0},
+        {"31/12/2023", false, 0, 0, 0},           {"", false, 0, 0, 0},
+        {"2023-13-01", false, 0, 0, 0},
     };
     for (const auto& caso : casi) {
         int a = 0, m = 0, g = 0;
@@ -66,14 +86,13 @@ TEST(ValoriInterscambio, DatesMustBeRealCalendarDays)
     }
 }
 
-TEST(ValoriInterscambio, SettersTrimAndLeaveEmptyLinesAsTheirKindSays)
-{
+TEST(ValoriInterscambio, SettersTrimAndLeaveEmptyLinesAsTheirKindSays) {
     NVDB::Variant campo;
     std::string riga = "  \t";
     SetIntegerIfPresent(campo, riga);
     EXPECT_TRUE(campo.IsNull());
     EXPECT_FALSE(campo.IsModified());
-    EXPECT_TRUE(riga.empty());  // trimmed in place
+    EXPECT_TRUE(riga.empty()); // trimmed in place
 
     SetDateIfPresent(campo, riga = "");
     EXPECT_TRUE(campo.IsNull());

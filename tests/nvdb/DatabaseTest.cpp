@@ -61,10 +61,10 @@ protected:
 
     TestDatabase db_;
     boost::shared_ptr<DatabaseBase> main_;
-    boost::shared_ptr<DatabaseBase> other_;  // a second attachment: sees only committed rows
+    boost::shared_ptr<DatabaseBase> other_; // a second attachment: sees only committed rows
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Database, ExplicitTransactionShowsRowsToOthersOnlyAfterCommit) {
     main_->BeginTransaction();
@@ -81,7 +81,7 @@ TEST_F(Database, OwnTransactionCommitsWhenExecuteReturns) {
     // A failing statement in its own transaction leaves nothing behind.
     EXPECT_THROW(main_->Execute("INSERT INTO PARENT (ID, QTY) VALUES (2, -1)"), CDataErrorException);
     EXPECT_EQ(Count("PARENT"), 1);
-    main_->Disconnect();  // no transaction left open
+    main_->Disconnect(); // no transaction left open
     EXPECT_FALSE(main_->IsConnected());
 }
 
@@ -122,7 +122,7 @@ TEST_F(Database, TransactionStateErrors) {
          "A transaction is already started"},
         {"commit twice",
          [&] {
-             main_->Commit();  // ends the transaction begun by the case above
+             main_->Commit(); // ends the transaction begun by the case above
              main_->Commit();
          },
          "No pending transaction to commit"},
@@ -151,8 +151,9 @@ TEST_F(Database, ParametersBindByKindIncludingNull) {
     main_->Execute("INSERT INTO PARENT (ID, NAME, QTY) VALUES (?, ?, ?)",
                    Params({[](Variant& v) { v.SetLargeInt(2); }, [](Variant& v) { v.SetString(""); },
                            [](Variant& v) { v.SetShort(7); }}));
-    EXPECT_EQ(main_->ExecuteScalarString("SELECT NAME FROM PARENT WHERE ID = ?", Params({[](Variant& v) { v.SetLong(1); }})),
-              "d'Amico \xE2\x82\xAC");
+    EXPECT_EQ(
+        main_->ExecuteScalarString("SELECT NAME FROM PARENT WHERE ID = ?", Params({[](Variant& v) { v.SetLong(1); }})),
+        "d'Amico \xE2\x82\xAC");
     EXPECT_EQ(main_->ExecuteScalarInt("SELECT COUNT(*) FROM PARENT WHERE QTY IS NULL"), 1);
     EXPECT_EQ(main_->ExecuteScalarString("SELECT QTY FROM PARENT WHERE ID = 1"), "");
     EXPECT_EQ(main_->ExecuteScalarString("SELECT QTY FROM PARENT WHERE ID = 2"), "7");
@@ -169,12 +170,10 @@ TEST_F(Database, ParametersBindByKindIncludingNull) {
 
 TEST_F(Database, BlobParameterIsWrittenAndBound) {
     std::string bytes(20000, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7);
-    EXPECT_EQ(main_->ExecuteScalarString("SELECT CAST(? AS BLOB SUB_TYPE BINARY) FROM RDB$DATABASE",
-                                         Params({[&](Variant& v) {
-                                             v.SetBlob(bytes.data(), static_cast<unsigned>(bytes.size()));
-                                         }})),
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    EXPECT_EQ(main_->ExecuteScalarString(
+                  "SELECT CAST(? AS BLOB SUB_TYPE BINARY) FROM RDB$DATABASE",
+                  Params({[&](Variant& v) { v.SetBlob(bytes.data(), static_cast<unsigned>(bytes.size())); }})),
               bytes);
 }
 
@@ -212,7 +211,7 @@ TEST_F(Database, TablesStatisticsCallTheProcedureInOrder) {
         EXPECT_EQ(e.GetErrorType(), DET_USER_EXCEPTION);
         EXPECT_NE(std::string(e.what()).find("refused by the database"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(Count("STATS_LOG"), 3);  // the own transaction was dropped
+    EXPECT_EQ(Count("STATS_LOG"), 3); // the own transaction was dropped
 }
 
 TEST_F(Database, UpdateIndexStatisticsRecomputesSelectivity) {

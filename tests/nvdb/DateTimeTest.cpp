@@ -11,9 +11,7 @@ using namespace NVDB;
 
 namespace {
 
-template <typename Call>
-std::string RangeErrorOf(Call call)
-{
+template <typename Call> std::string RangeErrorOf(Call call) {
     try {
         call();
     } catch (const LogicExceptionImpl& e) {
@@ -22,30 +20,22 @@ std::string RangeErrorOf(Call call)
     return "(no LogicExceptionImpl)";
 }
 
-bool IsLeap(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int DaysInMonth(int year, int month)
-{
+int DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeap(year) ? 29 : days[month - 1];
 }
 
 } // namespace
 
-TEST(DateDayNumber, DocumentedExamples)
-{
+TEST(DateDayNumber, DocumentedExamples) {
     struct Case {
         int year, month, day, dayNumber;
     };
     const Case cases[] = {
-        {1900, 1, 1, 1},
-        {1899, 12, 31, 0},
-        {1, 1, 1, -693594},
-        {9999, 12, 31, 2958464},
-        {1900, 3, 1, 60},  // 1900 is not a leap year
+        {1900, 1, 1, 1},         {1899, 12, 31, 0}, {1, 1, 1, -693594},
+        {9999, 12, 31, 2958464}, {1900, 3, 1, 60}, // 1900 is not a leap year
         {2000, 3, 1, 36585},
     };
     for (const Case& c : cases) {
@@ -62,15 +52,14 @@ TEST(DateDayNumber, DocumentedExamples)
 // Walks the calendar one day at a time from 1 January 0001 to 31 December
 // 9999 with plain Gregorian month lengths, and checks every day number both
 // ways.
-TEST(DateDayNumber, RoundTripOverTheWholeRange)
-{
+TEST(DateDayNumber, RoundTripOverTheWholeRange) {
     int year = 1, month = 1, day = 1;
     for (int n = Date::MinDayNumber; n <= Date::MaxDayNumber; ++n) {
         Date d;
         d.SetDate(n);
         if (d.Year() != year || d.Month() != month || d.Day() != day)
-            FAIL() << "day number " << n << " reads " << d.Year() << "-" << d.Month() << "-" << d.Day()
-                   << ", expected " << year << "-" << month << "-" << day;
+            FAIL() << "day number " << n << " reads " << d.Year() << "-" << d.Month() << "-" << d.Day() << ", expected "
+                   << year << "-" << month << "-" << day;
         Date back;
         back.SetDate(year, month, day);
         if (back.GetDate() != n)
@@ -86,8 +75,7 @@ TEST(DateDayNumber, RoundTripOverTheWholeRange)
     EXPECT_EQ(10000, year);
 }
 
-TEST(DateDayNumber, MonthAndDayAreNotCheckedOneByOne)
-{
+TEST(DateDayNumber, MonthAndDayAreNotCheckedOneByOne) {
     Date d;
     d.SetDate(2010, 2, 29);
     EXPECT_EQ(2010, d.Year());
@@ -98,14 +86,13 @@ TEST(DateDayNumber, MonthAndDayAreNotCheckedOneByOne)
     EXPECT_EQ(1, d.Day());
 }
 
-TEST(DateRange, ErrorsAndTheEmptyDate)
-{
+TEST(DateRange, ErrorsAndTheEmptyDate) {
     const std::string setError = "Date::SetDate - Out of range";
     EXPECT_EQ(setError, RangeErrorOf([] { Date().SetDate(10000, 1, 1); }));
     EXPECT_EQ(setError, RangeErrorOf([] { Date().SetDate(0, 12, 31); }));
     EXPECT_EQ(setError, RangeErrorOf([] { Date().SetDate(Date::MinDayNumber - 1); }));
     EXPECT_EQ(setError, RangeErrorOf([] { Date().SetDate(Date::MaxDayNumber + 1); }));
-    EXPECT_EQ(setError, RangeErrorOf([] { Date().SetDate(2147483647, 12, 31); }));  // no overflow
+    EXPECT_EQ(setError, RangeErrorOf([] { Date().SetDate(2147483647, 12, 31); })); // no overflow
 
     Date empty;
     EXPECT_EQ(Date::EmptyDayNumber, empty.GetDate());
@@ -119,8 +106,7 @@ TEST(DateRange, ErrorsAndTheEmptyDate)
     EXPECT_EQ(100, kept.GetDate());
 }
 
-TEST(TimeOfDay, PartsAndLimits)
-{
+TEST(TimeOfDay, PartsAndLimits) {
     Time t;
     EXPECT_EQ(0, t.GetTime());
     t.SetTime(23, 59, 59, 9999);
@@ -144,11 +130,10 @@ TEST(TimeOfDay, PartsAndLimits)
     EXPECT_EQ(partsError, RangeErrorOf([&] { t.SetTime(0, 0, 60, 0); }));
     EXPECT_EQ(partsError, RangeErrorOf([&] { t.SetTime(0, 0, 0, 10000); }));
     EXPECT_EQ(partsError, RangeErrorOf([&] { t.SetTime(0, -1, 0, 0); }));
-    EXPECT_EQ(8, t.Hours());  // a failed set keeps the value
+    EXPECT_EQ(8, t.Hours()); // a failed set keeps the value
 }
 
-TEST(TimestampValue, ConstructionChecksBothParts)
-{
+TEST(TimestampValue, ConstructionChecksBothParts) {
     const Timestamp ts(2024, 5, 1, 13, 45, 30, 1234);
     EXPECT_EQ(2024, ts.Year());
     EXPECT_EQ(5, ts.Month());

@@ -15,9 +15,15 @@ TEST(DataErrorType, FromEngineCode) {
         DataErrorType type;
     };
     const Case cases[] = {
-        {335544665, DET_UNIQUE_KEY},      {335544466, DET_FOREIGN_KEY}, {335544558, DET_CHECK_CONSTRAINT},
-        {335544517, DET_USER_EXCEPTION},  {335544375, DET_CONNECTION},  {335544721, DET_CONNECTION},
-        {335544344, DET_IO},              {335544472, DET_LOGIN},       {335544569, DET_OTHER},
+        {335544665, DET_UNIQUE_KEY},
+        {335544466, DET_FOREIGN_KEY},
+        {335544558, DET_CHECK_CONSTRAINT},
+        {335544517, DET_USER_EXCEPTION},
+        {335544375, DET_CONNECTION},
+        {335544721, DET_CONNECTION},
+        {335544344, DET_IO},
+        {335544472, DET_LOGIN},
+        {335544569, DET_OTHER},
         {0, DET_OTHER},
     };
     for (const Case& c : cases) {

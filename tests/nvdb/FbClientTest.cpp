@@ -20,13 +20,12 @@ using testsupport::TestDatabase;
 
 namespace {
 
-const char kSchema[] =
-    "CREATE TABLE VALUES_T (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(40), FIX CHAR(3),"
-    " SMALL SMALLINT, BIG BIGINT, AMOUNT NUMERIC(15,2), F FLOAT, D DOUBLE PRECISION, TS TIMESTAMP,"
-    " DAY_ DATE, NOTE BLOB SUB_TYPE TEXT, RAW BLOB SUB_TYPE BINARY);\n"
-    "SET TERM ^ ;\n"
-    "CREATE PROCEDURE TWICE (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = X * 2; SUSPEND; END^\n"
-    "SET TERM ; ^\n";
+const char kSchema[] = "CREATE TABLE VALUES_T (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(40), FIX CHAR(3),"
+                       " SMALL SMALLINT, BIG BIGINT, AMOUNT NUMERIC(15,2), F FLOAT, D DOUBLE PRECISION, TS TIMESTAMP,"
+                       " DAY_ DATE, NOTE BLOB SUB_TYPE TEXT, RAW BLOB SUB_TYPE BINARY);\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE PROCEDURE TWICE (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = X * 2; SUSPEND; END^\n"
+                       "SET TERM ; ^\n";
 
 class FbClient : public ::testing::Test {
 protected:
@@ -39,7 +38,7 @@ protected:
     std::unique_ptr<Attachment> attachment_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FbClient, EveryParameterKindReadsBackByType) {
     const std::string utf8 = "perch\xC3\xA9 \xE2\x82\xAC 'x' \\ %";
@@ -63,8 +62,7 @@ TEST_F(FbClient, EveryParameterKindReadsBackByType) {
         s.SetString(10, "a note");
         s.Execute();
         s.SetInt32(1, 2);
-        for (int p = 2; p <= 10; ++p)
-            s.SetNull(p);
+        for (int p = 2; p <= 10; ++p) s.SetNull(p);
         s.Execute();
         t.Commit();
     }
@@ -74,11 +72,9 @@ TEST_F(FbClient, EveryParameterKindReadsBackByType) {
     s.Execute("SELECT ID, TXT, FIX, SMALL, BIG, AMOUNT, F, D, TS, NOTE FROM VALUES_T ORDER BY ID");
     EXPECT_EQ(s.Type(), StatementType::Select);
     ASSERT_EQ(s.Columns(), 10);
-    const SqlType types[] = {SqlType::Integer, SqlType::String, SqlType::String, SqlType::Smallint,
-                             SqlType::Largeint, SqlType::Largeint, SqlType::Float, SqlType::Double,
-                             SqlType::Timestamp, SqlType::Blob};
-    for (int c = 1; c <= 10; ++c)
-        EXPECT_EQ(s.ColumnType(c), types[c - 1]) << "column " << c;
+    const SqlType types[] = {SqlType::Integer,  SqlType::String, SqlType::String, SqlType::Smallint,  SqlType::Largeint,
+                             SqlType::Largeint, SqlType::Float,  SqlType::Double, SqlType::Timestamp, SqlType::Blob};
+    for (int c = 1; c <= 10; ++c) EXPECT_EQ(s.ColumnType(c), types[c - 1]) << "column " << c;
     EXPECT_EQ(s.ColumnScale(6), -2);
 
     ASSERT_TRUE(s.Fetch());
@@ -97,21 +93,18 @@ TEST_F(FbClient, EveryParameterKindReadsBackByType) {
     note.Open();
     EXPECT_EQ(note.TotalLength(), 6u);
     note.Close();
-    for (int c = 1; c <= 10; ++c)
-        EXPECT_FALSE(s.IsNull(c)) << "column " << c;
+    for (int c = 1; c <= 10; ++c) EXPECT_FALSE(s.IsNull(c)) << "column " << c;
 
     ASSERT_TRUE(s.Fetch());
     EXPECT_EQ(s.GetInt32(1), 2);
-    for (int c = 2; c <= 10; ++c)
-        EXPECT_TRUE(s.IsNull(c)) << "column " << c;
+    for (int c = 2; c <= 10; ++c) EXPECT_TRUE(s.IsNull(c)) << "column " << c;
     EXPECT_FALSE(s.Fetch());
     EXPECT_FALSE(s.Fetch());
 }
 
 TEST_F(FbClient, BlobsTravelInPieces) {
     std::string bytes(200000, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>((i * 7919) % 256);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 256);
     const std::string longText(100000, 'x');
     Transaction t(*attachment_);
     t.Start();
@@ -124,7 +117,7 @@ TEST_F(FbClient, BlobsTravelInPieces) {
         Statement s(t);
         s.Prepare("INSERT INTO VALUES_T (ID, RAW, NOTE) VALUES (1, ?, ?)");
         s.SetBlob(1, blob.Id());
-        s.SetString(2, longText);  // a text bound to a blob parameter becomes a blob
+        s.SetString(2, longText); // a text bound to a blob parameter becomes a blob
         s.Execute();
     }
     Statement s(t);
@@ -155,7 +148,7 @@ TEST_F(FbClient, ColumnLookupByNameThenAliasIgnoringCase) {
     EXPECT_EQ(s.ColumnAlias(1), "ID");
     EXPECT_EQ(s.ColumnTable(1), "VALUES_T");
     EXPECT_EQ(s.ColumnNum("txt"), 1);
-    EXPECT_EQ(s.ColumnNum("id"), 2);  // the name ID of column 2 wins over the alias ID of column 1
+    EXPECT_EQ(s.ColumnNum("id"), 2); // the name ID of column 2 wins over the alias ID of column 1
     EXPECT_EQ(s.ColumnNum("Numero"), 2);
     EXPECT_EQ(s.ColumnNum("SMALL"), 3);
     try {
@@ -216,8 +209,7 @@ TEST_F(FbClient, StatementTextBeyondSixtyFourKilobytes) {
     blob.Open();
     std::string read;
     char piece[8192];
-    for (std::size_t got; (got = blob.Read(piece, sizeof piece)) > 0;)
-        read.append(piece, got);
+    for (std::size_t got; (got = blob.Read(piece, sizeof piece)) > 0;) read.append(piece, got);
     blob.Close();
     EXPECT_EQ(read, expected);
 }
@@ -323,7 +315,7 @@ TEST_F(FbClient, TransactionStateAndDestructorRollback) {
         EXPECT_THROW(t.Start(), LogicException);
         Statement s(t);
         s.Execute("INSERT INTO VALUES_T (ID) VALUES (1)");
-    }  // destroyed while started: rolled back
+    } // destroyed while started: rolled back
     Transaction t(*attachment_);
     t.Start();
     Statement s(t);
@@ -351,7 +343,7 @@ TEST_F(FbClient, BackupThroughTheServiceManager) {
         failing.Wait();
         FAIL() << "no exception";
     } catch (const SQLException& e) {
-        EXPECT_EQ(e.EngineCode(), 335544344);  // isc_io_error
+        EXPECT_EQ(e.EngineCode(), 335544344); // isc_io_error
     }
 }
 

@@ -14,26 +14,22 @@ using namespace recordsettest;
 
 namespace {
 
-std::string RandomText(std::mt19937& random)
-{
+std::string RandomText(std::mt19937& random) {
     static const char* const pieces[] = {
-        "'", "''", "\\", "%", "\r\n", "\n", "\r", "\xC3\xA8", "\xC3\xA0", "\xC3\xB9", "\xE2\x82\xAC", " ",
-        "a", "Z", "0", "_", "\"", "?", ":x", ";", "--", "/*", "*/", "\t", "\\'", "O'Brien",
+        "'", "''", "\\", "%",  "\r\n", "\n", "\r", "\xC3\xA8", "\xC3\xA0", "\xC3\xB9", "\xE2\x82\xAC", " ",   "a",
+        "Z", "0",  "_",  "\"", "?",    ":x", ";",  "--",       "/*",       "*/",       "\t",           "\\'", "O'Brien",
     };
     const std::size_t count = sizeof pieces / sizeof pieces[0];
     std::string text;
     const unsigned length = random() % 60;
-    for (unsigned i = 0; i < length; ++i)
-        text += pieces[random() % count];
-    if (random() % 4 == 0)
-        text.append(random() % 3 + 1, ' ');  // trailing blanks
+    for (unsigned i = 0; i < length; ++i) text += pieces[random() % count];
+    if (random() % 4 == 0) text.append(random() % 3 + 1, ' '); // trailing blanks
     return text;
 }
 
 } // namespace
 
-TEST_F(RecordsetTest, TextLiteralsRoundTripByteForByte)
-{
+TEST_F(RecordsetTest, TextLiteralsRoundTripByteForByte) {
     const int texts = 3000;
     std::mt19937 random(20261215);
     std::vector<std::string> written;

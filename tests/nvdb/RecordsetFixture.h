@@ -47,32 +47,27 @@ CREATE TABLE VALORI (
 
 class RecordsetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_testDb.reset(new testsupport::TestDatabase());
         m_testDb->RunScript(kSchema);
         m_db = boost::make_shared<NVDB::DatabaseFirebird>("", m_testDb->Path(), testsupport::kTestUser, "", "");
         m_db->Connect();
     }
 
-    void TearDown() override
-    {
-        if (m_db && m_db->IsConnected())
-            m_db->Disconnect();
+    void TearDown() override {
+        if (m_db && m_db->IsConnected()) m_db->Disconnect();
     }
 
     boost::shared_ptr<NVDB::RecordsetBase> OpenRecordset(NVDB::RecordsetType type, const std::string& sql,
                                                          const std::string& table = std::string(),
-                                                         const std::string& key = std::string())
-    {
+                                                         const std::string& key = std::string()) {
         boost::shared_ptr<NVDB::RecordsetBase> rs = m_db->CreateRecordset(type);
         rs->Open(sql, table, key);
         return rs;
     }
 
     // Rows of TAB_IVA: (1, 'Uno', 4), (2, 'Due', 10), (3, 'Tre', 22), ...
-    void FillTabIva(int rows)
-    {
+    void FillTabIva(int rows) {
         static const char* const names[] = {"Uno", "Due", "Tre", "Quattro", "Cinque", "Sei"};
         for (int i = 1; i <= rows; ++i)
             m_db->Execute("INSERT INTO TAB_IVA VALUES (" + std::to_string(i) + ", '" + names[(i - 1) % 6] + "', " +
@@ -85,9 +80,7 @@ protected:
     boost::shared_ptr<NVDB::DatabaseFirebird> m_db;
 };
 
-template <typename Call>
-std::string MessageOf(Call call)
-{
+template <typename Call> std::string MessageOf(Call call) {
     try {
         call();
     } catch (const std::exception& e) {

@@ -10,8 +10,7 @@
 using namespace NVDB;
 using namespace recordsettest;
 
-TEST_F(RecordsetTest, KeyNameIsCaseSensitiveButFieldLookUpIsNot)
-{
+TEST_F(RecordsetTest, KeyNameIsCaseSensitiveButFieldLookUpIsNot) {
     FillTabIva(1);
     auto rs = m_db->CreateRecordset(FO_RW);
     try {
@@ -24,8 +23,8 @@ TEST_F(RecordsetTest, KeyNameIsCaseSensitiveButFieldLookUpIsNot)
               MessageOf([&] { m_db->CreateRecordset(FB_RW)->Open("SELECT * FROM TAB_IVA", "TAB_IVA", ""); }));
 
     // A key given by its alias is found too.
-    auto aliased = OpenRecordset(FO_RW, "SELECT ID_TAB_IVA AS CHIAVE, DESCRIZIONE FROM TAB_IVA", "TAB_IVA",
-                                 "ID_TAB_IVA");
+    auto aliased =
+        OpenRecordset(FO_RW, "SELECT ID_TAB_IVA AS CHIAVE, DESCRIZIONE FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     EXPECT_EQ(1, aliased->Field("chiave").GetLong());
     aliased->Close();
 
@@ -34,8 +33,7 @@ TEST_F(RecordsetTest, KeyNameIsCaseSensitiveButFieldLookUpIsNot)
     ok->Close();
 }
 
-TEST_F(RecordsetTest, UnknownColumnNameIsADataErrorNamingTheColumn)
-{
+TEST_F(RecordsetTest, UnknownColumnNameIsADataErrorNamingTheColumn) {
     FillTabIva(1);
     const RecordsetType kinds[] = {FO_RO, FO_RW};
     for (RecordsetType kind : kinds) {
@@ -55,14 +53,12 @@ TEST_F(RecordsetTest, UnknownColumnNameIsADataErrorNamingTheColumn)
     }
 }
 
-TEST_F(RecordsetTest, ReadOnlyRecordsetWalksTheRowsWithParameters)
-{
+TEST_F(RecordsetTest, ReadOnlyRecordsetWalksTheRowsWithParameters) {
     FillTabIva(4);
     auto params = boost::make_shared<ParametersImpl>(1);
     (*params)[0].SetLong(2);
     auto rs = m_db->CreateRecordset(FO_RO);
-    rs->Open("SELECT ID_TAB_IVA, DESCRIZIONE AS NOME FROM TAB_IVA WHERE ID_TAB_IVA > ? ORDER BY 1", params, "",
-             "");
+    rs->Open("SELECT ID_TAB_IVA, DESCRIZIONE AS NOME FROM TAB_IVA WHERE ID_TAB_IVA > ? ORDER BY 1", params, "", "");
     std::string names;
     while (!rs->IsEOF()) {
         names += rs->Field("NOME").GetString() + ";";
@@ -76,8 +72,7 @@ TEST_F(RecordsetTest, ReadOnlyRecordsetWalksTheRowsWithParameters)
     EXPECT_EQ("This recordset is not opened", MessageOf([&] { rs->Close(); }));
 }
 
-TEST_F(RecordsetTest, RepeatableRecordsetStartsOverAndRefusesExplicitTransactions)
-{
+TEST_F(RecordsetTest, RepeatableRecordsetStartsOverAndRefusesExplicitTransactions) {
     FillTabIva(2);
     auto rs = OpenRecordset(RFO_RO, "SELECT * FROM TAB_IVA ORDER BY ID_TAB_IVA");
     rs->MoveNext();
@@ -92,8 +87,7 @@ TEST_F(RecordsetTest, RepeatableRecordsetStartsOverAndRefusesExplicitTransaction
     m_db->Rollback();
 }
 
-TEST_F(RecordsetTest, OperationsAKindDoesNotHave)
-{
+TEST_F(RecordsetTest, OperationsAKindDoesNotHave) {
     FillTabIva(1);
     struct Case {
         RecordsetType kind;
@@ -120,12 +114,10 @@ TEST_F(RecordsetTest, OperationsAKindDoesNotHave)
         }
         rs->Close();
     }
-    EXPECT_EQ("Unhandled recordset type",
-              MessageOf([&] { m_db->CreateRecordset(static_cast<RecordsetType>(4)); }));
+    EXPECT_EQ("Unhandled recordset type", MessageOf([&] { m_db->CreateRecordset(static_cast<RecordsetType>(4)); }));
 }
 
-TEST_F(RecordsetTest, ClosingAReadRecordsetEndsItsOwnTransaction)
-{
+TEST_F(RecordsetTest, ClosingAReadRecordsetEndsItsOwnTransaction) {
     FillTabIva(1);
     auto rs = OpenRecordset(FO_RO, "SELECT * FROM TAB_IVA");
     EXPECT_FALSE(rs->IsEmpty());
@@ -141,17 +133,16 @@ namespace {
 struct NavigationStep {
     const char* what;
     std::function<void(RecordsetBase&)> run;
-    std::string error;  // empty: the step succeeds
+    std::string error; // empty: the step succeeds
     int position;
     int cached;
     bool bof;
     bool eof;
     bool fullyCached;
-    long currentId;  // 0: no current row; -1: the current row is deleted
+    long currentId; // 0: no current row; -1: the current row is deleted
 };
 
-void RunScript(RecordsetBase& rs, const std::vector<NavigationStep>& steps)
-{
+void RunScript(RecordsetBase& rs, const std::vector<NavigationStep>& steps) {
     for (const NavigationStep& s : steps) {
         SCOPED_TRACE(s.what);
         EXPECT_EQ(s.error.empty() ? "(no exception)" : s.error, MessageOf([&] { s.run(rs); }));
@@ -174,8 +165,7 @@ void Nothing(RecordsetBase&) {}
 
 } // namespace
 
-TEST_F(RecordsetTest, BufferedNavigationScript)
-{
+TEST_F(RecordsetTest, BufferedNavigationScript) {
     FillTabIva(4);
     auto rs = OpenRecordset(FB_RW, "SELECT * FROM TAB_IVA ORDER BY ID_TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     const auto next = [](RecordsetBase& r) { r.MoveNext(); };
@@ -202,30 +192,36 @@ TEST_F(RecordsetTest, BufferedNavigationScript)
         {"first", first, "", 0, 4, false, false, true, 1},
         {"restore 1", restore, "", 1, 4, false, false, true, 2},
         {"restore EOF", restore, "", 4, 4, false, true, true, 0},
-        {"restore nothing", restore, "RestoreAbsolutePosition() called without previous SaveAbsolutePosition()", 4,
-         4, false, true, true, 0},
+        {"restore nothing", restore, "RestoreAbsolutePosition() called without previous SaveAbsolutePosition()", 4, 4,
+         false, true, true, 0},
         {"first again", first, "", 0, 4, false, false, true, 1},
         {"next", next, "", 1, 4, false, false, true, 2},
         {"delete 2", [](RecordsetBase& r) { r.Delete(); }, "", 1, 4, false, false, true, -1},
         {"next drops the deleted row", next, "", 1, 3, false, false, true, 3},
-        {"add 10 at the front", [](RecordsetBase& r) {
+        {"add 10 at the front",
+         [](RecordsetBase& r) {
              r.AddNew();
              r.Field("ID_TAB_IVA") = 10L;
              r.Field("DESCRIZIONE") = "Dieci";
              r.Update();
-         }, "", 2, 4, false, false, true, 10},
+         },
+         "", 2, 4, false, false, true, 10},
         {"absolute 0", [](RecordsetBase& r) { r.MoveAbsolute(0); }, "", 0, 4, false, false, true, 10},
-        {"add and cancel", [](RecordsetBase& r) {
+        {"add and cancel",
+         [](RecordsetBase& r) {
              r.AddNew();
              r.CancelUpdate();
-         }, "", 0, 4, false, false, true, 0},
+         },
+         "", 0, 4, false, false, true, 0},
         {"next after cancel", next, "", 1, 4, false, false, true, 1},
-        {"save at BOF", [](RecordsetBase& r) {
+        {"save at BOF",
+         [](RecordsetBase& r) {
              r.MoveFirst();
              r.MovePrevious();
              r.SaveAbsolutePosition();
              r.MoveLast();
-         }, "", 3, 4, false, false, true, 4},
+         },
+         "", 3, 4, false, false, true, 4},
         {"restore BOF", restore, "", -1, 4, true, false, true, 10},
     };
     RunScript(*rs, steps);
@@ -234,30 +230,32 @@ TEST_F(RecordsetTest, BufferedNavigationScript)
     EXPECT_EQ(0, m_db->ExecuteScalarInt("SELECT COUNT(*) FROM TAB_IVA WHERE ID_TAB_IVA = 2"));
 }
 
-TEST_F(RecordsetTest, BufferedNavigationOfAnEmptyResult)
-{
+TEST_F(RecordsetTest, BufferedNavigationOfAnEmptyResult) {
     auto rs = OpenRecordset(FB_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     const std::vector<NavigationStep> steps = {
         {"opened", Nothing, "", -1, 0, true, true, true, 0},
-        {"absolute", [](RecordsetBase& r) { r.MoveAbsolute(0); }, "MoveAbsolute() called for an empty recordset", -1,
-         0, true, true, true, 0},
-        {"first, last", [](RecordsetBase& r) {
+        {"absolute", [](RecordsetBase& r) { r.MoveAbsolute(0); }, "MoveAbsolute() called for an empty recordset", -1, 0,
+         true, true, true, 0},
+        {"first, last",
+         [](RecordsetBase& r) {
              r.MoveFirst();
              r.MoveLast();
-         }, "", -1, 0, true, true, true, 0},
-        {"save and restore", [](RecordsetBase& r) {
+         },
+         "", -1, 0, true, true, true, 0},
+        {"save and restore",
+         [](RecordsetBase& r) {
              r.SaveAbsolutePosition();
              r.RestoreAbsolutePosition();
-         }, "", -1, 0, true, true, true, 0},
-        {"previous", [](RecordsetBase& r) { r.MovePrevious(); }, "MovePrevious() called when at BOF", -1, 0, true,
-         true, true, 0},
+         },
+         "", -1, 0, true, true, true, 0},
+        {"previous", [](RecordsetBase& r) { r.MovePrevious(); }, "MovePrevious() called when at BOF", -1, 0, true, true,
+         true, 0},
     };
     RunScript(*rs, steps);
     rs->Close();
 }
 
-TEST_F(RecordsetTest, RepeatedColumnNamesFindTheFirstColumn)
-{
+TEST_F(RecordsetTest, RepeatedColumnNamesFindTheFirstColumn) {
     FillTabIva(2);
     auto rs = OpenRecordset(FO_RW,
                             "SELECT A.ID_TAB_IVA, A.ALIQUOTA, B.ALIQUOTA, B.DESCRIZIONE AS ALIQUOTA_2 FROM TAB_IVA A "

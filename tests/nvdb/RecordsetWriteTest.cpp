@@ -16,15 +16,11 @@ using namespace recordsettest;
 
 namespace {
 
-Recordset_FO_RW& AsReadWrite(const boost::shared_ptr<RecordsetBase>& rs)
-{
-    return dynamic_cast<Recordset_FO_RW&>(*rs);
-}
+Recordset_FO_RW& AsReadWrite(const boost::shared_ptr<RecordsetBase>& rs) { return dynamic_cast<Recordset_FO_RW&>(*rs); }
 
 } // namespace
 
-TEST_F(RecordsetTest, InsertStatementOfTheTabIvaExample)
-{
+TEST_F(RecordsetTest, InsertStatementOfTheTabIvaExample) {
     DbInterfaceFirebird cursor(m_db.get());
     cursor.Open(FO_RW, "SELECT * FROM TAB_IVA", boost::make_shared<ParametersImpl>(), "TAB_IVA", "ID_TAB_IVA");
     std::vector<Variant> row(3);
@@ -38,8 +34,7 @@ TEST_F(RecordsetTest, InsertStatementOfTheTabIvaExample)
     cursor.Close();
 }
 
-TEST_F(RecordsetTest, UpdateStatementFindsTheRowByItsOldKey)
-{
+TEST_F(RecordsetTest, UpdateStatementFindsTheRowByItsOldKey) {
     FillTabIva(3);
     DbInterfaceFirebird cursor(m_db.get());
     cursor.Open(FO_RW, "SELECT * FROM TAB_IVA ORDER BY ID_TAB_IVA", boost::make_shared<ParametersImpl>(), "TAB_IVA",
@@ -47,8 +42,8 @@ TEST_F(RecordsetTest, UpdateStatementFindsTheRowByItsOldKey)
     std::vector<Variant> row(3);
     cursor.ReadRow(row.data());
     EXPECT_EQ("", cursor.BuildUpdateSQL(row.data()));
-    row[0].SetLong(1);  // the same value: not part of the statement
-    row[2].SetDouble(2);  // NUMERIC(5,2) reads as a double
+    row[0].SetLong(1);   // the same value: not part of the statement
+    row[2].SetDouble(2); // NUMERIC(5,2) reads as a double
     EXPECT_EQ("", cursor.BuildUpdateSQL(row.data()));
     row[0].SetLong(7);
     row[1].SetString("L'una");
@@ -62,8 +57,7 @@ TEST_F(RecordsetTest, UpdateStatementFindsTheRowByItsOldKey)
     EXPECT_EQ(0, m_db->ExecuteScalarInt("SELECT COUNT(*) FROM TAB_IVA WHERE ID_TAB_IVA = 1"));
 }
 
-TEST_F(RecordsetTest, AddNewAndUpdateStoreTheAssignedColumns)
-{
+TEST_F(RecordsetTest, AddNewAndUpdateStoreTheAssignedColumns) {
     m_db->BeginTransaction();
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     EXPECT_TRUE(rs->IsEmpty());
@@ -71,8 +65,7 @@ TEST_F(RecordsetTest, AddNewAndUpdateStoreTheAssignedColumns)
         rs->AddNew();
         rs->Field("ID_TAB_IVA") = id;
         rs->Field("descrizione") = "Aliquota " + std::to_string(id);
-        if (id != 2)
-            rs->Field("ALIQUOTA") = 1.5 * id;
+        if (id != 2) rs->Field("ALIQUOTA") = 1.5 * id;
         rs->Update();
         EXPECT_FALSE(rs->Field("ID_TAB_IVA").IsModified());
     }
@@ -84,8 +77,7 @@ TEST_F(RecordsetTest, AddNewAndUpdateStoreTheAssignedColumns)
     EXPECT_EQ(1, m_db->ExecuteScalarInt("SELECT COUNT(*) FROM TAB_IVA WHERE ALIQUOTA IS NULL"));
 }
 
-TEST_F(RecordsetTest, EditWithUnchangedValuesWritesNothing)
-{
+TEST_F(RecordsetTest, EditWithUnchangedValuesWritesNothing) {
     FillTabIva(2);
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA ORDER BY ID_TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     rs->Edit();
@@ -102,11 +94,10 @@ TEST_F(RecordsetTest, EditWithUnchangedValuesWritesNothing)
 }
 
 // From each edit mode, each operation: the mode it leads to, or its error.
-TEST_F(RecordsetTest, EditModeTransitions)
-{
+TEST_F(RecordsetTest, EditModeTransitions) {
     using Mode = Recordset_FO_RW::EditMode;
-    const Mode none = Recordset_FO_RW::EM_NONE, editing = Recordset_FO_RW::EM_EDIT,
-               adding = Recordset_FO_RW::EM_ADDNEW, deleted = Recordset_FO_RW::EM_DELETED;
+    const Mode none = Recordset_FO_RW::EM_NONE, editing = Recordset_FO_RW::EM_EDIT, adding = Recordset_FO_RW::EM_ADDNEW,
+               deleted = Recordset_FO_RW::EM_DELETED;
     const std::string deletedRow = "The current row has been deleted and it is not accessible any more";
     struct Step {
         const char* name;
@@ -123,7 +114,7 @@ TEST_F(RecordsetTest, EditModeTransitions)
         Mode from;
         Step operation;
         Mode to;
-        std::string error;  // empty: no error expected
+        std::string error; // empty: no error expected
     };
     const Case cases[] = {
         {none, edit, editing, ""},
@@ -171,8 +162,7 @@ TEST_F(RecordsetTest, EditModeTransitions)
     }
 }
 
-TEST_F(RecordsetTest, FieldWorksAgainAfterMovingPastADeletedRow)
-{
+TEST_F(RecordsetTest, FieldWorksAgainAfterMovingPastADeletedRow) {
     FillTabIva(2);
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA ORDER BY ID_TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     rs->Delete();
@@ -182,14 +172,13 @@ TEST_F(RecordsetTest, FieldWorksAgainAfterMovingPastADeletedRow)
     rs->Close();
 }
 
-TEST_F(RecordsetTest, FailedUpdateShowsTheStoredValuesAgain)
-{
+TEST_F(RecordsetTest, FailedUpdateShowsTheStoredValuesAgain) {
     FillTabIva(1);
     m_db->BeginTransaction();
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     rs->Edit();
     rs->Field("DESCRIZIONE") = "Cambiata";
-    rs->Field("ALIQUOTA") = -1.0;  // violates the check constraint
+    rs->Field("ALIQUOTA") = -1.0; // violates the check constraint
     try {
         rs->Update();
         FAIL() << "the update went through";
@@ -210,12 +199,11 @@ TEST_F(RecordsetTest, FailedUpdateShowsTheStoredValuesAgain)
     EXPECT_EQ("Corretta", m_db->ExecuteScalarString("SELECT DESCRIZIONE FROM TAB_IVA"));
 }
 
-TEST_F(RecordsetTest, FailedInsertKeepsTheValues)
-{
+TEST_F(RecordsetTest, FailedInsertKeepsTheValues) {
     FillTabIva(1);
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     rs->AddNew();
-    rs->Field("ID_TAB_IVA") = 1L;  // already there
+    rs->Field("ID_TAB_IVA") = 1L; // already there
     rs->Field("DESCRIZIONE") = "Doppione";
     try {
         rs->Update();
@@ -231,14 +219,12 @@ TEST_F(RecordsetTest, FailedInsertKeepsTheValues)
     EXPECT_EQ(1, Count("TAB_IVA"));
 }
 
-TEST_F(RecordsetTest, LongTextsTravelWhole)
-{
+TEST_F(RecordsetTest, LongTextsTravelWhole) {
     // 200,000 characters with accents and apostrophes, about 250,000 bytes.
     std::string note;
     const char* const pieces[] = {"a", "'", "\xC3\xA8", "\xE2\x82\xAC", "\r\n", "\\", "%", " "};
     std::mt19937 random(7);
-    for (int i = 0; i < 200000; ++i)
-        note += pieces[random() % 8];
+    for (int i = 0; i < 200000; ++i) note += pieces[random() % 8];
     const std::string longest(32765, 'x');
 
     m_db->BeginTransaction();
@@ -263,12 +249,10 @@ TEST_F(RecordsetTest, LongTextsTravelWhole)
     back->Close();
 }
 
-TEST_F(RecordsetTest, BinaryBlobRoundTrip)
-{
+TEST_F(RecordsetTest, BinaryBlobRoundTrip) {
     std::vector<unsigned char> bytes(300 * 1024);
     std::mt19937 random(11);
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>(random() % 4 == 0 ? 0 : random());
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(random() % 4 == 0 ? 0 : random());
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM VALORI", "VALORI", "ID");
     rs->AddNew();
     rs->Field("ID") = 1L;
@@ -298,8 +282,7 @@ TEST_F(RecordsetTest, BinaryBlobRoundTrip)
     again->Close();
 }
 
-TEST_F(RecordsetTest, EveryKindIsStoredAndReadBack)
-{
+TEST_F(RecordsetTest, EveryKindIsStoredAndReadBack) {
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM VALORI", "VALORI", "ID");
     rs->AddNew();
     rs->Field("ID") = 1L;
@@ -328,8 +311,7 @@ TEST_F(RecordsetTest, EveryKindIsStoredAndReadBack)
     back->Close();
 }
 
-TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce)
-{
+TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce) {
     NVDB::DatabaseFirebird observer("", m_testDb->Path(), testsupport::kTestUser, "", "");
     observer.Connect();
     auto seen = [&] { return observer.ExecuteScalarInt("SELECT COUNT(*) FROM TAB_IVA"); };
@@ -369,13 +351,12 @@ TEST_F(RecordsetTest, WritesLandInTheExplicitTransactionOrAreCommittedAtOnce)
     observer.Disconnect();
 }
 
-TEST_F(RecordsetTest, ClosedRecordsetMayOutliveTheConnection)
-{
+TEST_F(RecordsetTest, ClosedRecordsetMayOutliveTheConnection) {
     m_db->BeginTransaction();
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     rs->AddNew();
     rs->Field("ID_TAB_IVA") = 1L;
-    rs->Update();  // leaves a prepared INSERT with the recordset
+    rs->Update(); // leaves a prepared INSERT with the recordset
     rs->Close();
     m_db->Commit();
     m_db->Disconnect();

@@ -9,8 +9,7 @@
 
 using namespace NVDB;
 
-TEST(SqlLiteral, EveryKind)
-{
+TEST(SqlLiteral, EveryKind) {
     struct Case {
         const char* what;
         std::function<void(Variant&)> fill;
@@ -54,8 +53,7 @@ TEST(SqlLiteral, EveryKind)
     }
 }
 
-TEST(SqlLiteral, ReadsTheCurrentValueOnly)
-{
+TEST(SqlLiteral, ReadsTheCurrentValueOnly) {
     Variant v;
     v.SetString("old");
     v.SetString("new");
@@ -64,8 +62,7 @@ TEST(SqlLiteral, ReadsTheCurrentValueOnly)
     EXPECT_EQ("new", v.GetString());
 }
 
-TEST(SqlLiteral, EmptyDateIsRefused)
-{
+TEST(SqlLiteral, EmptyDateIsRefused) {
     Variant v;
     v.SetTimestamp(Timestamp());
     try {
@@ -76,8 +73,7 @@ TEST(SqlLiteral, EmptyDateIsRefused)
     }
 }
 
-TEST(SqlLiteral, Int2StringPadsButNeverCuts)
-{
+TEST(SqlLiteral, Int2StringPadsButNeverCuts) {
     struct Case {
         int value;
         unsigned width;
@@ -86,6 +82,5 @@ TEST(SqlLiteral, Int2StringPadsButNeverCuts)
     const Case cases[] = {
         {7, 2, "07"}, {12345, 2, "12345"}, {-5, 4, "00-5"}, {0, 0, "0"}, {2024, 4, "2024"}, {1, 4, "0001"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.text, Int2String(c.value, c.width)) << c.value << " width " << c.width;
+    for (const Case& c : cases) EXPECT_EQ(c.text, Int2String(c.value, c.width)) << c.value << " width " << c.width;
 }

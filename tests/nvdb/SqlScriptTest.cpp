@@ -17,17 +17,16 @@ using testsupport::ScriptError;
 using testsupport::SplitSqlScript;
 
 TEST(SqlScript, SplitsAtTheCurrentTerminator) {
-    const std::string script =
-        "SET SQL DIALECT 3;\n"
-        "-- a comment; with a semicolon\n"
-        "CREATE TABLE A (X VARCHAR(10) DEFAULT 'a;b', \"Y;\" INTEGER); /* one; two */\n"
-        "COMMIT WORK;\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER T FOR A BEFORE INSERT AS\nBEGIN\n  NEW.X = 'it''s';\nEND^\n"
-        "SET TERM ; ^\n"
-        "SET GENERATOR G TO 5;\n"
-        "SET STATISTICS INDEX I;\n"
-        "commit;\n";
+    const std::string script = "SET SQL DIALECT 3;\n"
+                               "-- a comment; with a semicolon\n"
+                               "CREATE TABLE A (X VARCHAR(10) DEFAULT 'a;b', \"Y;\" INTEGER); /* one; two */\n"
+                               "COMMIT WORK;\n"
+                               "SET TERM ^ ;\n"
+                               "CREATE TRIGGER T FOR A BEFORE INSERT AS\nBEGIN\n  NEW.X = 'it''s';\nEND^\n"
+                               "SET TERM ; ^\n"
+                               "SET GENERATOR G TO 5;\n"
+                               "SET STATISTICS INDEX I;\n"
+                               "commit;\n";
     const std::vector<std::string> expected = {
         "CREATE TABLE A (X VARCHAR(10) DEFAULT 'a;b', \"Y;\" INTEGER)",
         "CREATE TRIGGER T FOR A BEFORE INSERT AS\nBEGIN\n  NEW.X = 'it''s';\nEND",
@@ -44,8 +43,7 @@ TEST(SqlScript, MalformedScriptsAreRefused) {
         "/* never closed; ",
         "SET TERM ;",
     };
-    for (const char* script : scripts)
-        EXPECT_THROW(SplitSqlScript(script), ScriptError) << script;
+    for (const char* script : scripts) EXPECT_THROW(SplitSqlScript(script), ScriptError) << script;
 }
 
 TEST(TestDatabase, RunsScriptsAndRemovesItsFolder) {

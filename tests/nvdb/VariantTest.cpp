@@ -17,17 +17,14 @@ const std::string Incompatible = "Attempt to read an incompatible data type from
 const std::string NullRead = "Attempt to convert a null variant to another type";
 
 // A Variant as a row load leaves it: holding a value, not modified.
-Variant Loaded(const std::function<void(Variant&)>& fill)
-{
+Variant Loaded(const std::function<void(Variant&)>& fill) {
     Variant v;
     fill(v);
     v.ClearModified();
     return v;
 }
 
-template <typename Call>
-std::string MessageOf(Call call)
-{
+template <typename Call> std::string MessageOf(Call call) {
     try {
         call();
     } catch (const std::exception& e) {
@@ -52,25 +49,38 @@ const TrackingCase TrackingCases[] = {
     {"long 5, SetShort 5", [](Variant& v) { v.SetLong(5); }, [](Variant& v) { v.SetShort(5); }, false, VT_SHORT},
     {"largeint 1, SetShort 1", [](Variant& v) { v.SetLargeInt(1); }, [](Variant& v) { v.SetShort(1); }, true, VT_SHORT},
     {"largeint 7, SetLong 7", [](Variant& v) { v.SetLargeInt(7); }, [](Variant& v) { v.SetLong(7); }, false, VT_LONG},
-    {"long 7, SetLargeInt 7", [](Variant& v) { v.SetLong(7); }, [](Variant& v) { v.SetLargeInt(7); }, false, VT_LARGEINT},
-    {"short 5, SetLargeInt 6", [](Variant& v) { v.SetShort(5); }, [](Variant& v) { v.SetLargeInt(6); }, true, VT_LARGEINT},
+    {"long 7, SetLargeInt 7", [](Variant& v) { v.SetLong(7); }, [](Variant& v) { v.SetLargeInt(7); }, false,
+     VT_LARGEINT},
+    {"short 5, SetLargeInt 6", [](Variant& v) { v.SetShort(5); }, [](Variant& v) { v.SetLargeInt(6); }, true,
+     VT_LARGEINT},
     // A different value that only shares its low bits is a change: the
     // stored value would otherwise stay behind in the database.
-    {"largeint 2^32+1, SetLong 1", [](Variant& v) { v.SetLargeInt(4294967297LL); }, [](Variant& v) { v.SetLong(1); }, true, VT_LONG},
+    {"largeint 2^32+1, SetLong 1", [](Variant& v) { v.SetLargeInt(4294967297LL); }, [](Variant& v) { v.SetLong(1); },
+     true, VT_LONG},
     {"long 65537, SetShort 1", [](Variant& v) { v.SetLong(65537); }, [](Variant& v) { v.SetShort(1); }, true, VT_SHORT},
-    {"float 2.5, SetDouble 2.5", [](Variant& v) { v.SetFloat(2.5f); }, [](Variant& v) { v.SetDouble(2.5); }, false, VT_DOUBLE},
-    {"double 0.1, SetFloat 0.1f", [](Variant& v) { v.SetDouble(0.1); }, [](Variant& v) { v.SetFloat(0.1f); }, false, VT_FLOAT},
-    {"float 0.1f, SetDouble 0.1", [](Variant& v) { v.SetFloat(0.1f); }, [](Variant& v) { v.SetDouble(0.1); }, true, VT_DOUBLE},
+    {"float 2.5, SetDouble 2.5", [](Variant& v) { v.SetFloat(2.5f); }, [](Variant& v) { v.SetDouble(2.5); }, false,
+     VT_DOUBLE},
+    {"double 0.1, SetFloat 0.1f", [](Variant& v) { v.SetDouble(0.1); }, [](Variant& v) { v.SetFloat(0.1f); }, false,
+     VT_FLOAT},
+    {"float 0.1f, SetDouble 0.1", [](Variant& v) { v.SetFloat(0.1f); }, [](Variant& v) { v.SetDouble(0.1); }, true,
+     VT_DOUBLE},
     {"double 1, SetLong 1", [](Variant& v) { v.SetDouble(1); }, [](Variant& v) { v.SetLong(1); }, true, VT_LONG},
-    {"text abc, SetString abc", [](Variant& v) { v.SetString("abc"); }, [](Variant& v) { v.SetString("abc"); }, false, VT_STRING},
-    {"text abc, SetString abd", [](Variant& v) { v.SetString("abc"); }, [](Variant& v) { v.SetString("abd"); }, true, VT_STRING},
+    {"text abc, SetString abc", [](Variant& v) { v.SetString("abc"); }, [](Variant& v) { v.SetString("abc"); }, false,
+     VT_STRING},
+    {"text abc, SetString abd", [](Variant& v) { v.SetString("abc"); }, [](Variant& v) { v.SetString("abd"); }, true,
+     VT_STRING},
     {"text 5, SetLong 5", [](Variant& v) { v.SetString("5"); }, [](Variant& v) { v.SetLong(5); }, true, VT_LONG},
     {"long 5, SetString 5", [](Variant& v) { v.SetLong(5); }, [](Variant& v) { v.SetString("5"); }, true, VT_STRING},
-    {"text T+2 blanks, SetBool true", [](Variant& v) { v.SetString("T  "); }, [](Variant& v) { v.SetBool(true); }, false, VT_STRING},
-    {"text T+2 blanks, SetString T", [](Variant& v) { v.SetString("T  "); }, [](Variant& v) { v.SetString("T"); }, true, VT_STRING},
-    {"text blank+T, SetBool true", [](Variant& v) { v.SetString(" T"); }, [](Variant& v) { v.SetBool(true); }, true, VT_STRING},
-    {"text F, SetBool false", [](Variant& v) { v.SetString("F"); }, [](Variant& v) { v.SetBool(false); }, false, VT_STRING},
-    {"text T, SetBool false", [](Variant& v) { v.SetString("T"); }, [](Variant& v) { v.SetBool(false); }, true, VT_STRING},
+    {"text T+2 blanks, SetBool true", [](Variant& v) { v.SetString("T  "); }, [](Variant& v) { v.SetBool(true); },
+     false, VT_STRING},
+    {"text T+2 blanks, SetString T", [](Variant& v) { v.SetString("T  "); }, [](Variant& v) { v.SetString("T"); }, true,
+     VT_STRING},
+    {"text blank+T, SetBool true", [](Variant& v) { v.SetString(" T"); }, [](Variant& v) { v.SetBool(true); }, true,
+     VT_STRING},
+    {"text F, SetBool false", [](Variant& v) { v.SetString("F"); }, [](Variant& v) { v.SetBool(false); }, false,
+     VT_STRING},
+    {"text T, SetBool false", [](Variant& v) { v.SetString("T"); }, [](Variant& v) { v.SetBool(false); }, true,
+     VT_STRING},
     {"null, SetBool false", [](Variant& v) { v.SetNull(); }, [](Variant& v) { v.SetBool(false); }, true, VT_STRING},
     {"null, SetNull", [](Variant& v) { v.SetNull(); }, [](Variant& v) { v.SetNull(); }, true, VT_NULL},
     {"null, SetString empty", [](Variant& v) { v.SetNull(); }, [](Variant& v) { v.SetString(""); }, true, VT_STRING},
@@ -80,15 +90,17 @@ const TrackingCase TrackingCases[] = {
      [](Variant& v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); }, false, VT_TIMESTAMP},
     {"timestamp, one ten-thousandth later", [](Variant& v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); },
      [](Variant& v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 2)); }, true, VT_TIMESTAMP},
-    {"blob, same bytes", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesA, 4); }, false, VT_BLOB},
-    {"blob, other bytes", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesB, 4); }, true, VT_BLOB},
-    {"blob, shorter", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesA, 3); }, true, VT_BLOB},
+    {"blob, same bytes", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesA, 4); }, false,
+     VT_BLOB},
+    {"blob, other bytes", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesB, 4); }, true,
+     VT_BLOB},
+    {"blob, shorter", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesA, 3); }, true,
+     VT_BLOB},
 };
 
 } // namespace
 
-TEST(VariantTracking, SettersCountChangesByKindAndValue)
-{
+TEST(VariantTracking, SettersCountChangesByKindAndValue) {
     for (const TrackingCase& c : TrackingCases) {
         SCOPED_TRACE(c.what);
         Variant v = Loaded(c.start);
@@ -98,8 +110,7 @@ TEST(VariantTracking, SettersCountChangesByKindAndValue)
     }
 }
 
-TEST(VariantTracking, SetBoolStoresExactlyTOrF)
-{
+TEST(VariantTracking, SetBoolStoresExactlyTOrF) {
     Variant v = Loaded([](Variant& x) { x.SetString("T  "); });
     v.SetBool(true);
     EXPECT_EQ("T", v.GetString());
@@ -108,8 +119,7 @@ TEST(VariantTracking, SetBoolStoresExactlyTOrF)
     EXPECT_TRUE(v.IsModified());
 }
 
-TEST(VariantTracking, SetBoolOverANonTextValueThrowsAndKeepsTheValue)
-{
+TEST(VariantTracking, SetBoolOverANonTextValueThrowsAndKeepsTheValue) {
     Variant v = Loaded([](Variant& x) { x.SetLong(42); });
     EXPECT_EQ(Incompatible, MessageOf([&] { v.SetBool(true); }));
     EXPECT_EQ(VT_LONG, v.GetType());
@@ -117,8 +127,7 @@ TEST(VariantTracking, SetBoolOverANonTextValueThrowsAndKeepsTheValue)
     EXPECT_FALSE(v.IsModified());
 }
 
-TEST(VariantTracking, SavedValueIsTheOneBeforeTheFirstChange)
-{
+TEST(VariantTracking, SavedValueIsTheOneBeforeTheFirstChange) {
     Variant v = Loaded([](Variant& x) { x.SetString("first"); });
     v.SetString("second");
     v.SetLong(3);
@@ -129,40 +138,36 @@ TEST(VariantTracking, SavedValueIsTheOneBeforeTheFirstChange)
     EXPECT_EQ("first", v.GetString());
 }
 
-TEST(VariantTracking, RestoreWithoutAChangeDoesNothing)
-{
+TEST(VariantTracking, RestoreWithoutAChangeDoesNothing) {
     Variant v = Loaded([](Variant& x) { x.SetString("kept"); });
     v.SetString("kept");
     v.RestoreSavedValue();
     EXPECT_EQ("kept", v.GetString());
 }
 
-TEST(VariantTracking, TrackingOffLeavesTheSavedValueAlone)
-{
+TEST(VariantTracking, TrackingOffLeavesTheSavedValueAlone) {
     Variant v;
-    v.SetString("x");  // saves null
+    v.SetString("x"); // saves null
     v.ClearModified();
     v.SetTrackChanges(false);
     v.SetString("y");
     EXPECT_TRUE(v.IsModified());
-    v.RestoreSavedValue();  // tracking off: nothing
+    v.RestoreSavedValue(); // tracking off: nothing
     EXPECT_EQ("y", v.GetString());
     v.SetTrackChanges(true);
     v.RestoreSavedValue();
-    EXPECT_TRUE(v.IsNull());  // the saved value still is the null before "x"
+    EXPECT_TRUE(v.IsNull()); // the saved value still is the null before "x"
     EXPECT_FALSE(v.IsModified());
 }
 
-TEST(VariantTracking, SettingTheTextItHoldsKeepsIt)
-{
+TEST(VariantTracking, SettingTheTextItHoldsKeepsIt) {
     Variant v;
     v.SetString("same text");
     v.SetString(v.TextRef());
     EXPECT_EQ("same text", v.GetString());
 }
 
-TEST(VariantCopy, CopiesTheSavedValueOnlyOfAModifiedSource)
-{
+TEST(VariantCopy, CopiesTheSavedValueOnlyOfAModifiedSource) {
     Variant modified = Loaded([](Variant& x) { x.SetLong(1); });
     modified.SetLong(2);
     Variant copy(modified);
@@ -172,7 +177,7 @@ TEST(VariantCopy, CopiesTheSavedValueOnlyOfAModifiedSource)
 
     Variant clean = Loaded([](Variant& x) { x.SetLong(1); });
     clean.SetTrackChanges(false);
-    clean.SetLong(5);  // saved value stays 1, unseen while tracking is off
+    clean.SetLong(5); // saved value stays 1, unseen while tracking is off
     clean.ClearModified();
     Variant assigned;
     assigned = clean;
@@ -181,11 +186,10 @@ TEST(VariantCopy, CopiesTheSavedValueOnlyOfAModifiedSource)
     assigned.SetLong(6);
     assigned.SetTrackChanges(true);
     assigned.RestoreSavedValue();
-    EXPECT_TRUE(assigned.IsNull());  // the saved value was not copied
+    EXPECT_TRUE(assigned.IsNull()); // the saved value was not copied
 }
 
-TEST(VariantCopy, BlobBytesAreCopied)
-{
+TEST(VariantCopy, BlobBytesAreCopied) {
     const unsigned char bytes[] = {'a', 0, 'b'};
     Variant source;
     source.SetBlob(bytes, 3);
@@ -198,8 +202,7 @@ TEST(VariantCopy, BlobBytesAreCopied)
     EXPECT_EQ(0, std::memcmp(bytes, data, 3));
 }
 
-TEST(VariantCopy, DefaultVariantCopiesWithItsEmptyDate)
-{
+TEST(VariantCopy, DefaultVariantCopiesWithItsEmptyDate) {
     Variant v;
     Variant copy = v;
     EXPECT_TRUE(copy.IsNull());
@@ -208,8 +211,7 @@ TEST(VariantCopy, DefaultVariantCopiesWithItsEmptyDate)
     EXPECT_EQ("", copy.GetString());
 }
 
-TEST(VariantGetters, NullAndWrongKindMessages)
-{
+TEST(VariantGetters, NullAndWrongKindMessages) {
     struct Case {
         const char* what;
         std::function<void(Variant&)> fill;
@@ -224,15 +226,28 @@ TEST(VariantGetters, NullAndWrongKindMessages)
         {"GetDouble of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetDouble(); }, NullRead},
         {"GetTimestamp of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetTimestamp(); }, NullRead},
         {"GetBlob of null", [](Variant& v) { v.SetNull(); },
-         [](const Variant& v) { const void* d; unsigned n; v.GetBlob(d, n); }, NullRead},
-        {"GetLong of text 5", [](Variant& v) { v.SetString("5"); }, [](const Variant& v) { v.GetLong(); }, Incompatible},
+         [](const Variant& v) {
+             const void* d;
+             unsigned n;
+             v.GetBlob(d, n);
+         },
+         NullRead},
+        {"GetLong of text 5", [](Variant& v) { v.SetString("5"); }, [](const Variant& v) { v.GetLong(); },
+         Incompatible},
         {"GetString of long", [](Variant& v) { v.SetLong(5); }, [](const Variant& v) { v.GetString(); }, Incompatible},
-        {"GetWxString of blob", [](Variant& v) { v.SetBlob("x", 1); }, [](const Variant& v) { v.GetWxString(); }, Incompatible},
+        {"GetWxString of blob", [](Variant& v) { v.SetBlob("x", 1); }, [](const Variant& v) { v.GetWxString(); },
+         Incompatible},
         {"GetDouble of long", [](Variant& v) { v.SetLong(5); }, [](const Variant& v) { v.GetDouble(); }, Incompatible},
         {"GetLong of double", [](Variant& v) { v.SetDouble(5); }, [](const Variant& v) { v.GetLong(); }, Incompatible},
-        {"GetTimestamp of text", [](Variant& v) { v.SetString("2020-01-01"); }, [](const Variant& v) { v.GetTimestamp(); }, Incompatible},
+        {"GetTimestamp of text", [](Variant& v) { v.SetString("2020-01-01"); },
+         [](const Variant& v) { v.GetTimestamp(); }, Incompatible},
         {"GetBlob of text", [](Variant& v) { v.SetString("x"); },
-         [](const Variant& v) { const void* d; unsigned n; v.GetBlob(d, n); }, Incompatible},
+         [](const Variant& v) {
+             const void* d;
+             unsigned n;
+             v.GetBlob(d, n);
+         },
+         Incompatible},
         {"GetTimestamp of an empty date", [](Variant& v) { v.SetTimestamp(Timestamp()); },
          [](const Variant& v) { v.GetTimestamp(); }, "Date::SetDate - Out of range"},
     };
@@ -244,8 +259,7 @@ TEST(VariantGetters, NullAndWrongKindMessages)
     }
 }
 
-TEST(VariantGetters, NullReadsAsEmptyText)
-{
+TEST(VariantGetters, NullReadsAsEmptyText) {
     Variant v;
     EXPECT_EQ("", v.GetString());
     EXPECT_TRUE(v.GetWxString().empty());
@@ -254,10 +268,9 @@ TEST(VariantGetters, NullReadsAsEmptyText)
     EXPECT_EQ("", v.GetString());
 }
 
-TEST(VariantGetters, IntegerWidths)
-{
+TEST(VariantGetters, IntegerWidths) {
     Variant v;
-    v.SetLargeInt(4294967297LL);  // 2^32 + 1
+    v.SetLargeInt(4294967297LL); // 2^32 + 1
     EXPECT_EQ(1, v.GetLong());
     EXPECT_EQ(1, v.GetShort());
     EXPECT_EQ(4294967297LL, v.GetLargeInt());
@@ -272,10 +285,8 @@ TEST(VariantGetters, IntegerWidths)
     EXPECT_EQ(static_cast<double>(0.1f), v.GetDouble());
 }
 
-TEST(VariantSetters, LongOutsideThirtyTwoBitsIsRefused)
-{
-    if (sizeof(long) <= 4)
-        GTEST_SKIP() << "long has 32 bits here";
+TEST(VariantSetters, LongOutsideThirtyTwoBitsIsRefused) {
+    if (sizeof(long) <= 4) GTEST_SKIP() << "long has 32 bits here";
     Variant v;
     v.SetLong(9);
     v.ClearModified();
@@ -284,8 +295,7 @@ TEST(VariantSetters, LongOutsideThirtyTwoBitsIsRefused)
     EXPECT_FALSE(v.IsModified());
 }
 
-TEST(VariantSetters, OperatorsPickTheMatchingSetter)
-{
+TEST(VariantSetters, OperatorsPickTheMatchingSetter) {
     Variant v;
     v = 5;
     EXPECT_EQ(VT_LONG, v.GetType());
@@ -306,20 +316,18 @@ TEST(VariantSetters, OperatorsPickTheMatchingSetter)
     EXPECT_EQ("wide", v.GetString());
 }
 
-TEST(VariantText, WxStringsTravelAsUtf8)
-{
-    const char* utf8 = "L'\xC3\xA0nfora \xE2\x82\xAC 5";  // accent and euro sign
+TEST(VariantText, WxStringsTravelAsUtf8) {
+    const char* utf8 = "L'\xC3\xA0nfora \xE2\x82\xAC 5"; // accent and euro sign
     Variant v;
     v = wxString::FromUTF8(utf8);
     EXPECT_EQ(std::string(utf8), v.GetString());
     EXPECT_EQ(wxString::FromUTF8(utf8), v.GetWxString());
 
-    v.SetString(std::string("caf\xE9"));  // Latin-1 byte: not UTF-8
+    v.SetString(std::string("caf\xE9")); // Latin-1 byte: not UTF-8
     EXPECT_TRUE(v.GetWxString().empty());
 }
 
-TEST(VariantDates, WxDateTimeIsStoredToTheSecond)
-{
+TEST(VariantDates, WxDateTimeIsStoredToTheSecond) {
     Variant v;
     v.SetString("old");
     v.ClearModified();
@@ -332,7 +340,7 @@ TEST(VariantDates, WxDateTimeIsStoredToTheSecond)
     EXPECT_EQ(10 * 36000000 + 30 * 600000 + 15 * 10000, ts.GetTime());
 
     v.ClearModified();
-    v = wxDateTime();  // invalid
+    v = wxDateTime(); // invalid
     EXPECT_TRUE(v.IsNull());
     EXPECT_TRUE(v.IsModified());
 }

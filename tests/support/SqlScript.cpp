@@ -8,14 +8,13 @@ namespace testsupport {
 
 namespace {
 
-const char* const kIsqlOptions[] = {"SQL DIALECT", "NAMES", "AUTODDL", "ECHO",  "BAIL",  "LIST",
-                                    "HEADING",     "WARNINGS", "COUNT", "STATS", "PLAN", "TIME"};
+const char* const kIsqlOptions[] = {"SQL DIALECT", "NAMES",    "AUTODDL", "ECHO",  "BAIL", "LIST",
+                                    "HEADING",     "WARNINGS", "COUNT",   "STATS", "PLAN", "TIME"};
 
 std::string Trim(const std::string& text) {
     const char* blanks = " \t\r\n";
     const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return std::string();
+    if (first == std::string::npos) return std::string();
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
@@ -24,28 +23,24 @@ std::string Words(const std::string& text) {
     std::istringstream in(text);
     std::string word, joined;
     while (in >> word) {
-        for (char& c : word)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         joined += joined.empty() ? word : " " + word;
     }
     return joined;
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0 &&
-           (text.size() == prefix.size() || text[prefix.size()] == ' ');
+    return text.compare(0, prefix.size(), prefix) == 0 && (text.size() == prefix.size() || text[prefix.size()] == ' ');
 }
 
 bool IsIsqlCommand(const std::string& words) {
-    if (words == "COMMIT" || words == "COMMIT WORK" || words == "ROLLBACK" || words == "ROLLBACK WORK")
-        return true;
+    if (words == "COMMIT" || words == "COMMIT WORK" || words == "ROLLBACK" || words == "ROLLBACK WORK") return true;
     for (const char* option : kIsqlOptions)
-        if (StartsWith(words, std::string("SET ") + option))
-            return true;
+        if (StartsWith(words, std::string("SET ") + option)) return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> SplitSqlScript(const std::string& script) {
     std::vector<std::string> statements;
@@ -62,8 +57,7 @@ std::vector<std::string> SplitSqlScript(const std::string& script) {
         }
         if (c == '/' && i + 1 < n && script[i + 1] == '*') {
             const std::size_t end = script.find("*/", i + 2);
-            if (end == std::string::npos)
-                throw ScriptError("Comment not closed at the end of the script");
+            if (end == std::string::npos) throw ScriptError("Comment not closed at the end of the script");
             current += ' ';
             i = end + 2;
             continue;
@@ -72,8 +66,7 @@ std::vector<std::string> SplitSqlScript(const std::string& script) {
             std::size_t end = i + 1;
             for (;;) {
                 end = script.find(c, end);
-                if (end == std::string::npos)
-                    throw ScriptError("Quoted text not closed at the end of the script");
+                if (end == std::string::npos) throw ScriptError("Quoted text not closed at the end of the script");
                 if (end + 1 < n && script[end + 1] == c) {
                     end += 2;
                     continue;
@@ -93,13 +86,11 @@ std::vector<std::string> SplitSqlScript(const std::string& script) {
                 std::istringstream in(statement);
                 std::string set, term, next;
                 in >> set >> term >> next;
-                if (next.empty())
-                    throw ScriptError("SET TERM without a new terminator");
+                if (next.empty()) throw ScriptError("SET TERM without a new terminator");
                 terminator = next;
                 continue;
             }
-            if (!statement.empty() && !IsIsqlCommand(words))
-                statements.push_back(statement);
+            if (!statement.empty() && !IsIsqlCommand(words)) statements.push_back(statement);
             continue;
         }
         current += c;
@@ -110,4 +101,4 @@ std::vector<std::string> SplitSqlScript(const std::string& script) {
     return statements;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

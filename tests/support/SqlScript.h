@@ -25,4 +25,4 @@ public:
 // without surrounding blanks; isql commands removed.
 std::vector<std::string> SplitSqlScript(const std::string& script);
 
-}  // namespace testsupport
+} // namespace testsupport

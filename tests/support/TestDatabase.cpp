@@ -37,8 +37,7 @@ std::string MakePrivateFolder() {
 
 std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& statement, int column) {
     using NVDB::fb::SqlType;
-    if (statement.IsNull(column))
-        return "NULL";
+    if (statement.IsNull(column)) return "NULL";
     char buffer[64];
     switch (statement.ColumnType(column)) {
     case SqlType::Smallint:
@@ -51,8 +50,8 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
         return buffer;
     case SqlType::Timestamp: {
         const NVDB::fb::Timestamp t = statement.GetTimestamp(column);
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.Year(), t.Month(), t.Day(),
-                      t.Hours(), t.Minutes(), t.Seconds());
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hours(),
+                      t.Minutes(), t.Seconds());
         return buffer;
     }
     case SqlType::Blob: {
@@ -60,8 +59,7 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
         blob.Open();
         std::string text;
         char piece[8192];
-        while (const std::size_t got = blob.Read(piece, sizeof piece))
-            text.append(piece, got);
+        while (const std::size_t got = blob.Read(piece, sizeof piece)) text.append(piece, got);
         blob.Close();
         return text;
     }
@@ -70,7 +68,7 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
     }
 }
 
-}  // namespace
+} // namespace
 
 TestDatabase::TestDatabase(const std::string& fileName, const std::string& owner)
     : folder_(MakePrivateFolder()), owner_(owner) {
@@ -126,8 +124,7 @@ TestDatabase::Rows TestDatabase::Query(const std::string& sql) const {
     Rows rows;
     while (statement.Fetch()) {
         std::vector<std::string> row;
-        for (int c = 1; c <= statement.Columns(); ++c)
-            row.push_back(ColumnText(transaction, statement, c));
+        for (int c = 1; c <= statement.Columns(); ++c) row.push_back(ColumnText(transaction, statement, c));
         rows.push_back(row);
     }
     statement.Close();
@@ -148,8 +145,7 @@ void TestDatabase::RunInOneTransaction(const std::vector<std::string>& statement
 
 void TestDatabase::RunScriptFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("Cannot read the script " + file);
+    if (!in) throw std::runtime_error("Cannot read the script " + file);
     std::ostringstream text;
     text << in.rdbuf();
     RunScript(text.str());
@@ -158,15 +154,11 @@ void TestDatabase::RunScriptFile(const std::string& file) {
 void TestDatabase::RunTessiroSchema() {
     std::vector<std::filesystem::path> scripts;
     for (const auto& entry : std::filesystem::directory_iterator(SchemaDir()))
-        if (entry.is_regular_file() && entry.path().extension() == ".sql")
-            scripts.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".sql") scripts.push_back(entry.path());
     std::sort(scripts.begin(), scripts.end());
-    for (const auto& script : scripts)
-        RunScriptFile(script.string());
+    for (const auto& script : scripts) RunScriptFile(script.string());
 }
 
-std::string TestDatabase::SchemaDir() {
-    return TESSIRO_SCHEMA_DIR;
-}
+std::string TestDatabase::SchemaDir() { return TESSIRO_SCHEMA_DIR; }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -20,8 +20,8 @@
 namespace NVDB {
 namespace fb {
 class Attachment;
-}  // namespace fb
-}  // namespace NVDB
+} // namespace fb
+} // namespace NVDB
 
 namespace testsupport {
 
@@ -72,4 +72,4 @@ private:
     std::string owner_;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -152,9 +152,7 @@ TEST(JetWriterErrors, RowsLargerThanAPageAndMisuse) {
 TEST(JetWriterErrors, UnfinishedFileNeverAppearsAndAnOlderFileStays) {
     jettest::TempFolder dir;
     const std::string path = dir.File("archivio.mdb");
-    {
-        std::ofstream(path) << "older";
-    }
+    { std::ofstream(path) << "older"; }
     {
         jet::MdbWriter out(path);
         out.AddTable({"t", {{"id", JetType::Long}}, {}}).AddRow({I(1)});
@@ -190,9 +188,10 @@ namespace {
 TEST(JetWriterErrors, PrimaryKeysStayUniqueAndNotNull) {
     jettest::TempFolder dir;
     jet::MdbWriter out(dir.File("chiavi.mdb"));
-    jet::TableWriter &links = out.AddTable(
-        {"Link", {{"idArticolo", JetType::Long}, {"Codice", JetType::Text, 20}, {"Prezzo", JetType::Single}},
-         {"idArticolo", "Codice"}});
+    jet::TableWriter &links =
+        out.AddTable({"Link",
+                      {{"idArticolo", JetType::Long}, {"Codice", JetType::Text, 20}, {"Prezzo", JetType::Single}},
+                      {"idArticolo", "Codice"}});
     struct Row {
         Value id, code;
         const char *refused; // nullptr when the row is kept

@@ -32,7 +32,8 @@ std::string Repeat(const std::string &s, size_t times) {
 std::string AllLatin1() {
     std::string out;
     for (unsigned c = 1; c <= 0xFF; ++c) {
-        if (c < 0x80) out += static_cast<char>(c);
+        if (c < 0x80)
+            out += static_cast<char>(c);
         else {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
@@ -72,20 +73,27 @@ std::vector<Edges> AllTypeEdges() {
         {JetType::Byte, 0, {I(0), I(1), I(127), I(128), I(255)}},
         {JetType::Integer, 0, {I(-32768), I(-1), I(0), I(1), I(32767)}},
         {JetType::Long, 0, {I(INT32_MIN), I(-1), I(0), I(1), I(INT32_MAX)}},
-        {JetType::Single, 0,
+        {JetType::Single,
+         0,
          {R(double(0.1f)), R(double(-1.0f / 3)), R(double(FLT_MAX)), R(double(-FLT_MAX)), R(double(FLT_MIN)),
           R(double(std::numeric_limits<float>::denorm_min())), R(0)}},
         {JetType::Double, 0, {R(DBL_MAX), R(-DBL_MAX), R(DBL_MIN), R(0.1), R(-1.0 / 3), R(4.9e-324), R(0)}},
-        {JetType::Currency, 0,
+        {JetType::Currency,
+         0,
          {I(INT64_MIN), I(INT64_MAX), I(-1), I(-5000), I(12345678), I(-123456789), I(0), I(15000)}},
-        {JetType::DateTime, 0,
+        {JetType::DateTime,
+         0,
          {R(-657434), R(-1.25), R(-36522.75), R(0), R(0.5), R(45000 + 45296 * kSecond), R(73051),
           R(73415 + 86399 * kSecond), R(2958465 + 86399 * kSecond), R(-2 - 3723 * kSecond)}},
-        {JetType::Text, 255,
-         {T(AllLatin1()), T(""), T("€uro ∑ Ωμέγα Кириллица 中文 ©"), T("\xEF\xBB\xBF" "inizia con U+FEFF"),
+        {JetType::Text,
+         255,
+         {T(AllLatin1()), T(""), T("€uro ∑ Ωμέγα Кириллица 中文 ©"),
+          T("\xEF\xBB\xBF"
+            "inizia con U+FEFF"),
           T("Ā: un carattere col byte basso zero"), T("L'albero è più «alto»"), T(Repeat("€", 255)),
           T("\xEF\xBF\xBD")}},
-        {JetType::Memo, 0,
+        {JetType::Memo,
+         0,
          {T(""), T("x"), T(MixedMemo(4000)), T(MixedMemo(300000)), T(Repeat("€", 32)), T(Repeat("€", 33)),
           T(Repeat("€", 2038)), T(Repeat("€", 2039)), T(std::string(1024, 'a')), T(std::string(1025, 'a')),
           T(MixedMemo(600000))}},
@@ -113,8 +121,10 @@ Written WriteAllTypes(const std::string &path) {
     for (size_t k = 0; k <= longest; ++k) {
         std::vector<Value> row{I(static_cast<int64_t>(k + 1))};
         for (const auto &e : edges) {
-            if (k == longest) row.push_back(e.type == JetType::Boolean ? I(0) : Value::Null());
-            else row.push_back(e.values[k % e.values.size()]);
+            if (k == longest)
+                row.push_back(e.type == JetType::Boolean ? I(0) : Value::Null());
+            else
+                row.push_back(e.values[k % e.values.size()]);
         }
         w.rows.push_back(std::move(row));
     }
@@ -140,12 +150,20 @@ void ExpectSame(const Value &written, const jettest::ReadValue &read, JetType ty
     case JetType::Byte:
     case JetType::Integer:
     case JetType::Long:
-    case JetType::Currency: EXPECT_EQ(read.integer, written.integer); break;
-    case JetType::Single: EXPECT_EQ(read.single, static_cast<float>(written.real)); break;
-    case JetType::Double: EXPECT_EQ(read.real, written.real); break;
+    case JetType::Currency:
+        EXPECT_EQ(read.integer, written.integer);
+        break;
+    case JetType::Single:
+        EXPECT_EQ(read.single, static_cast<float>(written.real));
+        break;
+    case JetType::Double:
+        EXPECT_EQ(read.real, written.real);
+        break;
     case JetType::DateTime:
-        if (reader == Reader::Libmdb) EXPECT_EQ(read.real, written.real);
-        else EXPECT_EQ(read.integer, jettest::MdbReaderMilliseconds(written.real));
+        if (reader == Reader::Libmdb)
+            EXPECT_EQ(read.real, written.real);
+        else
+            EXPECT_EQ(read.integer, jettest::MdbReaderMilliseconds(written.real));
         break;
     case JetType::Text:
     case JetType::Memo:
@@ -184,7 +202,8 @@ TEST(JetWriterRoundTrip, EveryTypeNullAndEdgeValueThroughMdbReader) {
 TEST(JetWriterRoundTrip, PrimaryKeyIndexDefinition) {
     jettest::TempFolder dir;
     jet::MdbWriter out(dir.File("pk.mdb"));
-    out.AddTable({"Righe", {{"idDocumento", JetType::Long}, {"Riga", JetType::Integer}, {"Nota", JetType::Text, 20}},
+    out.AddTable({"Righe",
+                  {{"idDocumento", JetType::Long}, {"Riga", JetType::Integer}, {"Nota", JetType::Text, 20}},
                   {"idDocumento", "Riga"}});
     out.AddTable({"SenzaChiave", {{"Valore", JetType::Double}}, {}});
     out.Finish();
@@ -206,8 +225,10 @@ TEST(JetWriterRoundTrip, LargeTablesFilledAlternately) {
     {
         jet::MdbWriter out(dir.File("grande.mdb"));
         jet::TableWriter &big = out.AddTable({"Grande",
-                                              {{"id", JetType::Long}, {"Nome", JetType::Text, 60},
-                                               {"Importo", JetType::Currency}, {"Nota", JetType::Memo}},
+                                              {{"id", JetType::Long},
+                                               {"Nome", JetType::Text, 60},
+                                               {"Importo", JetType::Currency},
+                                               {"Nota", JetType::Memo}},
                                               {"id"}});
         jet::TableWriter &small = out.AddTable({"Piccola", {{"id", JetType::Long}, {"Nota", JetType::Memo}}, {}});
         for (int i = 0; i < kRows; ++i) {
@@ -245,8 +266,8 @@ TEST(JetWriterRoundTrip, WideTableDefinitionOverSeveralPages) {
     std::vector<Value> row;
     for (int c = 0; c < 200; ++c) {
         const bool text = c % 3 == 2;
-        def.columns.push_back({"colonna con un nome lungo numero " + std::to_string(c),
-                               text ? JetType::Text : JetType::Long, 10});
+        def.columns.push_back(
+            {"colonna con un nome lungo numero " + std::to_string(c), text ? JetType::Text : JetType::Long, 10});
         row.push_back(text ? T("t" + std::to_string(c)) : I(c * 1000));
     }
     def.primaryKey = {def.columns[0].name};
@@ -259,8 +280,10 @@ TEST(JetWriterRoundTrip, WideTableDefinitionOverSeveralPages) {
     EXPECT_EQ(t.columns[199].name, def.columns[199].name);
     ASSERT_EQ(t.rows.size(), 1u);
     for (int c = 0; c < 200; ++c) {
-        if (c % 3 == 2) EXPECT_EQ(t.rows[0][c].text, "t" + std::to_string(c));
-        else EXPECT_EQ(t.rows[0][c].integer, c * 1000);
+        if (c % 3 == 2)
+            EXPECT_EQ(t.rows[0][c].text, "t" + std::to_string(c));
+        else
+            EXPECT_EQ(t.rows[0][c].integer, c * 1000);
     }
     ASSERT_EQ(t.indexes.size(), 1u);
     EXPECT_EQ(t.indexes[0].columns[0], def.columns[0].name);
@@ -274,7 +297,8 @@ namespace {
 // stores them; mdb-reader reads them back (libmdb's UCS-2 conversion cannot).
 TEST(JetWriterRoundTrip, CharactersBeyondTheBmpThroughMdbReader) {
     jettest::TempFolder dir;
-    const std::string text = "a\xF0\x9F\x98\x80" "b";       // a😀b: 4 UTF-16 units
+    const std::string text = "a\xF0\x9F\x98\x80"
+                             "b";                              // a😀b: 4 UTF-16 units
     const std::string memo = Repeat("\xF0\x9D\x84\x9E", 3000); // 𝄞 x 3000: a chain of long-value rows
     jet::MdbWriter out(dir.File("astrali.mdb"));
     out.AddTable({"Astrali", {{"t", JetType::Text, 4}, {"m", JetType::Memo}}, {}}).AddRow({T(text), T(memo)});

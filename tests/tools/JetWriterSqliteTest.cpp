@@ -104,8 +104,7 @@ TEST(JetWriterSqlite, ValuesKeysAndChosenKeysCarryOver) {
     for (size_t c : {1, 2, 3, 5, 6}) EXPECT_TRUE(clienti.rows[2][c].isNull) << c;
 
     EXPECT_EQ(clienti.indexes.at(0).columns, std::vector<std::string>{"id"});
-    EXPECT_EQ(jettest::TableNamed(tables, "Righe").indexes.at(0).columns,
-              (std::vector<std::string>{"Riga", "idDoc"}));
+    EXPECT_EQ(jettest::TableNamed(tables, "Righe").indexes.at(0).columns, (std::vector<std::string>{"Riga", "idDoc"}));
     EXPECT_EQ(jettest::TableNamed(tables, "Vuota").indexes.at(0).columns, std::vector<std::string>{"x"});
     const auto &odd = jettest::TableNamed(tables, "Nome \"strano\" 'x'");
     EXPECT_EQ(odd.columns.at(0).name, "Col \"a\" b");
@@ -121,7 +120,8 @@ struct BadInput {
 const BadInput kBadInputs[] = {
     {"memo turned into a number by SQLite", "CREATE TABLE t(m Memo); INSERT INTO t VALUES('007');",
      "table t, row 1, column m: holds the number 7 where a text belongs"},
-    {"undeclared Jet type", "CREATE TABLE t(v VARCHAR(10));", "table t, column v: the declared type 'VARCHAR(10)' names no Jet type"},
+    {"undeclared Jet type", "CREATE TABLE t(v VARCHAR(10));",
+     "table t, column v: the declared type 'VARCHAR(10)' names no Jet type"},
     {"BLOB", "CREATE TABLE t(v Text(5)); INSERT INTO t VALUES(x'00');", "holds a BLOB"},
     {"Currency as a real", "CREATE TABLE t(v Currency); INSERT INTO t VALUES(1.5);",
      "column v: a Currency value must be an integer"},

@@ -20,17 +20,28 @@ struct TableFreer {
 
 jet::JetType JetTypeOf(int mdbType) {
     switch (mdbType) {
-    case MDB_BOOL: return jet::JetType::Boolean;
-    case MDB_BYTE: return jet::JetType::Byte;
-    case MDB_INT: return jet::JetType::Integer;
-    case MDB_LONGINT: return jet::JetType::Long;
-    case MDB_MONEY: return jet::JetType::Currency;
-    case MDB_FLOAT: return jet::JetType::Single;
-    case MDB_DOUBLE: return jet::JetType::Double;
-    case MDB_DATETIME: return jet::JetType::DateTime;
-    case MDB_TEXT: return jet::JetType::Text;
-    case MDB_MEMO: return jet::JetType::Memo;
-    default: throw std::runtime_error("unexpected libmdb column type " + std::to_string(mdbType));
+    case MDB_BOOL:
+        return jet::JetType::Boolean;
+    case MDB_BYTE:
+        return jet::JetType::Byte;
+    case MDB_INT:
+        return jet::JetType::Integer;
+    case MDB_LONGINT:
+        return jet::JetType::Long;
+    case MDB_MONEY:
+        return jet::JetType::Currency;
+    case MDB_FLOAT:
+        return jet::JetType::Single;
+    case MDB_DOUBLE:
+        return jet::JetType::Double;
+    case MDB_DATETIME:
+        return jet::JetType::DateTime;
+    case MDB_TEXT:
+        return jet::JetType::Text;
+    case MDB_MEMO:
+        return jet::JetType::Memo;
+    default:
+        throw std::runtime_error("unexpected libmdb column type " + std::to_string(mdbType));
     }
 }
 
@@ -55,19 +66,31 @@ ReadValue ReadOne(MdbHandle *mdb, const MdbColumn *col, const MdbField &field) {
     v.isNull = false;
     const int s = field.start;
     switch (col->col_type) {
-    case MDB_BYTE: v.integer = buf[s]; break;
-    case MDB_INT: v.integer = static_cast<int16_t>(mdb_get_int16(mdb->pg_buf, s)); break;
-    case MDB_LONGINT: v.integer = static_cast<int32_t>(mdb_get_int32(mdb->pg_buf, s)); break;
+    case MDB_BYTE:
+        v.integer = buf[s];
+        break;
+    case MDB_INT:
+        v.integer = static_cast<int16_t>(mdb_get_int16(mdb->pg_buf, s));
+        break;
+    case MDB_LONGINT:
+        v.integer = static_cast<int32_t>(mdb_get_int32(mdb->pg_buf, s));
+        break;
     case MDB_MONEY: {
         uint64_t bits = 0;
         for (int i = 7; i >= 0; --i) bits = (bits << 8) | buf[s + i];
         v.integer = static_cast<int64_t>(bits);
         break;
     }
-    case MDB_FLOAT: v.single = mdb_get_single(mdb->pg_buf, s); break;
+    case MDB_FLOAT:
+        v.single = mdb_get_single(mdb->pg_buf, s);
+        break;
     case MDB_DOUBLE:
-    case MDB_DATETIME: v.real = mdb_get_double(mdb->pg_buf, s); break;
-    case MDB_TEXT: v.text = ToString(mdb, s, MDB_TEXT, field.siz); break;
+    case MDB_DATETIME:
+        v.real = mdb_get_double(mdb->pg_buf, s);
+        break;
+    case MDB_TEXT:
+        v.text = ToString(mdb, s, MDB_TEXT, field.siz);
+        break;
     case MDB_MEMO: {
         const size_t stored = static_cast<size_t>(mdb_get_int32(mdb->pg_buf, s) & 0x3fffffff);
         const size_t saved = mdb->bind_size;
@@ -76,7 +99,8 @@ ReadValue ReadOne(MdbHandle *mdb, const MdbColumn *col, const MdbField &field) {
         mdb_set_bind_size(mdb, saved);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return v;
 }
@@ -105,7 +129,8 @@ std::vector<ReadTable> ReadWithLibmdb(const std::string &path) {
         for (unsigned k = 0; k < table->num_idxs; ++k) {
             auto *idx = static_cast<MdbIndex *>(g_ptr_array_index(table->indices, k));
             ReadIndex ri{idx->name, idx->index_type, {}};
-            for (unsigned j = 0; j < idx->num_keys; ++j) ri.columns.push_back(out.columns[idx->key_col_num[j] - 1].name);
+            for (unsigned j = 0; j < idx->num_keys; ++j)
+                ri.columns.push_back(out.columns[idx->key_col_num[j] - 1].name);
             out.indexes.push_back(std::move(ri));
         }
         std::vector<MdbField> fields(table->num_cols);

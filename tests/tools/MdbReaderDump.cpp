@@ -56,8 +56,8 @@ long long MdbReaderMilliseconds(double jetDate) {
 std::vector<ReadTable> ReadWithMdbReader(const std::string &path) {
     const ProgramResult r = RunProgram({"node", MDBREADER_SCRIPT, path});
     if (r.exitCode != 0)
-        throw std::runtime_error("node " MDBREADER_SCRIPT " failed (run scripts/install-deps.sh to install mdb-reader): " +
-                                 r.err);
+        throw std::runtime_error(
+            "node " MDBREADER_SCRIPT " failed (run scripts/install-deps.sh to install mdb-reader): " + r.err);
     std::vector<ReadTable> tables;
     std::istringstream in(r.out);
     std::string line;
@@ -80,13 +80,17 @@ std::vector<ReadTable> ReadWithMdbReader(const std::string &path) {
             ReadValue v;
             v.type = t.columns.at(column++).type;
             v.isNull = word == "null";
-            if (word == "int" || word == "ms") v.integer = std::stoll(rest);
+            if (word == "int" || word == "ms")
+                v.integer = std::stoll(rest);
             else if (word == "num") {
                 v.real = std::strtod(rest.c_str(), nullptr);
                 v.single = static_cast<float>(v.real);
-            } else if (word == "cur") v.integer = ParseCurrency(rest);
-            else if (word == "text") v.text = FromHex(rest);
-            else if (word != "null") throw std::runtime_error("unexpected line from read-mdb.js: " + line);
+            } else if (word == "cur")
+                v.integer = ParseCurrency(rest);
+            else if (word == "text")
+                v.text = FromHex(rest);
+            else if (word != "null")
+                throw std::runtime_error("unexpected line from read-mdb.js: " + line);
             t.rows.back().push_back(std::move(v));
         }
     }

@@ -50,9 +50,12 @@ public:
         std::string all;
         for (const auto &table : velmo::VelmoTables()) {
             std::string columns;
-            for (const auto &c : table.columns) columns += std::string(columns.empty() ? "" : " || ',' || ") + "quote(\"" + c.name + "\")";
+            for (const auto &c : table.columns)
+                columns += std::string(columns.empty() ? "" : " || ',' || ") + "quote(\"" + c.name + "\")";
             Each(std::string("SELECT ") + columns + " FROM \"" + table.name + "\" ORDER BY rowid",
-                 [&](sqlite3_stmt *s) { all += reinterpret_cast<const char *>(sqlite3_column_text(s, 0)) + std::string("\n"); });
+                 [&](sqlite3_stmt *s) {
+                     all += reinterpret_cast<const char *>(sqlite3_column_text(s, 0)) + std::string("\n");
+                 });
         }
         return all;
     }
@@ -77,7 +80,8 @@ bool LocationsHoldDepartments(const Db &db) {
     db.Each("SELECT DISTINCT Collocazione FROM Magazzino", [&](sqlite3_stmt *s) {
         const unsigned char *text = sqlite3_column_text(s, 0);
         const std::string value = text ? reinterpret_cast<const char *>(text) : "";
-        if (value.size() == 1 || value.size() == 2) found = found || std::nearbyint(std::strtod(value.c_str(), nullptr)) > 0;
+        if (value.size() == 1 || value.size() == 2)
+            found = found || std::nearbyint(std::strtod(value.c_str(), nullptr)) > 0;
     });
     return found;
 }
@@ -163,7 +167,8 @@ TEST(VelmoGenerator, MdbArchiveOpensWithMdbtoolsWithEveryTableRowAndKey) {
             [&](sqlite3_stmt *s) { note = reinterpret_cast<const char *>(sqlite3_column_text(s, 0)); });
     const jettest::ReadTable &articles = jettest::TableNamed(tables, "Magazzino");
     const auto column = std::find_if(articles.columns.begin(), articles.columns.end(),
-                                     [](const jettest::ReadColumn &c) { return c.name == "Note"; }) - articles.columns.begin();
+                                     [](const jettest::ReadColumn &c) { return c.name == "Note"; }) -
+                        articles.columns.begin();
     EXPECT_GT(note.size(), 65536u);
     EXPECT_EQ(articles.rows.at(0).at(static_cast<size_t>(column)).text, note);
 }
@@ -197,21 +202,28 @@ TEST(VelmoGenerator, DefaultArchivePassesTheChecksAndHoldsWhatTheExporterMustHan
 
     // Joins drop orphans: one header of each kind names a missing customer,
     // and its rows go with it, as does one row without any header.
-    for (const auto &[header, rows] : {std::pair{"TestataFattAcc", "RigheFattAcc"}, {"TestataFatture", "RigheFatture"},
-                                       {"TestataBolle", "RigheBolle"},           {"TestataOrdCli", "RigheOrdCli"},
-                                       {"TestataPreventivi", "RighePreventivi"}, {"TestataDocGen1", "RigheDocGen1"},
+    for (const auto &[header, rows] : {std::pair{"TestataFattAcc", "RigheFattAcc"},
+                                       {"TestataFatture", "RigheFatture"},
+                                       {"TestataBolle", "RigheBolle"},
+                                       {"TestataOrdCli", "RigheOrdCli"},
+                                       {"TestataPreventivi", "RighePreventivi"},
+                                       {"TestataDocGen1", "RigheDocGen1"},
                                        {"TestataOrdForn", "RigheOrdForn"}}) {
         const std::string h = header, r = rows;
-        EXPECT_EQ(db.Count("SELECT COUNT(*) FROM " + h) -
-                      db.Rows("SELECT " + h + ".* FROM " + h + " INNER JOIN CliFor ON " + h + ".idCliFor = CliFor.idCliFor"),
-                  1) << h;
+        EXPECT_EQ(
+            db.Count("SELECT COUNT(*) FROM " + h) -
+                db.Rows("SELECT " + h + ".* FROM " + h + " INNER JOIN CliFor ON " + h + ".idCliFor = CliFor.idCliFor"),
+            1)
+            << h;
         EXPECT_GE(db.Count("SELECT COUNT(*) FROM " + r) -
-                      db.Rows("SELECT " + r + ".* FROM (" + r + " INNER JOIN " + h + " ON " + r + ".idDocumento = " + h +
-                              ".idDocumento) INNER JOIN CliFor ON " + h + ".idCliFor = CliFor.idCliFor"),
-                  2) << r;
+                      db.Rows("SELECT " + r + ".* FROM (" + r + " INNER JOIN " + h + " ON " + r + ".idDocumento = " +
+                              h + ".idDocumento) INNER JOIN CliFor ON " + h + ".idCliFor = CliFor.idCliFor"),
+                  2)
+            << r;
     }
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Agenti") -
-                  db.Rows("SELECT Agenti.* FROM Agenti INNER JOIN CliFor ON Agenti.idCliFor = CliFor.idCliFor"), 1);
+                  db.Rows("SELECT Agenti.* FROM Agenti INNER JOIN CliFor ON Agenti.idCliFor = CliFor.idCliFor"),
+              1);
     const long agentLinks = db.Rows(
         "SELECT CliFor.idCliFor, CliFor.idAgente FROM (CliFor INNER JOIN Agenti ON CliFor.idAgente = Agenti.idCliFor) "
         "INNER JOIN CliFor AS CliFor_1 ON Agenti.idCliFor = CliFor_1.idCliFor");
@@ -219,41 +231,51 @@ TEST(VelmoGenerator, DefaultArchivePassesTheChecksAndHoldsWhatTheExporterMustHan
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM CliFor WHERE idAgente IS NOT NULL") - agentLinks, 2);
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM GiornaleMagazzino") -
                   db.Rows("SELECT GiornaleMagazzino.* FROM GiornaleMagazzino INNER JOIN Magazzino ON "
-                          "GiornaleMagazzino.Codice = Magazzino.Codice"), 1);
+                          "GiornaleMagazzino.Codice = Magazzino.Codice"),
+              1);
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM LinkMagazzinoFornitori") -
                   db.Rows("SELECT LinkMagazzinoFornitori.* FROM (LinkMagazzinoFornitori INNER JOIN Magazzino ON "
                           "LinkMagazzinoFornitori.CodiceArticolo = Magazzino.Codice) INNER JOIN CliFor ON "
-                          "LinkMagazzinoFornitori.idCliFor = CliFor.idCliFor"), 2);
+                          "LinkMagazzinoFornitori.idCliFor = CliFor.idCliFor"),
+              2);
     EXPECT_GE(db.Count("SELECT COUNT(*) FROM PrimanotaDocumenti") -
                   db.Rows("SELECT PrimanotaDocumenti.* FROM PrimanotaDocumenti INNER JOIN CliFor ON "
-                          "PrimanotaDocumenti.idCliFor = CliFor.idCliFor"), 1);
+                          "PrimanotaDocumenti.idCliFor = CliFor.idCliFor"),
+              1);
     EXPECT_GE(db.Count("SELECT COUNT(*) FROM PrimanotaMovimenti") -
                   db.Rows("SELECT PrimanotaMovimenti.* FROM (PrimanotaMovimenti INNER JOIN PrimanotaDocumenti ON "
                           "PrimanotaMovimenti.idPrimanota = PrimanotaDocumenti.idPrimanota) INNER JOIN CliFor ON "
-                          "PrimanotaDocumenti.idCliFor = CliFor.idCliFor"), 1);
+                          "PrimanotaDocumenti.idCliFor = CliFor.idCliFor"),
+              1);
     // Entries whose invoice or accompanying invoice is missing.
     EXPECT_GE(db.Count("SELECT COUNT(*) FROM PrimanotaDocumenti p LEFT JOIN TestataFatture t ON p.idDocumento = "
-                       "t.idDocumento WHERE p.CreatoDa = 'F_' AND t.idDocumento IS NULL"), 1);
+                       "t.idDocumento WHERE p.CreatoDa = 'F_' AND t.idDocumento IS NULL"),
+              1);
     EXPECT_GE(db.Count("SELECT COUNT(*) FROM PrimanotaDocumenti p LEFT JOIN TestataFattAcc t ON p.idDocumento = "
-                       "t.idDocumento WHERE p.CreatoDa = 'FA' AND t.idDocumento IS NULL"), 1);
+                       "t.idDocumento WHERE p.CreatoDa = 'FA' AND t.idDocumento IS NULL"),
+              1);
     // References from one document to another name documents that are carried over.
-    for (const char *sql :
-         {"SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattura IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFatture f "
-          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattura)",
-          "SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattAcc IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFattAcc f "
-          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattAcc)",
-          "SELECT COUNT(*) FROM TestataOrdCli o WHERE o.idFattura IS NOT NULL AND NOT EXISTS (SELECT * FROM TestataFatture f "
-          "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = o.idFattura)"})
+    for (const char *sql : {"SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattura IS NOT NULL AND NOT EXISTS (SELECT "
+                            "* FROM TestataFatture f "
+                            "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattura)",
+                            "SELECT COUNT(*) FROM TestataBolle b WHERE b.idFattAcc IS NOT NULL AND NOT EXISTS (SELECT "
+                            "* FROM TestataFattAcc f "
+                            "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = b.idFattAcc)",
+                            "SELECT COUNT(*) FROM TestataOrdCli o WHERE o.idFattura IS NOT NULL AND NOT EXISTS (SELECT "
+                            "* FROM TestataFatture f "
+                            "INNER JOIN CliFor c ON f.idCliFor = c.idCliFor WHERE f.idDocumento = o.idFattura)"})
         EXPECT_EQ(db.Count(sql), 0) << sql;
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM TestataBolle WHERE idFattura IS NOT NULL"), 0);
     // References to a payment condition that does not exist.
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE idCondPag NOT IN (SELECT idCondPag FROM CondPag)"), 0);
 
     // The four print-layout rows the exporter leaves out, once each.
-    EXPECT_EQ(db.Count("SELECT COUNT(*) FROM StampaPersonalizzata WHERE (TipoDocumento = 'B_' AND TestataRighe = 'R' AND "
-                       "NumeroOrdine = 300) OR (TipoDocumento = 'B_' AND TestataRighe = 'T' AND NumeroOrdine = 2100) OR "
-                       "(TipoDocumento = 'FA' AND TestataRighe = 'R' AND NumeroOrdine = 150) OR (TipoDocumento = 'FA' AND "
-                       "TestataRighe = 'T' AND NumeroOrdine = 5400)"), 4);
+    EXPECT_EQ(
+        db.Count("SELECT COUNT(*) FROM StampaPersonalizzata WHERE (TipoDocumento = 'B_' AND TestataRighe = 'R' AND "
+                 "NumeroOrdine = 300) OR (TipoDocumento = 'B_' AND TestataRighe = 'T' AND NumeroOrdine = 2100) OR "
+                 "(TipoDocumento = 'FA' AND TestataRighe = 'R' AND NumeroOrdine = 150) OR (TipoDocumento = 'FA' AND "
+                 "TestataRighe = 'T' AND NumeroOrdine = 5400)"),
+        4);
 
     // Texts and memos as real archives hold them.
     EXPECT_GT(db.Count("SELECT MAX(LENGTH(Note)) FROM CliFor"), 65536);
@@ -261,16 +283,20 @@ TEST(VelmoGenerator, DefaultArchivePassesTheChecksAndHoldsWhatTheExporterMustHan
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE Note LIKE '%' || char(13, 10) || '%'"), 0);
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE Note = ''"), 0);
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE Note IS NULL"), 0);
-    EXPECT_GT(db.Count("SELECT COUNT(*) FROM Magazzino WHERE Note2Descr LIKE '%' || char(9) || '%' || char(13, 10) || '%'"), 0);
+    EXPECT_GT(
+        db.Count("SELECT COUNT(*) FROM Magazzino WHERE Note2Descr LIKE '%' || char(9) || '%' || char(13, 10) || '%'"),
+        0);
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE RagioneSociale2 = ''"), 0);
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE RagioneSociale2 IS NULL"), 0);
-    EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE Citta LIKE '%ì%' OR Citta LIKE '%ù%' OR Citta LIKE '%ò%'"), 0);
+    EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE Citta LIKE '%ì%' OR Citta LIKE '%ù%' OR Citta LIKE '%ò%'"),
+              0);
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE RagioneSociale1 LIKE '%Ł%'"), 0); // outside Windows-1252
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM CliFor WHERE RagioneSociale1 LIKE '%''%' OR Citta LIKE '%''%'"), 0);
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM StampaPersonalizzata WHERE Descrizione LIKE '%€%'"), 0);
     // Dates with and without a time of day; currency with four decimals.
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM TestataFatture WHERE Data <> CAST(Data AS INTEGER)"), 0);
-    EXPECT_GT(db.Count("SELECT COUNT(*) FROM TestataFatture WHERE UltimaModifica <> CAST(UltimaModifica AS INTEGER)"), 0);
+    EXPECT_GT(db.Count("SELECT COUNT(*) FROM TestataFatture WHERE UltimaModifica <> CAST(UltimaModifica AS INTEGER)"),
+              0);
     EXPECT_GT(db.Count("SELECT COUNT(*) FROM Magazzino WHERE PrezzoListino % 100 <> 0"), 0);
 }
 
@@ -284,7 +310,8 @@ TEST(VelmoGenerator, EachPlantingSwitchTripsItsCheckAlone) {
     const Case cases[] = {
         {"outdated", [](velmo::Planting &p) { p.outdatedArchive = true; }, false, false, 0, 0},
         {"duplicate supplier", [](velmo::Planting &p) { p.duplicateSupplier = true; }, true, false, 1, 0},
-        {"fattacc without destination", [](velmo::Planting &p) { p.fattAccWithoutDestination = true; }, true, false, 0, 2},
+        {"fattacc without destination", [](velmo::Planting &p) { p.fattAccWithoutDestination = true; }, true, false, 0,
+         2},
         {"reparto", [](velmo::Planting &p) { p.repartoInCollocazione = true; }, true, true, 0, 0},
     };
     jettest::TempFolder dir;
@@ -297,7 +324,8 @@ TEST(VelmoGenerator, EachPlantingSwitchTripsItsCheckAlone) {
         EXPECT_EQ(DuplicateSuppliers(db), c.duplicates) << c.name;
         EXPECT_EQ(FattAccWithoutDestination(db), c.withoutDestination) << c.name;
         EXPECT_EQ(LocationsHoldDepartments(db), c.departments) << c.name;
-        EXPECT_EQ(db.Count("SELECT COUNT(*) FROM LinkMagazzinoFornitori"), plan.rows.at("LinkMagazzinoFornitori")) << c.name;
+        EXPECT_EQ(db.Count("SELECT COUNT(*) FROM LinkMagazzinoFornitori"), plan.rows.at("LinkMagazzinoFornitori"))
+            << c.name;
     }
 }
 

@@ -25,7 +25,7 @@ public:
 struct Caso {
     const char *nome;
     std::vector<std::vector<archive::Value>> archivio; // key and value
-    std::string tessiro;                                 // rows of T (K INTEGER, V VARCHAR(20))
+    std::string tessiro;                               // rows of T (K INTEGER, V VARCHAR(20))
     std::string sqlTessiro;
     long confrontate, mancanti, inPiu, valoriDiversi;
     std::vector<std::string> righe;
@@ -74,25 +74,51 @@ std::string CentoCinquantaInTessiro() {
 }
 
 const char TUTTE[] = "SELECT K, V FROM T";
-const char RIGHE_T[] = "INSERT INTO T VALUES (1, 'a');\nINSERT INTO T VALUES (2, 'b');\nINSERT INTO T VALUES (3, 'c');\n";
+const char RIGHE_T[] =
+    "INSERT INTO T VALUES (1, 'a');\nINSERT INTO T VALUES (2, 'b');\nINSERT INTO T VALUES (3, 'c');\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Verifica, ConfrontoTabella,
     ::testing::Values(
-        Caso{"ArchiveInAnotherOrder", Righe({{3, "c"}, {1, "a"}, {2, "x"}}), RIGHE_T, TUTTE, 3, 0, 0, 1,
+        Caso{"ArchiveInAnotherOrder",
+             Righe({{3, "c"}, {1, "a"}, {2, "x"}}),
+             RIGHE_T,
+             TUTTE,
+             3,
+             0,
+             0,
+             1,
              {"T chiave 2 V: archivio \"x\", Tessiro \"b\""}},
-        Caso{"RepeatedKeyAndRowsOnOneSide", Righe({{1, "a"}, {1, "a"}, {4, "d"}}), RIGHE_T, TUTTE, 1, 2, 2, 0,
+        Caso{"RepeatedKeyAndRowsOnOneSide",
+             Righe({{1, "a"}, {1, "a"}, {4, "d"}}),
+             RIGHE_T,
+             TUTTE,
+             1,
+             2,
+             2,
+             0,
              {"T chiave 1: ripetuta nell'archivio", "T chiave 2: in Tessiro, non nell'archivio",
               "T chiave 3: in Tessiro, non nell'archivio", "T chiave 4: manca in Tessiro"}},
         // Numbers in the archive, their decimal texts in Tessiro ("10" before "9").
-        Caso{"KeysOfAnotherKind", Righe({{9, "i"}, {10, "l"}}),
+        Caso{"KeysOfAnotherKind",
+             Righe({{9, "i"}, {10, "l"}}),
              "INSERT INTO T VALUES (9, 'i');\nINSERT INTO T VALUES (10, 'l');\n",
-             "SELECT CAST(K AS VARCHAR(5)), V FROM T", 2, 0, 0, 0, {}},
+             "SELECT CAST(K AS VARCHAR(5)), V FROM T",
+             2,
+             0,
+             0,
+             0,
+             {}},
         // The archive's key "Ł1" is "?1" in Tessiro, which orders before "A".
         Caso{"KeysUnderTheTextRule",
              {{fake::Text("A"), fake::Text("a")}, {fake::Text("\u01411"), fake::Text("b")}},
              "INSERT INTO T VALUES (1, 'b');\nINSERT INTO T VALUES (2, 'a');\n",
-             "SELECT CAST(CASE K WHEN 1 THEN '?1' ELSE 'A' END AS VARCHAR(2)), V FROM T", 2, 0, 0, 0, {}},
+             "SELECT CAST(CASE K WHEN 1 THEN '?1' ELSE 'A' END AS VARCHAR(2)), V FROM T",
+             2,
+             0,
+             0,
+             0,
+             {}},
         Caso{"FirstHundredListed", CentoCinquanta(), CentoCinquantaInTessiro(), TUTTE, 150, 0, 0, 150, {}}),
     [](const auto &info) { return std::string(info.param.nome); });
 

@@ -26,10 +26,20 @@ void Utf8ToUtf16(std::string_view utf8, std::vector<uint16_t> &units) {
         }
         int extra;
         uint32_t min;
-        if ((c & 0xE0) == 0xC0) { extra = 1; c &= 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; c &= 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; c &= 0x07; min = 0x10000; }
-        else BadUtf8();
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            c &= 0x1F;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            c &= 0x0F;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            c &= 0x07;
+            min = 0x10000;
+        } else
+            BadUtf8();
         if (i + extra >= n) BadUtf8();
         for (int k = 1; k <= extra; ++k) {
             if ((s[i + k] & 0xC0) != 0x80) BadUtf8();
@@ -65,7 +75,8 @@ void EncodeJetText(const std::vector<uint16_t> &units, bool allowCompression, st
     }
     const size_t plainSize = units.size() * 2;
     if (startsWithBom && !canCompress)
-        throw WriteError("a text that starts with U+FEFF and holds a character whose low byte is zero cannot be stored");
+        throw WriteError(
+            "a text that starts with U+FEFF and holds a character whose low byte is zero cannot be stored");
     if (canCompress && (compressedSize < plainSize || startsWithBom)) {
         out.push_back(0xFF);
         out.push_back(0xFE);

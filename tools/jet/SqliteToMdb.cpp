@@ -109,7 +109,8 @@ Value ReadValue(const Statement &s, int column, const TableDef &def, uint32_t ro
     const ColumnDef &col = def.columns[column];
     const bool textColumn = col.type == JetType::Text || col.type == JetType::Memo;
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL: return Value::Null();
+    case SQLITE_NULL:
+        return Value::Null();
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
         if (textColumn)
@@ -120,7 +121,8 @@ Value ReadValue(const Statement &s, int column, const TableDef &def, uint32_t ro
         if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
             return Value::FromInteger(sqlite3_column_int64(stmt, column));
         return Value::FromReal(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT: return Value::FromText(s.Text(column));
+    case SQLITE_TEXT:
+        return Value::FromText(s.Text(column));
     default:
         throw WriteError("table " + def.name + ", row " + std::to_string(row) + ", column " + col.name +
                          ": holds a BLOB, which no supported Jet type takes");
@@ -143,8 +145,7 @@ std::vector<ConvertedTable> ConvertSqliteToMdb(const std::string &sqlitePath, co
         const TableDef def = ReadDefinition(db, name, options);
         TableWriter &table = out.AddTable(def);
         std::string sql = "SELECT ";
-        for (size_t i = 0; i < def.columns.size(); ++i)
-            sql += (i ? ", " : "") + QuoteIdentifier(def.columns[i].name);
+        for (size_t i = 0; i < def.columns.size(); ++i) sql += (i ? ", " : "") + QuoteIdentifier(def.columns[i].name);
         sql += " FROM " + QuoteIdentifier(name);
         Statement rows(db, sql);
         std::vector<Value> values(def.columns.size());

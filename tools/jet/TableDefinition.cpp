@@ -12,7 +12,7 @@ using namespace format;
 
 namespace {
 constexpr uint32_t kTdefHeaderSize = 63;
-constexpr uint32_t kMagic = 1625;      // the value Access writes beside columns and indexes
+constexpr uint32_t kMagic = 1625; // the value Access writes beside columns and indexes
 constexpr uint32_t kRealIndexMagic = 1923;
 constexpr uint8_t kPrimaryKeyFlags = 0x89;
 const char16_t kPrimaryKeyName[] = u"PrimaryKey";

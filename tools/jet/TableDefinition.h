@@ -13,10 +13,10 @@ namespace jet {
 // Where a table's pieces are, filled in when the file is finished.
 struct TableLinks {
     uint32_t rowCount = 0;
-    uint32_t usedMap = 0;     // pg_row of the data pages' map
-    uint32_t freeMap = 0;     // pg_row of the free-space map
+    uint32_t usedMap = 0;      // pg_row of the data pages' map
+    uint32_t freeMap = 0;      // pg_row of the free-space map
     uint32_t longValueMap = 0; // pg_row of the long-value pages' map
-    uint32_t emptyMap = 0;    // pg_row of an empty map (free lists, index)
+    uint32_t emptyMap = 0;     // pg_row of an empty map (free lists, index)
 };
 
 // The table definition bytes: header (first 8 bytes of the first page

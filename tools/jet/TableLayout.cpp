@@ -69,7 +69,8 @@ void AddColumn(TableLayout &layout, const std::string &name, JetType type, uint8
         c.varIndex = layout.varCount++;
         if (type == JetType::Text) {
             if (textLength < 1 || textLength > 255)
-                throw WriteError("table " + layout.name + ", column " + name + ": a Text column holds 1 to 255 characters");
+                throw WriteError("table " + layout.name + ", column " + name +
+                                 ": a Text column holds 1 to 255 characters");
             c.maxUnits = textLength;
             c.size = static_cast<uint16_t>(2 * textLength);
         }

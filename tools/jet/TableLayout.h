@@ -15,12 +15,12 @@ struct ColumnLayout {
     std::string name;
     std::vector<uint16_t> nameUnits; // UTF-16
     JetType type = JetType::Long;
-    uint8_t code = 0;          // Jet column type code
-    bool fixed = false;        // stored in the fixed area (and Boolean)
-    uint16_t size = 0;         // fixed: bytes in the row; Text: 2 x characters
-    uint16_t fixedOffset = 0;  // fixed columns other than Boolean
-    uint16_t varIndex = 0;     // variable columns: position; fixed: variable columns before
-    int maxUnits = 0;          // Text: characters allowed
+    uint8_t code = 0;         // Jet column type code
+    bool fixed = false;       // stored in the fixed area (and Boolean)
+    uint16_t size = 0;        // fixed: bytes in the row; Text: 2 x characters
+    uint16_t fixedOffset = 0; // fixed columns other than Boolean
+    uint16_t varIndex = 0;    // variable columns: position; fixed: variable columns before
+    int maxUnits = 0;         // Text: characters allowed
 };
 
 struct TableLayout {

@@ -35,9 +35,12 @@ int64_t IntegerIn(const Value &v, int64_t min, int64_t max, const char *type) {
 
 double RealOf(const Value &v, const char *type) {
     double d;
-    if (v.kind == Value::Kind::Real) d = v.real;
-    else if (v.kind == Value::Kind::Integer) d = static_cast<double>(v.integer);
-    else throw WriteError(std::string("a ") + type + " value must be a number");
+    if (v.kind == Value::Kind::Real)
+        d = v.real;
+    else if (v.kind == Value::Kind::Integer)
+        d = static_cast<double>(v.integer);
+    else
+        throw WriteError(std::string("a ") + type + " value must be a number");
     if (!std::isfinite(d)) throw WriteError(std::string("a ") + type + " value must be finite");
     return d;
 }
@@ -138,9 +141,12 @@ void TableWriter::EncodeRow(const std::vector<Value> &row) {
                 varStarts_[c.varIndex] = static_cast<uint16_t>(row_.size());
                 if (present) {
                     if (v.kind != Value::Kind::Text) throw WriteError("a Text or Memo value must be a text");
-                    if (c.code == kTypeText) EncodeText(c, v);
-                    else if (c.code == kTypeMemo) EncodeMemo(v);
-                    else throw WriteError("OLE values are not supported");
+                    if (c.code == kTypeText)
+                        EncodeText(c, v);
+                    else if (c.code == kTypeMemo)
+                        EncodeMemo(v);
+                    else
+                        throw WriteError("OLE values are not supported");
                 }
             } else if (present) {
                 EncodeFixed(c, v);
@@ -166,11 +172,15 @@ void TableWriter::EncodeRow(const std::vector<Value> &row) {
 void TableWriter::EncodeFixed(const ColumnLayout &c, const Value &v) {
     uint8_t *p = row_.data() + 2 + c.fixedOffset;
     switch (c.type) {
-    case JetType::Byte: *p = static_cast<uint8_t>(IntegerIn(v, 0, 255, "Byte")); break;
-    case JetType::Integer: Put16(p, static_cast<uint16_t>(IntegerIn(v, -32768, 32767, "Integer"))); break;
+    case JetType::Byte:
+        *p = static_cast<uint8_t>(IntegerIn(v, 0, 255, "Byte"));
+        break;
+    case JetType::Integer:
+        Put16(p, static_cast<uint16_t>(IntegerIn(v, -32768, 32767, "Integer")));
+        break;
     case JetType::Long:
-        Put32(p, static_cast<uint32_t>(IntegerIn(v, std::numeric_limits<int32_t>::min(),
-                                                 std::numeric_limits<int32_t>::max(), "Long")));
+        Put32(p, static_cast<uint32_t>(
+                     IntegerIn(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), "Long")));
         break;
     case JetType::Currency:
         Put64(p, static_cast<uint64_t>(IntegerIn(v, std::numeric_limits<int64_t>::min(),
@@ -183,14 +193,17 @@ void TableWriter::EncodeFixed(const ColumnLayout &c, const Value &v) {
         PutFloat(p, f);
         break;
     }
-    case JetType::Double: PutDouble(p, RealOf(v, "Double")); break;
+    case JetType::Double:
+        PutDouble(p, RealOf(v, "Double"));
+        break;
     case JetType::DateTime: {
         const double d = RealOf(v, "Date/Time");
         if (d < kMinDate || d >= kMaxDate) throw WriteError("the date is outside the years 100 to 9999");
         PutDouble(p, d);
         break;
     }
-    default: assert(false && "not a fixed column");
+    default:
+        assert(false && "not a fixed column");
     }
 }
 

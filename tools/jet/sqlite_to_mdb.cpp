@@ -12,11 +12,10 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: sqlite_to_mdb [--primary-key TABLE=COLUMN[,COLUMN...]]... [--created DAYS] "
-                 "INPUT.sqlite OUTPUT.mdb\n"
-                 "Columns declare Jet types: Boolean, Byte, Integer, Long, Currency, Single, Double,\n"
-                 "DateTime, Text(n), Memo. A column declared PRIMARY KEY gives the index PrimaryKey.\n");
+    std::fprintf(stderr, "usage: sqlite_to_mdb [--primary-key TABLE=COLUMN[,COLUMN...]]... [--created DAYS] "
+                         "INPUT.sqlite OUTPUT.mdb\n"
+                         "Columns declare Jet types: Boolean, Byte, Integer, Long, Currency, Single, Double,\n"
+                         "DateTime, Text(n), Memo. A column declared PRIMARY KEY gives the index PrimaryKey.\n");
 }
 
 bool ParseKey(const std::string &arg, jet::ConvertOptions &options) {

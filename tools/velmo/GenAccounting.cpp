@@ -126,7 +126,8 @@ void WriteAccounting(GenContext &ctx) {
                 movement.Long("idContoCorrente", 1 + (j + m) % kContiCount);
             else
                 movement.Null("idContoCorrente");
-            movement.Text("NumAssegno", j % 13 == 0 ? "Ass. n. " + std::to_string(rng.Int(1000000000L, 1999999999L)) : "");
+            movement.Text("NumAssegno",
+                          j % 13 == 0 ? "Ass. n. " + std::to_string(rng.Int(1000000000L, 1999999999L)) : "");
             movement.Text("StampatoRIBA", CondPagOf(e.idCliFor) >= 3 && CondPagOf(e.idCliFor) <= 6 ? "S" : "N");
             movement.Insert();
         }

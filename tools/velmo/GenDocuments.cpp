@@ -66,8 +66,12 @@ private:
             ctx_.invoices.push_back(ref);
             if (idCliFor == party) lastInvoice_ = id;
             break;
-        case DocKind::Bolle: Bolla(h, ref, party); break;
-        default: Order(kind, h, ref, totals); break;
+        case DocKind::Bolle:
+            Bolla(h, ref, party);
+            break;
+        default:
+            Order(kind, h, ref, totals);
+            break;
         }
     }
 
@@ -91,10 +95,10 @@ private:
             const char *text;
             double first, second;
         };
-        static const Discount kDiscounts[] = {{0.0f, "", 0, 0},           {std::nullopt, nullptr, 0, 0},
-                                              {10.0f, "10", 10, 0},       {14.5f, "10+5", 10, 5},
-                                              {12.5f, "12.5+", 12.5, 0},  {7.5f, "", 7.5, 0},
-                                              {0.0f, "", 0, 0},           {20.0f, "20+", 20, 0}};
+        static const Discount kDiscounts[] = {{0.0f, "", 0, 0},          {std::nullopt, nullptr, 0, 0},
+                                              {10.0f, "10", 10, 0},      {14.5f, "10+5", 10, 5},
+                                              {12.5f, "12.5+", 12.5, 0}, {7.5f, "", 7.5, 0},
+                                              {0.0f, "", 0, 0},          {20.0f, "20+", 20, 0}};
         const Discount &discount = rng_.Pick(kDiscounts);
         row.Text("codice", art.codice).Text("Descrizione", description).Double("Quantita", quantity);
         if (discount.sconto)
@@ -114,9 +118,7 @@ private:
     }
 
     // Values 1 to 6 common to most headers, in their column order.
-    void Opening(RowInserter &h, const DocRef &ref) {
-        h.Long("idDocumento", ref.id).Long("idCliFor", ref.idCliFor);
-    }
+    void Opening(RowInserter &h, const DocRef &ref) { h.Long("idDocumento", ref.id).Long("idCliFor", ref.idCliFor); }
     void NumberAndDate(RowInserter &h, const DocRef &ref) {
         h.Long("Numero", ref.numero).Integer("Anno", kFirstYear + YearIndex(ref.date)).Date("Data", ref.date);
     }
@@ -219,7 +221,8 @@ private:
 
     void Bolla(RowInserter &h, const DocRef &ref, long party) {
         Opening(h, ref);
-        const long destination = ref.id % 4 == 0 ? ctx_.customers[static_cast<size_t>(ref.id) % ctx_.customers.size()] : party;
+        const long destination =
+            ref.id % 4 == 0 ? ctx_.customers[static_cast<size_t>(ref.id) % ctx_.customers.size()] : party;
         h.Long("idDestinazione", destination);
         NumberAndDate(h, ref);
         h.Text("Stampato", Flag(85));
@@ -288,8 +291,12 @@ private:
             h.Text("IgnoraBolleFatture", "N").Text("Impegnato", Flag(50));
             break;
         }
-        case DocKind::Preventivi: h.Null("idOrdCli"); break;
-        default: h.Text("Scaricato", Flag(50)); break;
+        case DocKind::Preventivi:
+            h.Null("idOrdCli");
+            break;
+        default:
+            h.Text("Scaricato", Flag(50));
+            break;
         }
         h.Insert();
     }
@@ -298,8 +305,10 @@ private:
         RowInserter row(ctx_.out, FindTable("ProgrDocumenti"));
         for (int y = 0; y < kYears; ++y)
             for (int k = 0; k < kDocKinds; ++k)
-                row.Integer("Anno", kFirstYear + y).Text("TipoDocumento", TypeCode(static_cast<DocKind>(k)))
-                    .Long("Progressivo", ctx_.lastNumber[k][y]).Insert();
+                row.Integer("Anno", kFirstYear + y)
+                    .Text("TipoDocumento", TypeCode(static_cast<DocKind>(k)))
+                    .Long("Progressivo", ctx_.lastNumber[k][y])
+                    .Insert();
     }
 
     GenContext &ctx_;

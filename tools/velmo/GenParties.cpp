@@ -23,7 +23,7 @@ std::string CustomerNote(long id, Rng &rng) {
 }
 
 long AgentOf(const GenContext &ctx, long id) {
-    if (id == 5) return 2;                // a customer that is no agent: the join drops it
+    if (id == 5) return 2;                 // a customer that is no agent: the join drops it
     if (id == 9) return ctx.OrphanAgent(); // an agent row without its CliFor row
     if (ctx.agents.empty() || id % 4 != 1 || IsSupplier(id) || IsAgent(id)) return 0;
     return ctx.agents[static_cast<size_t>(id / 4) % ctx.agents.size()];
@@ -78,8 +78,8 @@ void WriteCliFor(GenContext &ctx) {
             row.Text("SLIndirizzo", office.indirizzo).Text("SLIndirizzo2", "");
             row.Text("SLCAP", office.cap).Text("SLCitta", office.citta).Text("SLProvincia", office.provincia);
         } else {
-            for (const char *column : {"SLRagioneSociale1", "SLRagioneSociale2", "SLIndirizzo", "SLIndirizzo2",
-                                       "SLCAP", "SLCitta", "SLProvincia"})
+            for (const char *column : {"SLRagioneSociale1", "SLRagioneSociale2", "SLIndirizzo", "SLIndirizzo2", "SLCAP",
+                                       "SLCitta", "SLProvincia"})
                 TextOrNull(row, column, "", rng);
         }
         row.Text("NoteInFattura", id % 20 == 7 ? "Dichiarazione d'intento n. 12/2024\r\ndel 10/01/2024" : "");
@@ -111,10 +111,10 @@ void WriteAgenti(GenContext &ctx) {
         const bool bands = id % 2 == 0;
         row.Long("idCliFor", id).Text("TipoProvvigione", bands ? "S" : "F");
         row.Single("ProvvFissa", bands ? 0.0f : 7.5f);
-        static const char *const kBands[8][2] = {
-            {"Fascia1Fin", "Fascia1Provv"}, {"Fascia2Fin", "Fascia2Provv"}, {"Fascia3Fin", "Fascia3Provv"},
-            {"Fascia4Fin", "Fascia4Provv"}, {"Fascia5Fin", "Fascia5Provv"}, {"Fascia6Fin", "Fascia6Provv"},
-            {"Fascia7Fin", "Fascia7Provv"}, {"Fascia8Fin", "Fascia8Provv"}};
+        static const char *const kBands[8][2] = {{"Fascia1Fin", "Fascia1Provv"}, {"Fascia2Fin", "Fascia2Provv"},
+                                                 {"Fascia3Fin", "Fascia3Provv"}, {"Fascia4Fin", "Fascia4Provv"},
+                                                 {"Fascia5Fin", "Fascia5Provv"}, {"Fascia6Fin", "Fascia6Provv"},
+                                                 {"Fascia7Fin", "Fascia7Provv"}, {"Fascia8Fin", "Fascia8Provv"}};
         for (int b = 0; b < 8; ++b) {
             if (bands && b < 3) {
                 row.Currency(kBands[b][0], (b + 1) * 100000000LL); // 10,000 euro steps

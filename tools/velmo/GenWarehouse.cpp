@@ -17,15 +17,26 @@ std::string Location(long index, bool departments, Rng &rng) {
     if (departments && index % 10 < 7) return index % 13 == 0 ? "05" : std::to_string(1 + index % 12);
     char text[24];
     switch (index % 9) {
-    case 0: std::snprintf(text, sizeof text, "A-%02ld-%ld", index % 40, index % 5); return text;
-    case 1: std::snprintf(text, sizeof text, "Scaff. %ld", 1 + index % 30); return text;
-    case 2: return "MAG2/B";
-    case 3: return "A";
-    case 4: return "B7";
-    case 5: return "0";
-    case 6: return std::to_string(100 + rng.Int(0, 899));
-    case 7: return "Banco frigo";
-    default: return std::string();
+    case 0:
+        std::snprintf(text, sizeof text, "A-%02ld-%ld", index % 40, index % 5);
+        return text;
+    case 1:
+        std::snprintf(text, sizeof text, "Scaff. %ld", 1 + index % 30);
+        return text;
+    case 2:
+        return "MAG2/B";
+    case 3:
+        return "A";
+    case 4:
+        return "B7";
+    case 5:
+        return "0";
+    case 6:
+        return std::to_string(100 + rng.Int(0, 899));
+    case 7:
+        return "Banco frigo";
+    default:
+        return std::string();
     }
 }
 
@@ -102,12 +113,13 @@ void WriteGiornale(GenContext &ctx) {
     for (long j = 1; j <= count + 1; ++j) {
         const bool load = j % 3 != 0;
         const long partyIndex = rng.Int(0, 1 << 20);
-        const long party = load ? ctx.suppliers[partyIndex % ctx.suppliers.size()]
-                                : ctx.customers[partyIndex % ctx.customers.size()];
+        const long party =
+            load ? ctx.suppliers[partyIndex % ctx.suppliers.size()] : ctx.customers[partyIndex % ctx.customers.size()];
         const double day = SpreadDay(j, count + 1);
         row.Long("idGiornaleMagazzino", j);
         row.Text("Codice", j <= count ? ArticleCode(ctx.Seed(), 1 + (j * 7) % ctx.sizes.articles) : kOrphanArticle);
-        row.Double("Quantita", load ? static_cast<double>(rng.Int(1, 100)) : -static_cast<double>(rng.Int(1, 40)) / 2.0);
+        row.Double("Quantita",
+                   load ? static_cast<double>(rng.Int(1, 100)) : -static_cast<double>(rng.Int(1, 40)) / 2.0);
         row.Date("DataMovimento", day).Date("DataRegistrazione", WithTime(day, rng));
         row.Long("idCausale", load ? 1 : 2);
         if (j % 6 == 0) {

@@ -13,7 +13,8 @@ public:
     // A stream for one purpose: `domain` and `index` pick independent streams
     // of the same seed, so one customer's data does not depend on another's.
     explicit Rng(uint64_t seed, uint64_t domain = 0, uint64_t index = 0)
-        : state_(Mix(Mix(seed ^ 0x9e3779b97f4a7c15ULL) ^ Mix(domain + 0x632be59bd9b4e019ULL) ^ (index * 0xbf58476d1ce4e5b9ULL))) {}
+        : state_(Mix(Mix(seed ^ 0x9e3779b97f4a7c15ULL) ^ Mix(domain + 0x632be59bd9b4e019ULL) ^
+                     (index * 0xbf58476d1ce4e5b9ULL))) {}
 
     uint64_t Next() {
         state_ += 0x9e3779b97f4a7c15ULL;

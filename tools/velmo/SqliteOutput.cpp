@@ -88,8 +88,8 @@ int RowInserter::Next(const char *column, jet::JetType type) {
     if (next_ < columns_.size() && std::string_view(columns_[next_]->name) == column) {
         const ColumnDef &def = *columns_[next_];
         if (type != def.type)
-            throw std::logic_error(std::string(table_.name) + "." + column + " is " + DeclaredType(def) +
-                                   ", given a " + jet::JetTypeName(type));
+            throw std::logic_error(std::string(table_.name) + "." + column + " is " + DeclaredType(def) + ", given a " +
+                                   jet::JetTypeName(type));
         return static_cast<int>(++next_);
     }
     for (const auto &name : omit_)

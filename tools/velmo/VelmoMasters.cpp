@@ -11,19 +11,18 @@ namespace {
 
 const char *const kAspetto[] = {"Scatola", "Cartone", "A vista", "Bancale (pallet)", "Sfuso", "Busta imbottita"};
 
-const Bank kBanks[kBancheCount] = {
-    {"Intesa Sanpaolo S.p.A.", "Filiale di Torino – Via Roma", "03069", "01000"},
-    {"UniCredit S.p.A.", "Agenzia Milano Cordusio", "02008", "01600"},
-    {"Banca d'Alba Credito Cooperativo", "Sede di Alba", "08530", "22500"},
-    {"Crédit Agricole Italia", "Filiale di Cuneo", "06230", "10200"},
-    {"Banca Popolare di Sondrio", "", "05696", "11000"},
-    {"BPER Banca", "Succursale di Forlì", "05387", "13200"}};
+const Bank kBanks[kBancheCount] = {{"Intesa Sanpaolo S.p.A.", "Filiale di Torino – Via Roma", "03069", "01000"},
+                                   {"UniCredit S.p.A.", "Agenzia Milano Cordusio", "02008", "01600"},
+                                   {"Banca d'Alba Credito Cooperativo", "Sede di Alba", "08530", "22500"},
+                                   {"Crédit Agricole Italia", "Filiale di Cuneo", "06230", "10200"},
+                                   {"Banca Popolare di Sondrio", "", "05696", "11000"},
+                                   {"BPER Banca", "Succursale di Forlì", "05387", "13200"}};
 
 struct Causale {
     const char *text, *fatturare;
 };
-const Causale kCausali[] = {{"Vendita", "S"},           {"Conto visione", "N"},        {"Reso a fornitore", "N"},
-                            {"Omaggio", "N"},           {"Conto lavorazione", ""},     {"Riparazione in garanzia", "N"}};
+const Causale kCausali[] = {{"Vendita", "S"}, {"Conto visione", "N"},    {"Reso a fornitore", "N"},
+                            {"Omaggio", "N"}, {"Conto lavorazione", ""}, {"Riparazione in garanzia", "N"}};
 
 struct Installment {
     std::optional<int> days;
@@ -63,8 +62,9 @@ const Iva kIva[kIvaCount] = {{"IVA 22%", 22.0},
                              {"Split payment 22% (art. 17-ter)", 22.0},
                              {"Reverse charge art. 17 c.6", std::nullopt}};
 
-const char *const kProduttori[] = {"Bosch",    "Würth",   "Fischer Italia", "Fratelli Rossi S.n.c.",
-                                   "L'Artigiana Legno", "Lavazza", "Caffarel", "Ferrero & C."};
+const char *const kProduttori[] = {
+    "Bosch",   "Würth",    "Fischer Italia", "Fratelli Rossi S.n.c.", "L'Artigiana Legno",
+    "Lavazza", "Caffarel", "Ferrero & C."};
 
 struct Vettore {
     const char *name, *line2, *line3, *line4, *vat, *register_;
@@ -82,16 +82,17 @@ const Vettore kVettori[kVettoriCount] = {
 struct CausaleContabile {
     const char *text, *side;
 };
-const CausaleContabile kCausPrim[] = {{"Fattura di vendita", "I"},   {"Incasso fattura", "I"},
-                                      {"Nota di credito", "P"},      {"Fattura di acquisto", "P"},
-                                      {"Pagamento fornitore", "P"},  {"Nota di credito da fornitore", "I"},
+const CausaleContabile kCausPrim[] = {{"Fattura di vendita", "I"},        {"Incasso fattura", "I"},
+                                      {"Nota di credito", "P"},           {"Fattura di acquisto", "P"},
+                                      {"Pagamento fornitore", "P"},       {"Nota di credito da fornitore", "I"},
                                       {"Corrispettivi giornalieri", "I"}, {"Giroconto", ""}};
 
 const char *const kConti[kContiCount] = {"Cassa contanti", "C/C Intesa Sanpaolo n. 1000/00012345",
                                          "C/C Banca d'Alba – filiale di Bra", "Carta di credito aziendale"};
 
-const char *const kLayoutHeaderItems[] = {"Ragione sociale", "Indirizzo",        "Partita IVA / C.F.",
-                                          "Numero documento", "Data documento", "Condizioni di pagamento",
+const char *const kLayoutHeaderItems[] = {"Ragione sociale",    "Indirizzo",
+                                          "Partita IVA / C.F.", "Numero documento",
+                                          "Data documento",     "Condizioni di pagamento",
                                           "Totale documento €", "Note"};
 const char *const kLayoutRowItems[] = {"Codice articolo", "Descrizione", "Quantità",
                                        "Prezzo unitario", "Sconto %",    "Importo"};
@@ -113,7 +114,9 @@ void WriteLayouts(SqliteOutput &out) {
         const std::string code = TypeCode(static_cast<DocKind>(k));
         auto item = [&](const char *part, int order, const char *text, int n) {
             row.Text("TipoDocumento", code).Text("TestataRighe", part).Integer("NumeroOrdine", order);
-            row.Text("Descrizione", text).Double("X", 10.0 + 12.5 * n).Double("Y", part[0] == 'T' ? 20.0 + 7.25 * n : 95.5);
+            row.Text("Descrizione", text)
+                .Double("X", 10.0 + 12.5 * n)
+                .Double("Y", part[0] == 'T' ? 20.0 + 7.25 * n : 95.5);
             if (n % 3 == 0)
                 row.Null("X2").Null("Y2");
             else
@@ -168,18 +171,25 @@ long MasterRows(const std::string &table) {
 void WriteMasters(SqliteOutput &out) {
     {
         RowInserter row(out, FindTable("TabellaAspettoBeni"));
-        for (long i = 0; i < Count(kAspetto); ++i) row.Long("idRecord", i + 1).Text("Descrizione", kAspetto[i]).Insert();
+        for (long i = 0; i < Count(kAspetto); ++i)
+            row.Long("idRecord", i + 1).Text("Descrizione", kAspetto[i]).Insert();
     }
     {
         RowInserter row(out, FindTable("BancheAppoggio"));
         for (long i = 0; i < kBancheCount; ++i)
-            row.Long("idBanca", i + 1).Text("BancaAppoggio", kBanks[i].name).Text("BancaAppoggio2", kBanks[i].branch)
-                .Text("ABI", kBanks[i].abi).Text("CAB", kBanks[i].cab).Insert();
+            row.Long("idBanca", i + 1)
+                .Text("BancaAppoggio", kBanks[i].name)
+                .Text("BancaAppoggio2", kBanks[i].branch)
+                .Text("ABI", kBanks[i].abi)
+                .Text("CAB", kBanks[i].cab)
+                .Insert();
     }
     {
         RowInserter row(out, FindTable("TabellaCausaliTrasporto"));
         for (long i = 0; i < Count(kCausali); ++i)
-            row.Long("idRecord", i + 1).Text("Descrizione", kCausali[i].text).Text("FatturareDDT", kCausali[i].fatturare)
+            row.Long("idRecord", i + 1)
+                .Text("Descrizione", kCausali[i].text)
+                .Text("FatturareDDT", kCausali[i].fatturare)
                 .Insert();
     }
     {
@@ -238,8 +248,10 @@ void WriteMasters(SqliteOutput &out) {
     {
         RowInserter row(out, FindTable("CausPrim"));
         for (long i = 0; i < Count(kCausPrim); ++i)
-            row.Long("idCausPrim", i + 1).Text("Descrizione", kCausPrim[i].text)
-                .Text("PagamentoIncasso", kCausPrim[i].side).Insert();
+            row.Long("idCausPrim", i + 1)
+                .Text("Descrizione", kCausPrim[i].text)
+                .Text("PagamentoIncasso", kCausPrim[i].side)
+                .Insert();
     }
     {
         RowInserter row(out, FindTable("TabellaContiCorrenti"));

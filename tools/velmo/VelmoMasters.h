@@ -16,9 +16,9 @@ long MasterRows(const std::string &table);
 void WriteMasters(SqliteOutput &out);
 
 // Ids of the reference rows that other tables point to.
-constexpr long kCondPagCount = 10;  // ids 1..10
+constexpr long kCondPagCount = 10;   // ids 1..10
 constexpr long kMissingCondPag = 99; // an id no CondPag row has
-constexpr long kIvaCount = 9;       // 1 is 22%, 2 is 10%, 3 is 4%
+constexpr long kIvaCount = 9;        // 1 is 22%, 2 is 10%, 3 is 4%
 constexpr long kVettoriCount = 6;
 constexpr long kContiCount = 4;
 constexpr long kBancheCount = 6;

@@ -10,11 +10,11 @@ namespace velmo {
 
 namespace {
 // One cycle of twenty documents: invoices are the most frequent kind.
-const DocKind kCycle[20] = {DocKind::Fatture, DocKind::Bolle,      DocKind::Fatture,  DocKind::OrdCli,
-                            DocKind::Bolle,   DocKind::Fatture,    DocKind::FattAcc,  DocKind::Preventivi,
-                            DocKind::Fatture, DocKind::Bolle,      DocKind::OrdForn,  DocKind::Fatture,
-                            DocKind::DocGen1, DocKind::Bolle,      DocKind::Fatture,  DocKind::FattAcc,
-                            DocKind::OrdCli,  DocKind::Preventivi, DocKind::Bolle,    DocKind::OrdForn};
+const DocKind kCycle[20] = {DocKind::Fatture, DocKind::Bolle,      DocKind::Fatture, DocKind::OrdCli,
+                            DocKind::Bolle,   DocKind::Fatture,    DocKind::FattAcc, DocKind::Preventivi,
+                            DocKind::Fatture, DocKind::Bolle,      DocKind::OrdForn, DocKind::Fatture,
+                            DocKind::DocGen1, DocKind::Bolle,      DocKind::Fatture, DocKind::FattAcc,
+                            DocKind::OrdCli,  DocKind::Preventivi, DocKind::Bolle,   DocKind::OrdForn};
 
 struct KindNames {
     const char *header, *rows, *code;
@@ -84,7 +84,7 @@ Plan MakePlan(const Options &options) {
     plan.rows["CliFor"] = s.customers;
     plan.rows["Agenti"] = AgentCount(s.customers) + 1; // one agent row without its CliFor row
     plan.rows["Magazzino"] = s.articles;
-    plan.rows["GiornaleMagazzino"] = 2 * s.articles + 1; // one movement of an unknown article
+    plan.rows["GiornaleMagazzino"] = 2 * s.articles + 1;           // one movement of an unknown article
     long links = 2 + (options.planting.duplicateSupplier ? 1 : 0); // unknown article, unknown supplier
     for (long a = 1; a <= s.articles; ++a) links += LinksOfArticle(a);
     plan.rows["LinkMagazzinoFornitori"] = links;

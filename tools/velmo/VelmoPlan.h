@@ -25,10 +25,10 @@ struct Sizes {
 // Faults the exporter's checks look for; all off gives an archive that
 // passes every check.
 struct Planting {
-    bool outdatedArchive = false;         // CliFor without NoteInBolla
-    bool duplicateSupplier = false;       // one article lists the same supplier twice
+    bool outdatedArchive = false;           // CliFor without NoteInBolla
+    bool duplicateSupplier = false;         // one article lists the same supplier twice
     bool fattAccWithoutDestination = false; // accompanying invoices with a null or unknown idDestinazione
-    bool repartoInCollocazione = false;   // locations hold department numbers (1 or 2 digits)
+    bool repartoInCollocazione = false;     // locations hold department numbers (1 or 2 digits)
 };
 
 struct Options {

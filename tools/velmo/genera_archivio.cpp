@@ -13,24 +13,23 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: genera_archivio [options] OUTPUT.mdb\n"
-    "       genera_archivio [options] --sqlite FILE.sqlite [OUTPUT.mdb]\n"
-    "       genera_archivio --schema\n"
-    "Sizes (default: scale 1):\n"
-    "  --seed N              random seed (default 1); the same seed gives the same archive\n"
-    "  --scale N             about 2,000 records per unit\n"
-    "  --at-least N          the smallest scale with at least N records\n"
-    "  --customers N  --articles N  --documents N  --entries N   set one size\n"
-    "Faults the exporter's checks stop on:\n"
-    "  --outdated                     CliFor without NoteInBolla\n"
-    "  --duplicate-supplier           an article with the same supplier twice\n"
-    "  --fattacc-without-destination  accompanying invoices without a valid destination\n"
-    "  --reparto                      department numbers in warehouse locations\n"
-    "Output:\n"
-    "  OUTPUT.mdb            the archive, a Jet 4 file (an existing file is replaced)\n"
-    "  --sqlite FILE         keep the tables as SQLite too (Jet types declared on the columns)\n"
-    "  --schema              print the tables, columns, Jet types and keys (Markdown)\n";
+const char kUsage[] = "Usage: genera_archivio [options] OUTPUT.mdb\n"
+                      "       genera_archivio [options] --sqlite FILE.sqlite [OUTPUT.mdb]\n"
+                      "       genera_archivio --schema\n"
+                      "Sizes (default: scale 1):\n"
+                      "  --seed N              random seed (default 1); the same seed gives the same archive\n"
+                      "  --scale N             about 2,000 records per unit\n"
+                      "  --at-least N          the smallest scale with at least N records\n"
+                      "  --customers N  --articles N  --documents N  --entries N   set one size\n"
+                      "Faults the exporter's checks stop on:\n"
+                      "  --outdated                     CliFor without NoteInBolla\n"
+                      "  --duplicate-supplier           an article with the same supplier twice\n"
+                      "  --fattacc-without-destination  accompanying invoices without a valid destination\n"
+                      "  --reparto                      department numbers in warehouse locations\n"
+                      "Output:\n"
+                      "  OUTPUT.mdb            the archive, a Jet 4 file (an existing file is replaced)\n"
+                      "  --sqlite FILE         keep the tables as SQLite too (Jet types declared on the columns)\n"
+                      "  --schema              print the tables, columns, Jet types and keys (Markdown)\n";
 
 long Number(const char *option, const char *text) {
     char *end = nullptr;
@@ -116,7 +115,8 @@ int main(int argc, char **argv) {
             std::printf("%-26s %9ld\n", table.name, plan.rows.at(table.name));
         std::printf("%-26s %9ld\n", "records (34 tables)", plan.TotalRecords());
         std::fflush(stdout);
-        std::fprintf(stderr, "generated %s in %.2f s\n", mdbPath.empty() ? sqlitePath.c_str() : mdbPath.c_str(), seconds);
+        std::fprintf(stderr, "generated %s in %.2f s\n", mdbPath.empty() ? sqlitePath.c_str() : mdbPath.c_str(),
+                     seconds);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "genera_archivio: %s\n", e.what());
         return 1;

@@ -120,8 +120,9 @@ int Esegui(const Opzioni &opzioni) {
     const std::string cartellaTessiro = CartellaTessiro(opzioni.tessiro);
     const std::string percorsoDatabase = (fs::path(cartellaTessiro) / "Tessiro.fdb").string();
     const std::string percorsoResoconto =
-        !opzioni.resoconto.empty() ? opzioni.resoconto
-                                   : (fs::path(cartellaTessiro) / ("verifica-" + Adesso("%Y%m%d-%H%M%S") + ".txt")).string();
+        !opzioni.resoconto.empty()
+            ? opzioni.resoconto
+            : (fs::path(cartellaTessiro) / ("verifica-" + Adesso("%Y%m%d-%H%M%S") + ".txt")).string();
 
     std::unique_ptr<archive::Database> archivio;
     try {
