@@ -8,13 +8,7 @@
 
 namespace {
 
-std::string DataOra(std::time_t quando) {
-    std::tm locale{};
-    localtime_r(&quando, &locale);
-    char testo[32];
-    std::strftime(testo, sizeof testo, "%d/%m/%Y %H:%M:%S", &locale);
-    return testo;
-}
+std::string DataOra(std::time_t quando) { return OraLocale(quando, "%d/%m/%Y %H:%M:%S"); }
 
 } // namespace
 
