@@ -116,9 +116,12 @@ void ImportadatiQuarvo::CreateControls() {
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     std::unique_ptr<wxBusyCursor> attesa;
     const wxFileName programma(wxStandardPaths::Get().GetExecutablePath());
-    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaFinestra(Avanzamento, attesa),
-                                      std::string(programma.GetPath().utf8_str()));
-    if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
+    const std::string cartellaProgramma(programma.GetPath().utf8_str());
+    const std::string cartellaArchivi(TestoCartella->GetValue().utf8_str());
+    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
+                                      InterfacciaFinestra(Avanzamento, attesa, cartellaProgramma, cartellaArchivi),
+                                      cartellaProgramma);
+    if (esecuzione.Esegui(cartellaArchivi) ==
         EsecuzioneImportazione::Esito::Completata)
         Close(true);
 }

@@ -7,9 +7,14 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
 
 class wxGauge;
 
 // The callbacks for a run started by the window; the busy cursor, once the
-// run asks for it, is held in `attesa` until the caller lets it go.
-InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<wxBusyCursor> &attesa);
+// run asks for it, is held in `attesa` until the caller lets it go. With
+// `cartellaProgramma` and `cartellaArchivi` the success notice offers to
+// verify the archive folder with the program folder's verifier.
+InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<wxBusyCursor> &attesa,
+                                          const std::string &cartellaProgramma = "",
+                                          const std::string &cartellaArchivi = "");

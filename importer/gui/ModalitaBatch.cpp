@@ -5,6 +5,7 @@
 #include "importer/Importatore.h"
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
+#include "importer/VerificaMigrazione.h"
 #include "importer/gui/Impostazioni.h"
 
 #include <chrono>
@@ -62,9 +63,27 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
 }
 
 [[noreturn]] void Uso(const char *motivo) {
-    std::cerr << motivo << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no]"
+    std::cerr << motivo
+              << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no] [--verifica]"
               << std::endl;
     std::exit(2);
+}
+
+// The verification of the migrated data: its progress, then its verdict,
+// counts and report added to the summary. Exit code 0 when Tessiro matches
+// the archive, 1 when it differs, 3 when the verification could not be done.
+int Verifica(const std::string &cartellaProgramma, const std::string &cartellaArchivi, const std::string &reparto) {
+    std::cout << "\nVerifica dei dati in Tessiro..." << std::endl;
+    const auto esito = VerificaMigrazione(cartellaProgramma, cartellaArchivi, reparto, [](int fatti, int totale) {
+        std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
+    });
+    std::cout << esito.Testo() << std::flush;
+    switch (esito.stato) {
+    case EsitoVerificaMigrazione::Stato::Uguali: return 0;
+    case EsitoVerificaMigrazione::Stato::Differenze: return 1;
+    case EsitoVerificaMigrazione::Stato::Errore: break;
+    }
+    return USCITA_ERRORE;
 }
 
 } // namespace
@@ -73,9 +92,12 @@ int EseguiModalitaBatch(int argc, char **argv) {
     std::string cartella;
     std::string reparto;
     bool cartellaData = false;
+    bool verifica = false;
     for (int i = 2; i < argc; ++i) {
         const std::string opzione = argv[i];
-        if ((opzione == "--cartella" || opzione == "--reparto") && i + 1 < argc) {
+        if (opzione == "--verifica") {
+            verifica = true;
+        } else if ((opzione == "--cartella" || opzione == "--reparto") && i + 1 < argc) {
             (opzione == "--cartella" ? cartella : reparto) = argv[++i];
             cartellaData = cartellaData || opzione == "--cartella";
         } else {
@@ -99,7 +121,8 @@ int EseguiModalitaBatch(int argc, char **argv) {
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
-        return 0;
+        if (!verifica) return 0;
+        return Verifica(programma.parent_path().string(), cartella, reparto);
     } catch (const ArrestoImportazione &arresto) {
         std::cerr << arresto.what() << std::endl;
         return arresto.CodiceUscita();
