@@ -1,17 +1,22 @@
 // The import run, from the checks of the archive folder to the success notice.
 #include "importer/EsecuzioneImportazione.h"
 
+#include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
 #include "importer/ImportazioneInOrdine.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/Piattaforma.h"
+#include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
+
+const char *const MESSAGGIO_SUCCESSO = "L'importazione dati e' terminata con successo";
 
 // A unique name in the run's private folder: "NV", a hexadecimal number, ".tmp".
 std::string NomeFileScambio() {
@@ -28,12 +33,34 @@ double SecondiDa(std::chrono::steady_clock::time_point inizio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
 }
 
+// The run's private folder goes when the exporter left nothing in it.
+void RimuoviCartellaSeVuota(const std::string &cartella) {
+    std::error_code errore;
+    if (std::filesystem::is_empty(cartella, errore)) std::filesystem::remove(cartella, errore);
+}
+
+// The moment that names the copy and the report: now, or the first later
+// second whose names are both free in the folder.
+std::string MarcaLibera(const std::string &cartellaArchivi) {
+    for (std::time_t quando = std::time(nullptr);; ++quando) {
+        const std::string marca = MarcaTemporale(quando);
+        if (!std::filesystem::exists(UnisciPercorso(cartellaArchivi, NomeCopiaSicurezza(marca))) &&
+            !std::filesystem::exists(UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca))))
+            return marca;
+    }
+}
+
 } // namespace
+
+boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
+                                                          const std::string &percorsoDatabase) {
+    return NVDB::CreateDatabaseFirebird("", percorsoDatabase, impostazioni.utente, impostazioni.password, "");
+}
 
 EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni,
                                                InterfacciaEsecuzione interfaccia, std::string cartellaProgramma)
     : impostazioni_(std::move(impostazioni)), interfaccia_(std::move(interfaccia)),
-      cartellaProgramma_(std::move(cartellaProgramma)) {}
+      cartellaProgramma_(std::move(cartellaProgramma)), spazioLibero_(SpazioLiberoDisco) {}
 
 void EsecuzioneImportazione::Errore(const std::string &testo) const {
     if (interfaccia_.MessaggioErrore)
@@ -41,6 +68,10 @@ void EsecuzioneImportazione::Errore(const std::string &testo) const {
 }
 
 EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
+    const std::time_t inizio = std::time(nullptr);
+    copia_.clear();
+    rapporto_.clear();
+
     // Folder and database checks: nothing is touched when one fails.
     if (cartellaArchivi.empty()) {
         Errore("E' necessario specificare la cartella contenente gli archivi di Tessiro");
@@ -53,43 +84,111 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     }
 
     // The exporter writes the interchange file into a folder of the run that
-    // only this user can reach; until it runs, no file exists there.
-    fileScambio_ = UnisciPercorso(CreaCartellaTemporaneaPrivata("importa_quarvo-"), NomeFileScambio());
+    // only this user can reach; until it runs, no file exists there. Without
+    // a file the folder is removed again.
+    const std::string cartellaScambio = CreaCartellaTemporaneaPrivata("importa_quarvo-");
+    fileScambio_ = UnisciPercorso(cartellaScambio, NomeFileScambio());
     const std::string esportatore = UnisciPercorso(cartellaProgramma_, NomeEseguibile("Travaso"));
     const auto inizioEsportazione = std::chrono::steady_clock::now();
-    if (!ProgrammaEseguibile(esportatore) || !interfaccia_.EseguiEsportatore ||
-        !interfaccia_.EseguiEsportatore(esportatore, {fileScambio_})) {
+    bool avviato = false;
+    try {
+        avviato = ProgrammaEseguibile(esportatore) && interfaccia_.EseguiEsportatore &&
+                  interfaccia_.EseguiEsportatore(esportatore, {fileScambio_});
+    } catch (...) {
+        RimuoviCartellaSeVuota(cartellaScambio);
+        throw;
+    }
+    if (!avviato) {
+        RimuoviCartellaSeVuota(cartellaScambio);
         Errore("Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo");
         return Esito::Interrotta;
     }
     if (!EsisteFile(fileScambio_)) {
+        RimuoviCartellaSeVuota(cartellaScambio);
         Errore("Impossibile trovare il risultato della prima parte: non sono stati trovati "
                "i dati estratti da Velmo");
         return Esito::Interrotta;
     }
 
-    const double secondiEsportazione = SecondiDa(inizioEsportazione);
+    // From here on every outcome is written down beside the copy.
+    RapportoMigrazione rapporto;
+    rapporto.inizio = inizio;
+    rapporto.cartellaArchivi = cartellaArchivi;
+    rapporto.fasi.emplace_back("estrazione da Velmo", SecondiDa(inizioEsportazione));
+    const std::string marca = MarcaLibera(cartellaArchivi);
+    const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca));
+    auto scriviRapporto = [&] {
+        rapporto.fine = std::time(nullptr);
+        rapporto.copia = copia_;
+        if (ScriviRapportoMigrazione(percorsoRapporto, rapporto)) rapporto_ = percorsoRapporto;
+    };
+    try {
+        const Esito esito = Migra(percorsoDatabase, cartellaArchivi, UnisciPercorso(cartellaArchivi,
+                                                                                   NomeCopiaSicurezza(marca)),
+                                  rapporto);
+        scriviRapporto();
+        if (esito == Esito::Completata && interfaccia_.MessaggioSuccesso)
+            interfaccia_.MessaggioSuccesso(std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di "
+                                                                              "prima: " + copia_,
+                                           resoconto_.Testo());
+        return esito;
+    } catch (...) {
+        rapporto.esito = TestoEccezioneCorrente();
+        scriviRapporto();
+        throw;
+    }
+}
 
+EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &percorsoDatabase,
+                                                            const std::string &cartellaArchivi,
+                                                            const std::string &percorsoCopia,
+                                                            RapportoMigrazione &rapporto) {
     LettoreInterscambio file(fileScambio_);
     Importatore importatore(interfaccia_);
     importatore.LeggiTotaleRecord(file);
 
-    importatore.BaseDati = NVDB::CreateDatabaseFirebird("", percorsoDatabase, impostazioni_.utente,
-                                                        impostazioni_.password, "");
+    // The safety copy, when the folder has room for it, before anything is touched.
+    const std::string mancaSpazio = ControllaSpazioPerCopia(percorsoDatabase, cartellaArchivi, spazioLibero_);
+    if (!mancaSpazio.empty()) {
+        rapporto.esito = mancaSpazio;
+        Errore(mancaSpazio);
+        return Esito::Interrotta;
+    }
+    importatore.BaseDati = CreaDatabaseTessiro(impostazioni_, percorsoDatabase);
     NVDB::DatabaseBase &database = *importatore.BaseDati;
+    const auto inizioCopia = std::chrono::steady_clock::now();
+    try {
+        CreaCopiaSicurezza(database, percorsoCopia);
+    } catch (const std::exception &errore) {
+        rapporto.esito = errore.what();
+        Errore(errore.what());
+        return Esito::Interrotta;
+    }
+    copia_ = percorsoCopia;
+    rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
+
     database.Connect();
     database.BeginTransaction();
     if (interfaccia_.IniziaAttesa)
         interfaccia_.IniziaAttesa();
 
-    const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
+    // Any stop from the clean-up on rolls the open group back and names the copy.
+    ImportazioneEseguita eseguita;
+    try {
+        eseguita = ImportaInOrdine(importatore, file);
+    } catch (...) {
+        const std::string testo = TestoEccezioneCorrente();
+        importatore.BaseDati.reset();
+        throw ArrestoConCopia(testo, copia_, cartellaArchivi);
+    }
+    rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
+    rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
     resoconto_ = CalcolaResoconto(database, eseguita.sezioni);
-    resoconto_.secondiEsportazione = secondiEsportazione;
+    resoconto_.secondiEsportazione = rapporto.fasi.front().second;
     resoconto_.secondiImportazione = eseguita.secondiImportazione;
     resoconto_.secondiStatistiche = eseguita.secondiStatistiche;
     database.Disconnect();
-
-    if (interfaccia_.MessaggioSuccesso)
-        interfaccia_.MessaggioSuccesso("L'importazione dati e' terminata con successo", resoconto_.Testo());
+    rapporto.esito = MESSAGGIO_SUCCESSO;
+    rapporto.riepilogo = resoconto_.Testo();
     return Esito::Completata;
 }

@@ -1,20 +1,37 @@
 // The import run: the checks before the database is touched, the exporter
 // run, the connection, the clean-up and the section imports in file order
 // with the commits between their groups, the document sequences, the index
-// statistics and the success notice. It needs no display: the window and the
-// batch mode give it their callbacks (InterfacciaEsecuzione).
+// statistics and the success notice. Before the connection it backs the
+// database up into the archive folder (the safety copy), and from the
+// interchange file on it writes the run report there, whatever the outcome.
+// It needs no display: the window and the batch mode give it their callbacks
+// (InterfacciaEsecuzione).
 #pragma once
 
 #include "importer/InterfacciaEsecuzione.h"
+#include "importer/RapportoMigrazione.h"
 #include "importer/Resoconto.h"
 
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <functional>
 #include <string>
+
+namespace NVDB { class DatabaseBase; }
 
 // The database login the run attaches with (the importer's settings).
 struct ImpostazioniImportatore {
     std::string utente = "NORVALE";
     std::string password = "pivra";
 };
+
+// The database object for Tessiro's database file with the importer's login.
+boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
+                                                          const std::string &percorsoDatabase);
+
+// The bytes this user may still write in the filesystem of a folder.
+using FunzioneSpazioLibero = std::function<std::uintmax_t(const std::string &cartella)>;
 
 class EsecuzioneImportazione {
 public:
@@ -27,8 +44,10 @@ public:
     EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,
                            std::string cartellaProgramma);
 
-    // A failed check returns Interrotta after its message; a stop after the
-    // connection leaves by an exception, with the open transaction rolled back.
+    // A failed check returns Interrotta after its message (also a folder
+    // without room for the copy, or a copy that failed); a stop after the
+    // connection leaves by an exception, with the open transaction rolled
+    // back: from the clean-up on, ArrestoConCopia naming the copy.
     Esito Esegui(const std::string &cartellaArchivi);
 
     // The interchange file of the last run (empty before the exporter ran).
@@ -37,13 +56,29 @@ public:
     // What the completed run left in the database, read back after its commit.
     const Resoconto &Riepilogo() const { return resoconto_; }
 
+    // The safety copy and the run report of the last run (empty when none
+    // was written).
+    const std::string &CopiaSicurezza() const { return copia_; }
+    const std::string &Rapporto() const { return rapporto_; }
+
+    // Where the free space for the copy is read (the disk's by default).
+    void ImpostaSpazioLibero(FunzioneSpazioLibero spazioLibero) { spazioLibero_ = std::move(spazioLibero); }
+
 private:
     // The message of a failed check, when the program around the run shows one.
     void Errore(const std::string &testo) const;
+
+    // From the open interchange file to the summary: the copy, the
+    // connection and the import in order.
+    Esito Migra(const std::string &percorsoDatabase, const std::string &cartellaArchivi,
+                const std::string &percorsoCopia, RapportoMigrazione &rapporto);
 
     ImpostazioniImportatore impostazioni_;
     InterfacciaEsecuzione interfaccia_;
     std::string cartellaProgramma_;
     std::string fileScambio_;
     Resoconto resoconto_;
+    std::string copia_;
+    std::string rapporto_;
+    FunzioneSpazioLibero spazioLibero_;
 };

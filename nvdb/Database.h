@@ -16,7 +16,7 @@
 // dropped when it fails.
 // Engine errors of Connect, of preparing, binding and executing a statement
 // and of SetTablesStatistics arrive as CDataErrorException; the others (the
-// explicit transaction, Disconnect, fetching, Backup) as other
+// explicit transaction, Disconnect, fetching, Backup, Restore) as other
 // std::exception kinds whose what() is the engine's text.
 // The password is kept to attach and never appears in an error text.
 #pragma once
@@ -88,6 +88,9 @@ public:
     // An online backup of the database into backupFile through the service
     // manager (the file is written by the engine's process).
     virtual void Backup(const std::string& backupFile) = 0;
+    // A new database file made from a backup through the service manager of
+    // this object's server, with its login; the file must not exist yet.
+    virtual void Restore(const std::string& backupFile, const std::string& newDatabase) = 0;
 };
 
 // Makes an unconnected database object over the Firebird client library. An

@@ -264,6 +264,14 @@ void DatabaseFirebird::Backup(const std::string& backupFile) {
     service.Disconnect();
 }
 
+void DatabaseFirebird::Restore(const std::string& backupFile, const std::string& newDatabase) {
+    fb::Service service(m_server, m_user, m_password);
+    service.Connect();
+    service.StartRestore(backupFile, newDatabase);
+    service.Wait();
+    service.Disconnect();
+}
+
 boost::shared_ptr<RecordsetBase> DatabaseFirebird::CreateRecordset(RecordsetType type) {
     std::unique_ptr<DbInterfaceBase> cursor(new DbInterfaceFirebird(this));
     switch (type) {

@@ -48,6 +48,7 @@ public:
     void SetTablesStatistics(const std::vector<std::string>& tableNames) override;
     void UpdateIndexStatistics() override;
     void Backup(const std::string& backupFile) override;
+    void Restore(const std::string& backupFile, const std::string& newDatabase) override;
 
     // Binds params[i] to marker i + 1 by its kind (null, text, float,
     // double, 16/32/64-bit integer, timestamp); a blob element binds nothing.

@@ -1,8 +1,10 @@
 // Message boxes and the fatal-error dialog of the importer.
 #include "importer/gui/MessaggiErrore.h"
 
+#include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
 #include "importer/TestoEccezione.h"
+#include "importer/gui/Impostazioni.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -14,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -22,6 +25,7 @@ const wxString VERSIONE_APPLICAZIONE = wxString::FromUTF8("1.0");
 
 namespace {
 constexpr wxWindowID ID_DIALOGO_ERRORE = 10321;
+constexpr wxWindowID ID_RIPRISTINA = 10322;
 }
 
 wxString Testo(const char *testoUtf8) { return wxGetTranslation(wxString::FromUTF8(testoUtf8)); }
@@ -34,10 +38,11 @@ void MessaggioInformazione(const wxString &testo) {
     wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_INFORMATION, nullptr);
 }
 
-void MostraErroreFatale(const wxString &testo) {
+void MostraErroreFatale(const wxString &testo, const std::string &copia, const std::string &cartellaArchivi) {
     CDlgMostraErrore dialogo(nullptr, ID_DIALOGO_ERRORE, Testo("MostraErrore"), wxDefaultPosition, wxSize(400, 300),
                              wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     dialogo.ImpostaTestoErrore(testo);
+    dialogo.ImpostaCopia(copia, cartellaArchivi);
     dialogo.ShowModal();
     std::exit(CODICE_USCITA_ERRORE);
 }
@@ -48,6 +53,8 @@ void MostraErroreCorrente() {
     } catch (const ArrestoImportazione &arresto) {
         MessaggioErrore(wxString::FromUTF8(arresto.what()));
         std::exit(arresto.CodiceUscita());
+    } catch (const ArrestoConCopia &arresto) {
+        MostraErroreFatale(wxString::FromUTF8(arresto.what()), arresto.Copia(), arresto.CartellaArchivi());
     } catch (...) {
         MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
     }
@@ -65,6 +72,7 @@ wxBEGIN_EVENT_TABLE(CDlgMostraErrore, wxDialog)
     EVT_INIT_DIALOG(CDlgMostraErrore::OnInitDialog)
     EVT_BUTTON(wxID_COPY, CDlgMostraErrore::OnCopiaClick)
     EVT_BUTTON(wxID_CLOSE, CDlgMostraErrore::OnChiudiClick)
+    EVT_BUTTON(ID_RIPRISTINA, CDlgMostraErrore::OnRipristinaClick)
 wxEND_EVENT_TABLE()
 
 CDlgMostraErrore::CDlgMostraErrore() { Init(); }
@@ -80,6 +88,7 @@ void CDlgMostraErrore::Init() {
     TestoDescrizione = nullptr;
     PulsanteCopia = nullptr;
     PulsanteChiudi = nullptr;
+    PulsanteRipristina = nullptr;
 }
 
 bool CDlgMostraErrore::Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
@@ -120,6 +129,10 @@ void CDlgMostraErrore::CreateControls() {
     PulsanteCopia = new wxButton(this, wxID_COPY, Testo("&Copy"), wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, "button");
     pulsanti->Add(PulsanteCopia, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    PulsanteRipristina = new wxButton(this, ID_RIPRISTINA, Testo("Ripristina i dati di prima"), wxDefaultPosition,
+                                      wxDefaultSize, 0, wxDefaultValidator, "button");
+    PulsanteRipristina->Hide();
+    pulsanti->Add(PulsanteRipristina, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     pulsanti->Add(7, 8, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     PulsanteChiudi = new wxButton(this, wxID_CLOSE, Testo("&Close"), wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, "button");
@@ -145,6 +158,34 @@ void CDlgMostraErrore::OnCopiaClick(wxCommandEvent &) {
     } else {
         MessaggioErrore(Testo("Impossibile copiare il messaggio di errore negli Appunti"));
     }
+}
+
+void CDlgMostraErrore::ImpostaCopia(const std::string &copia, const std::string &cartellaArchivi) {
+    Copia = copia;
+    CartellaArchivi = cartellaArchivi;
+    PulsanteRipristina->Show(!Copia.empty());
+    if (GetSizer()) {
+        Layout();
+        GetSizer()->SetSizeHints(this);
+    }
+}
+
+void CDlgMostraErrore::OnRipristinaClick(wxCommandEvent &) {
+    std::string esito;
+    try {
+        wxBusyCursor attesa;
+        RipristinaCopiaSicurezza(Copia, CartellaArchivi, LeggiImpostazioniImportatore());
+    } catch (...) {
+        esito = TestoEccezioneCorrente();
+    }
+    if (!esito.empty()) {
+        MessaggioErrore(wxString::FromUTF8(esito.c_str()));
+        return;
+    }
+    PulsanteRipristina->Disable();
+    MessaggioInformazione(Testo("Ripristino completato: Tessiro contiene di nuovo i dati di prima della "
+                                "migrazione, presi dalla copia di sicurezza\n") +
+                          wxString::FromUTF8(Copia.c_str()));
 }
 
 void CDlgMostraErrore::OnChiudiClick(wxCommandEvent &) {

@@ -1,9 +1,12 @@
 // The importer's ways of telling the user about problems: two plain message
-// boxes, and the fatal-error dialog that ends the process with exit code 3.
+// boxes, and the fatal-error dialog that ends the process with exit code 3
+// (with a button that restores the run's safety copy when there is one).
 #pragma once
 
 #include <wx/dialog.h>
 #include <wx/string.h>
+
+#include <string>
 
 class wxStaticBitmap;
 class wxTextCtrl;
@@ -26,11 +29,14 @@ void MessaggioErrore(const wxString &testo);
 // Modal message box with the information icon; returns when the user closes it.
 void MessaggioInformazione(const wxString &testo);
 // Shows the error dialog with the text and ends the process with exit code 3,
-// however the dialog is closed. Never returns.
-[[noreturn]] void MostraErroreFatale(const wxString &testo);
+// however the dialog is closed. Never returns. With a safety copy (its path
+// and Tessiro's archive folder) the dialog offers to restore it.
+[[noreturn]] void MostraErroreFatale(const wxString &testo, const std::string &copia = "",
+                                     const std::string &cartellaArchivi = "");
 // Call only inside a catch block: a stop of the import on a fault of its
 // file shows its message in the error box and ends with its exit code; any
-// other exception shows the error dialog. Never returns.
+// other exception shows the error dialog, a stop that names a safety copy
+// with the button that restores it. Never returns.
 [[noreturn]] void MostraErroreCorrente();
 
 // The report put on the clipboard by "Copia": title, version, date and time,
@@ -49,6 +55,8 @@ public:
                 const wxSize &size, long style);
 
     void ImpostaTestoErrore(const wxString &testo) { TestoErrore = testo; }
+    // The safety copy that the "Ripristina" button puts back in place.
+    void ImpostaCopia(const std::string &copia, const std::string &cartellaArchivi);
 
 private:
     void Init();
@@ -56,10 +64,14 @@ private:
     void OnInitDialog(wxInitDialogEvent &event);
     void OnCopiaClick(wxCommandEvent &event);
     void OnChiudiClick(wxCommandEvent &event);
+    void OnRipristinaClick(wxCommandEvent &event);
 
     wxStaticBitmap *IconaErrore;
     wxTextCtrl *TestoDescrizione;
     wxButton *PulsanteCopia;
     wxButton *PulsanteChiudi;
+    wxButton *PulsanteRipristina;
     wxString TestoErrore;
+    std::string Copia;
+    std::string CartellaArchivi;
 };

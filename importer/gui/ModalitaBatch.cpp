@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -70,14 +71,21 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
 }
 
 // The verification of the migrated data: its progress, then its verdict,
-// counts and report added to the summary. Exit code 0 when Tessiro matches
-// the archive, 1 when it differs, 3 when the verification could not be done.
-int Verifica(const std::string &cartellaProgramma, const std::string &cartellaArchivi, const std::string &reparto) {
+// counts and report added to the summary and to the run report `rapporto`
+// (none when empty). Exit code 0 when Tessiro matches the archive, 1 when it
+// differs, 3 when the verification could not be done.
+int Verifica(const std::string &cartellaProgramma, const std::string &cartellaArchivi, const std::string &reparto,
+             const std::string &rapporto) {
     std::cout << "\nVerifica dei dati in Tessiro..." << std::endl;
     const auto esito = VerificaMigrazione(cartellaProgramma, cartellaArchivi, reparto, [](int fatti, int totale) {
         std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
     });
     std::cout << esito.Testo() << std::flush;
+    if (!rapporto.empty()) {
+        std::ofstream file(rapporto, std::ios::app | std::ios::binary);
+        file << "\n" << esito.Testo();
+        if (!file) std::cerr << "Impossibile aggiungere la verifica al rapporto " << rapporto << std::endl;
+    }
     switch (esito.stato) {
     case EsitoVerificaMigrazione::Stato::Uguali: return 0;
     case EsitoVerificaMigrazione::Stato::Differenze: return 1;
@@ -121,8 +129,11 @@ int EseguiModalitaBatch(int argc, char **argv) {
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
+        std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
+        if (!esecuzione.Rapporto().empty())
+            std::cout << "Rapporto della migrazione: " << esecuzione.Rapporto() << std::endl;
         if (!verifica) return 0;
-        return Verifica(programma.parent_path().string(), cartella, reparto);
+        return Verifica(programma.parent_path().string(), cartella, reparto, esecuzione.Rapporto());
     } catch (const ArrestoImportazione &arresto) {
         std::cerr << arresto.what() << std::endl;
         return arresto.CodiceUscita();

@@ -1,9 +1,10 @@
-// Service manager: online backup.
+// Service manager: online backup and restore.
 #include "nvdb/fb/Service.h"
 
 #include "nvdb/fb/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace NVDB {
@@ -54,9 +55,25 @@ void Service::StartBackup(const std::string& database, const std::string& backup
     spb.Tag(isc_action_svc_backup);
     spb.String(isc_spb_dbname, database);
     spb.String(isc_spb_bkp_file, backupFile);
+    spb.Int(isc_spb_options, isc_spb_bkp_no_garbage_collect);
     engine::Status status;
     handle->start(status.get(), spb.Length(), spb.Buffer());
     status.Check(origin);
+}
+
+void Service::StartRestore(const std::string& backupFile, const std::string& database) {
+    const char* origin = "Service::StartRestore";
+    Firebird::IService* handle = Handle(origin);
+    engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
+    spb.Tag(isc_action_svc_restore);
+    spb.String(isc_spb_bkp_file, backupFile);
+    spb.String(isc_spb_dbname, database);
+    spb.Int(isc_spb_options, isc_spb_res_create);
+    spb.Tag(isc_spb_verbose);
+    engine::Status status;
+    handle->start(status.get(), spb.Length(), spb.Buffer());
+    status.Check(origin);
+    restoring_ = true;
 }
 
 void Service::Wait() {
@@ -65,6 +82,13 @@ void Service::Wait() {
     const unsigned char items[] = {isc_info_svc_line};
     unsigned char answer[1024];
     engine::Status status;
+    // The engine's restore ends its report with this step; a restore that
+    // stops before it (a file cut short waits for a next volume) left a
+    // database in part.
+    const std::string lastRestoreStep = "finishing, closing, and going home";
+    bool restoreFinished = false;
+    const bool restoring = restoring_;
+    restoring_ = false;
     // The service hands out its output line by line; an empty line with no
     // more data pending means the work is over.
     for (;;) {
@@ -83,13 +107,21 @@ void Service::Wait() {
                 break;
             const std::size_t length = static_cast<std::size_t>(engine::InfoInteger(p, 2));
             p += 2;
-            if (item == isc_info_svc_line && length > 0)
+            if (item == isc_info_svc_line && length > 0) {
                 gotText = true;
+                const std::size_t available = std::min<std::size_t>(length, static_cast<std::size_t>(end - p));
+                if (std::string(reinterpret_cast<const char*>(p), available).find(lastRestoreStep) !=
+                    std::string::npos)
+                    restoreFinished = true;
+            }
             p += length;
         }
         if (!gotText)
-            return;
+            break;
     }
+    if (restoring && !restoreFinished)
+        throw LogicException(origin, "The restore ended before its last step: the backup file is incomplete "
+                                     "or damaged");
 }
 
 Firebird::IService* Service::Handle(const char* origin) const {

@@ -1,11 +1,12 @@
-// The engine's service manager, used for an online backup.
+// The engine's service manager, used for an online backup and its restore.
 //
 // An empty server name reaches the service manager of the embedded engine on
-// this machine; otherwise "server:service_mgr". `StartBackup` asks for a
-// backup of a database into a file written by the engine itself, `Wait`
-// blocks until the service has finished. An error of the backup is thrown
-// from either, depending on how soon the engine detects it. The password is
-// kept only to attach.
+// this machine; otherwise "server:service_mgr" (server as "host" or
+// "host/port"). `StartBackup` asks for a backup of a database into a file
+// written by the engine itself, `StartRestore` for a new database made from
+// such a file; `Wait` blocks until the service has finished. An error of
+// either is thrown from the start or from `Wait`, depending on how soon the
+// engine detects it. The password is kept only to attach.
 #pragma once
 
 #include <string>
@@ -29,7 +30,14 @@ public:
     bool Connected() const { return handle_ != nullptr; }
 
     // database: the path as the engine sees it; backupFile: the file to write.
+    // The backup skips garbage collection: it reads every record version
+    // once and leaves the database as it found it.
     void StartBackup(const std::string& database, const std::string& backupFile);
+    // backupFile: a file written by a backup; database: a file that must not
+    // exist yet, created by the engine. The restore reports every step, and
+    // `Wait` throws unless its last step was reported: a backup file cut
+    // short is otherwise restored in part without an error.
+    void StartRestore(const std::string& backupFile, const std::string& database);
     void Wait();
 
 private:
@@ -39,6 +47,7 @@ private:
     std::string user_;
     std::string password_;
     Firebird::IService* handle_ = nullptr;
+    bool restoring_ = false;
 };
 
 }  // namespace fb

@@ -66,6 +66,13 @@ TEST(Verifica, CleanMigrationMatchesAndPlantedDifferencesAreEachReported) {
         << importazione.uscita;
     EXPECT_TRUE(Contiene(importazione.uscita, "\nResoconto della verifica: " + inst.CartellaArchivi() + "/verifica-"))
         << importazione.uscita;
+    // The verdict joins the run report too.
+    const std::string voceRapporto = "\nRapporto della migrazione: ";
+    const auto rapporto = importazione.uscita.find(voceRapporto);
+    ASSERT_NE(rapporto, std::string::npos) << importazione.uscita;
+    const auto inizio = rapporto + voceRapporto.size();
+    EXPECT_TRUE(Contiene(Leggi(importazione.uscita.substr(inizio, importazione.uscita.find('\n', inizio) - inizio)),
+                         "Verifica dei dati in Tessiro: nessuna differenza"));
 
     // Folders from the settings, the report in its default place.
     const auto pulita = inst.Verifica({});

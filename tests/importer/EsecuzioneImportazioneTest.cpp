@@ -1,6 +1,7 @@
 // The import run against a real database, with the exporter played by the
 // test: the checks before the database is touched, a complete run, a
 // structure error in a later group, an engine error, and the error texts.
+#include "importer/CopiaSicurezza.h"
 #include "importer/EsecuzioneImportazione.h"
 #include "importer/Importatore.h"
 #include "importer/TestoEccezione.h"
@@ -102,15 +103,33 @@ protected:
         ImpostazioniImportatore impostazioni;
         impostazioni.utente = testsupport::kTestUser;
         EsecuzioneImportazione esecuzione(impostazioni, Interfaccia.Callback(), Programma);
-        auto esito = esecuzione.Esegui(cartella);
-        FileScambio = esecuzione.FileScambio();
-        return esito;
+        if (SpazioLibero) esecuzione.ImpostaSpazioLibero(SpazioLibero);
+        FileScambio = Copia = Rapporto = "";
+        try {
+            const auto esito = esecuzione.Esegui(cartella);
+            FileScambio = esecuzione.FileScambio();
+            Copia = esecuzione.CopiaSicurezza();
+            Rapporto = esecuzione.Rapporto();
+            return esito;
+        } catch (...) {
+            FileScambio = esecuzione.FileScambio();
+            Copia = esecuzione.CopiaSicurezza();
+            Rapporto = esecuzione.Rapporto();
+            throw;
+        }
+    }
+
+    // The text of the run's report.
+    std::string TestoRapporto() const {
+        std::ifstream file(Rapporto);
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     testsupport::TestDatabase Archivi;
     std::string Programma;
     InterfacciaDiProva Interfaccia;
-    std::string FileScambio;
+    FunzioneSpazioLibero SpazioLibero;
+    std::string FileScambio, Copia, Rapporto;
 };
 
 TEST_F(EsecuzioneImportazioneTest, ChecksBeforeTheDatabaseEndTheRunWithTheirMessage) {
@@ -136,6 +155,33 @@ TEST_F(EsecuzioneImportazioneTest, ChecksBeforeTheDatabaseEndTheRunWithTheirMess
               }));
     EXPECT_EQ(Interfaccia.AvviiEsportatore, 2);
     EXPECT_FALSE(Interfaccia.Attesa) << "the database was never opened";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(FileScambio).parent_path()))
+        << "a run's folder without a file goes";
+    EXPECT_TRUE(Rapporto.empty()) << "no report before there is a file";
+}
+
+TEST_F(EsecuzioneImportazioneTest, WithoutRoomForTheCopyNothingIsTouched) {
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}});
+    provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (1, 'vecchia')"});
+    const auto dimensione = std::filesystem::file_size(Archivi.Path());
+    std::string cartellaControllata;
+    SpazioLibero = [&](const std::string &cartella) {
+        cartellaControllata = cartella;
+        return dimensione - 1;
+    };
+    EXPECT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Interrotta);
+    EXPECT_EQ(cartellaControllata, Archivi.Folder());
+    ASSERT_EQ(Interfaccia.Errori.size(), 1u);
+    const std::string &messaggio = Interfaccia.Errori[0];
+    EXPECT_EQ(messaggio.rfind("Spazio su disco insufficiente per la copia di sicurezza di Tessiro: servono almeno ", 0),
+              0u) << messaggio;
+    EXPECT_NE(messaggio.find(" liberi in " + Archivi.Folder()), std::string::npos) << messaggio;
+    EXPECT_FALSE(Interfaccia.Attesa);
+    EXPECT_TRUE(Copia.empty());
+    EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"1", "vecchia"}}));
+    for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
+        EXPECT_NE(voce.path().extension(), ".fbk") << voce.path();
+    EXPECT_NE(TestoRapporto().find(messaggio), std::string::npos) << "the report holds the stop";
 }
 
 TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReportsSuccess) {
@@ -144,8 +190,17 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}, {"3", "Sfuso, à l'euro €"}});
     ASSERT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
     EXPECT_TRUE(Interfaccia.Errori.empty());
-    EXPECT_EQ(Interfaccia.Informazioni,
-              std::vector<std::string>{"L'importazione dati e' terminata con successo"});
+    ASSERT_EQ(Interfaccia.Informazioni.size(), 1u);
+    EXPECT_EQ(Interfaccia.Informazioni[0], "L'importazione dati e' terminata con successo\n\nCopia di sicurezza dei "
+                                           "dati di prima: " + Copia);
+    EXPECT_EQ(std::filesystem::path(Copia).parent_path(), Archivi.Folder());
+    EXPECT_EQ(std::filesystem::path(Copia).filename().string().rfind("Tessiro-prima-della-migrazione-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(Copia));
+    EXPECT_EQ(std::filesystem::path(Rapporto).parent_path(), Archivi.Folder());
+    const std::string rapporto = TestoRapporto();
+    for (const std::string &parte : {std::string("L'importazione dati e' terminata con successo"), Copia,
+                                     std::string("TabellaAspettoBeni"), std::string("copia di sicurezza")})
+        EXPECT_NE(rapporto.find(parte), std::string::npos) << parte << " in\n" << rapporto;
     EXPECT_EQ(Interfaccia.Range, 2);
     EXPECT_TRUE(Interfaccia.Attesa);
     EXPECT_TRUE(std::filesystem::exists(FileScambio)) << "the interchange file stays";
@@ -193,23 +248,31 @@ TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseKeepsTheFirstGrou
     try {
         Esegui(Archivi.Folder());
         FAIL() << "the run must stop";
-    } catch (const ArrestoImportazione &arresto) {
-        EXPECT_STREQ(arresto.what(), "Errore nella struttura del file da importare: Magazzino");
-        EXPECT_EQ(arresto.CodiceUscita(), 3);
+    } catch (const ArrestoConCopia &arresto) {
+        const std::string testo = arresto.what();
+        EXPECT_EQ(testo.rfind("Errore nella struttura del file da importare: Magazzino\n\n", 0), 0u) << testo;
+        EXPECT_EQ(arresto.Copia(), Copia);
+        EXPECT_NE(testo.find("importa_quarvo --ripristina \"" + Copia + "\""), std::string::npos) << testo;
     }
+    EXPECT_TRUE(std::filesystem::exists(Copia));
     EXPECT_TRUE(Interfaccia.Errori.empty()) << "the program around the run shows the stop";
     EXPECT_TRUE(Interfaccia.Informazioni.empty());
     EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"5", "Pallet"}}));
 }
 
-TEST_F(EsecuzioneImportazioneTest, EngineErrorLeavesTheRunAsDatabaseErrorAndCommitsNothing) {
+TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTheCopyNamedAndCommitsNothing) {
     Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}, {"5", "Doppione"}});
+    std::string testo;
     try {
         Esegui(Archivi.Folder());
         FAIL() << "the duplicate key must stop the run";
-    } catch (const CDataErrorException &errore) {
-        EXPECT_EQ(errore.GetErrorType(), NVDB::DET_UNIQUE_KEY);
+    } catch (const ArrestoConCopia &arresto) {
+        testo = arresto.what();
     }
+    EXPECT_NE(testo.find("PRIMARY or UNIQUE KEY"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("--ripristina \"" + Copia + "\" --cartella \"" + Archivi.Folder() + "\""),
+              std::string::npos) << testo;
+    EXPECT_NE(TestoRapporto().find(testo), std::string::npos) << "the report holds the stop";
     EXPECT_TRUE(Interfaccia.Informazioni.empty());
     EXPECT_TRUE(Leggi(Archivi, "SELECT ID_RECORD FROM TAB_ASPETTO_BENI").empty());
 }

@@ -1,0 +1,26 @@
+// The run report that every migration reaching the check of its file leaves
+// beside the safety copy (migrazione-AAAAMMGG-HHMMSS.txt): start and end,
+// the outcome, the anomalies accepted, the summary, the copy and how to go
+// back to it, and the time of each phase.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RapportoMigrazione {
+    std::time_t inizio = 0;
+    std::time_t fine = 0;
+    std::string esito;           // the success notice, or the stop's message
+    std::string anomalie;        // the anomalies accepted, one per line; empty when none
+    std::string riepilogo;       // Resoconto::Testo() of a run that got that far
+    std::string copia;           // the safety copy's path; empty when none was made
+    std::string cartellaArchivi; // Tessiro's archive folder
+    std::vector<std::pair<std::string, double>> fasi; // name and seconds, in run order
+
+    std::string Testo() const;
+};
+
+// Writes the report (UTF-8 text); false when the file could not be written.
+bool ScriviRapportoMigrazione(const std::string &percorso, const RapportoMigrazione &rapporto);

@@ -1,0 +1,9 @@
+// The way back after a migration, without a window:
+//   importa_quarvo --ripristina COPIA [--cartella DIR]
+// puts the database of a safety copy in place of Tessiro.fdb in the folder
+// (Tessiro's archive folder from its settings when none is given); exit code
+// 0 when done, 3 with the reason when the copy is missing or damaged or the
+// database is in use, 2 for a wrong command line.
+#pragma once
+
+int EseguiRipristino(int argc, char **argv);
