@@ -34,14 +34,18 @@ struct Value {
 
 class ArchiveError : public std::runtime_error {
 public:
-    ArchiveError(long number, const std::string &description)
-        : std::runtime_error(description), number_(number), description_(description) {}
+    ArchiveError(long number, const std::string &description, const std::string &table = {})
+        : std::runtime_error(description), number_(number), description_(description), table_(table) {}
     long Number() const { return number_; }
     const std::string &Description() const { return description_; }
+    // The archive table the failure concerns (its archive spelling); empty
+    // when it concerns the whole file.
+    const std::string &Table() const { return table_; }
 
 private:
     long number_;
     std::string description_;
+    std::string table_;
 };
 
 enum class RecordsetKind { Snapshot = 4, Table = 1 };

@@ -1,11 +1,10 @@
 // The batch run.
 #include "exporter/BatchRun.h"
 
-#include "exporter/Exporter.h"
+#include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
-#include "exporter/Paths.h"
 
-#include <cstdio>
+#include <chrono>
 #include <stdexcept>
 
 namespace travaso {
@@ -22,51 +21,58 @@ public:
     AnswerMissing() : std::runtime_error(kRepartoOptionNeeded) {}
 };
 
-// Messages are written with the platform's line ends.
-std::string PlainLines(std::string text) {
-    for (size_t p; (p = text.find("\r\n")) != std::string::npos;) text.erase(p, 1);
-    return text;
-}
+// A progress line at most every few seconds: while the archive is read, the
+// records read; while the file is written, the records, the total, the rate
+// and the time left.
+class ProgressLines {
+public:
+    explicit ProgressLines(std::ostream &err) : err_(err), start_(Clock::now()), last_(start_) {}
 
-} // namespace
-
-namespace {
-
-int Export(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
-           const ArchiveOpener &open) {
-    const std::string folderText = options.folder ? *options.folder : settingsFolder;
-    if (folderText.empty()) {
-        err << text::kNoInstallFolder << " (--cartella)\n";
-        return kBatchStopped;
+    void Reading(long rows, size_t tablesDone, size_t tables) {
+        if (Due()) err_ << text::BatchReading(rows, tablesDone, tables) << std::endl;
     }
-    const std::string folder = WithTrailingSeparator(folderText);
-    if (!DirExists(folder)) {
-        err << text::kFolderMissing << ": " << folder << "\n";
-        return kBatchStopped;
-    }
-    const std::string archivePath = folder + text::kArchiveFileName;
-    if (!FileExists(archivePath)) {
-        err << text::kNoArchive << ": " << folder << "\n";
-        return kBatchStopped;
+    void Writing(long done, long total) {
+        if (!writing_) {
+            writing_ = true;
+            start_ = Clock::now();
+        }
+        if (Due())
+            err_ << text::BatchProgress(done, total, std::chrono::duration<double>(Clock::now() - start_).count())
+                 << std::endl;
     }
 
-    ExportCallbacks callbacks;
-    callbacks.showError = [&err](const std::string &message) { err << PlainLines(message) << "\n"; };
-    callbacks.askQuestion = [&options](const std::string &) {
-        if (!options.reparto) throw AnswerMissing();
-        return *options.reparto;
-    };
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kEvery{3};
+    bool Due() {
+        const auto now = Clock::now();
+        if (now - last_ < kEvery) return false;
+        last_ = now;
+        return true;
+    }
+
+    std::ostream &err_;
+    Clock::time_point start_;
+    Clock::time_point last_;
+    bool writing_ = false;
+};
+
+int ExitCode(const ExportOutcome &outcome, std::ostream &err) {
+    switch (outcome.stop) {
+    case ExportStop::None: return kBatchWritten;
+    case ExportStop::CheckFailed: return kBatchStopped;
+    case ExportStop::NoFolder: err << outcome.message << " (--cartella)\n"; return kBatchStopped;
+    case ExportStop::FolderMissing:
+    case ExportStop::NoArchive: err << outcome.message << ": " << outcome.folder << "\n"; return kBatchStopped;
+    case ExportStop::Error: break;
+    }
     try {
-        const RunOutcome outcome = RunExport([&] { return open(archivePath); }, options.outputPath, callbacks);
-        return outcome == RunOutcome::Written ? kBatchWritten : kBatchStopped;
+        std::rethrow_exception(outcome.error);
     } catch (const AnswerMissing &e) {
         err << e.what() << "\n";
         return kBatchStopped;
     } catch (...) {
-        long number = 0;
-        std::string description;
-        text::DescribeError(std::current_exception(), number, description);
-        err << text::UnexpectedError(number, description) << "\n";
+        err << outcome.message << "\n";
         return kBatchError;
     }
 }
@@ -75,11 +81,17 @@ int Export(const BatchOptions &options, const std::string &settingsFolder, std::
 
 int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
              const ArchiveOpener &open) {
-    const int code = Export(options, settingsFolder, err, open);
-    // A script judges by the file too: after any stop none is left, not even
-    // one from an earlier run.
-    if (code != kBatchWritten) std::remove(options.outputPath.c_str());
-    return code;
+    ProgressLines lines(err);
+    ExportCallbacks callbacks;
+    callbacks.showError = [&err](const std::string &message) { err << PlainLines(message) << "\n"; };
+    callbacks.askQuestion = [&options](const std::string &) {
+        if (!options.reparto) throw AnswerMissing();
+        return *options.reparto;
+    };
+    callbacks.reading = [&lines](long rows, size_t done, size_t tables) { lines.Reading(rows, done, tables); };
+    callbacks.progress = [&lines](long done, long total) { lines.Writing(done, total); };
+    const std::string folder = options.folder ? *options.folder : settingsFolder;
+    return ExitCode(ExportFromFolder(folder, options.outputPath, callbacks, open), err);
 }
 
 } // namespace travaso

@@ -7,8 +7,8 @@
 //   64 wrong command line. After any stop no file stands at OUTPUT.
 #pragma once
 
-#include "exporter/Archive.h"
 #include "exporter/CommandLine.h"
+#include "exporter/ExportRun.h"
 
 #include <functional>
 #include <memory>
@@ -19,10 +19,9 @@ namespace travaso {
 
 enum BatchExit { kBatchWritten = 0, kBatchStopped = 1, kBatchError = 2, kBatchWrongCommandLine = 64 };
 
-using ArchiveOpener = std::function<std::unique_ptr<archive::Database>(const std::string &path)>;
-
 // Runs the export; `settingsFolder` is Velmo's folder from its settings,
-// used when --cartella is absent.
+// used when --cartella is absent. While it runs, a progress line every few
+// seconds goes to `err`.
 int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
              const ArchiveOpener &open = &archive::Database::Open);
 

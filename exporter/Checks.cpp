@@ -1,4 +1,5 @@
 // The checks made before anything is written, and the department question.
+#include "exporter/ArchiveErrors.h"
 #include "exporter/Encoding.h"
 #include "exporter/Exporter.h"
 #include "exporter/Messages.h"
@@ -18,6 +19,11 @@ bool Exporter::ArchiveIsUpToDate() {
         auto rs = db_.OpenRecordset("SELECT NoteInBolla FROM CliFor WHERE idCliFor = -1", RecordsetKind::Snapshot);
         rs->Close();
         return true;
+    } catch (const archive::ArchiveError &e) {
+        // A damaged archive is not an outdated one: its own error says which table.
+        if (e.Number() == archive::kErrCorrupt) throw;
+        ShowError(text::kArchiveOutdated);
+        return false;
     } catch (const std::exception &) {
         ShowError(text::kArchiveOutdated);
         return false;
@@ -110,6 +116,9 @@ bool Exporter::AskCollocazioneAsReparto() {
             condition = LocationLooksLikeReparto(location);
         }
         rs->Close();
+    } catch (const archive::ArchiveError &e) {
+        if (e.Number() == archive::kErrCorrupt) throw;
+        return false;
     } catch (const std::exception &) {
         return false;
     }

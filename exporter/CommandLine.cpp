@@ -39,10 +39,10 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string> &ar
             const std::string &value = arguments[++i];
             if (a == "--cartella") {
                 options.folder = value;
-            } else if (value == "si" || value == "no") {
-                options.reparto = value == "si";
+            } else if (value == "si" || value == "sì" || value == "no") {
+                options.reparto = value != "no";
             } else {
-                error = "L'opzione --reparto vuole si oppure no, non \"" + value + "\"";
+                error = "L'opzione --reparto vuole si (o sì) oppure no, non \"" + value + "\"";
                 return std::nullopt;
             }
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {

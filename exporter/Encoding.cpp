@@ -1,25 +1,15 @@
 // UTF-8 to Windows-1252.
 #include "exporter/Encoding.h"
 
+#include "exporter/Windows1252.h"
+
 #include <cstdint>
 
 namespace travaso {
 
 namespace {
 
-// The characters of bytes 0x80 to 0x9F; 0 where Windows-1252 defines none.
-const char32_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-char ByteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == c) return static_cast<char>(0x80 + i);
-    return '?';
-}
+char ByteOf(char32_t c) { return static_cast<char>(cp1252::FromUnicode(c).value_or('?')); }
 
 // Decodes one code point at text[i]; advances i. Returns U+FFFD for an
 // invalid sequence (one byte consumed).

@@ -20,6 +20,7 @@ private:
 
 // Error numbers of the exporter's own failures.
 enum ErrorNumber : long {
+    kErrTypeMismatch = 13,
     kErrInvalidUseOfNull = 94,
     kErrDiskFull = 61,
     kErrDeviceIo = 57,

@@ -2,6 +2,7 @@
 // one generic routine from its table of values.
 #include "exporter/Exporter.h"
 
+#include "exporter/ExportError.h"
 #include "exporter/InterchangeFile.h"
 #include "exporter/ValueWriter.h"
 
@@ -144,7 +145,10 @@ long Exporter::TableRecordCount(const std::string &table) {
 
 void Exporter::CountTotalRecords() {
     long total = 0;
-    for (size_t i = 0; i < kCountedTableCount; ++i) total += TableRecordCount(kCountedTables[i]);
+    for (size_t i = 0; i < kCountedTableCount; ++i) {
+        total += TableRecordCount(kCountedTables[i]);
+        if (callbacks_.reading) callbacks_.reading(total, i + 1, kCountedTableCount);
+    }
     totalRecords_ = total;
 }
 
@@ -196,6 +200,10 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
                 else
                     value = rs->Field(entry.column);
                 if (entry.rule == Rule::ExportedIdsOnly) value = ValidCondPag(value);
+                if (!value.isNull && !KindAccepts(entry.kind, value.type))
+                    throw ExportError(kErrTypeMismatch, std::string("Tipo non corrispondente: la colonna ") + entry.column +
+                                                            " della tabella " + section.name + " è di tipo " +
+                                                            jet::JetTypeName(value.type) + " (" + section.writer + ")");
                 const bool memo = entry.kind == Kind::Memo;
                 WriteValue(file, value, memo);
                 if (memo) file.WriteLine(kMemoTerminator);

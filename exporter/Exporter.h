@@ -1,7 +1,7 @@
 // The exporter's run without its window: the checks, the question, the
 // total line, the Reparto flag line and the 36 sections written into the
-// interchange file. The window (or the batch runner) supplies three small
-// callbacks: the progress step, the error box of a failed check and the
+// interchange file. The window (or the batch runner) supplies small
+// callbacks: the progress steps, the error box of a failed check and the
 // Yes/No question. Errors are not caught here: ArchiveError, ExportError and
 // whatever a callback throws travel to the caller, and the file being
 // written is then removed (InterchangeFile).
@@ -23,6 +23,9 @@ class InterchangeFile;
 struct ExportCallbacks {
     // Called every 100 records with the records done and the total line's value.
     std::function<void(long done, long total)> progress;
+    // Called while the total is counted, after each counted table is read:
+    // the rows counted so far, the tables read and the tables to read.
+    std::function<void(long rows, size_t tablesDone, size_t tables)> reading;
     // Shows the text of a failed check.
     std::function<void(const std::string &text)> showError;
     // Asks a Yes/No question; true for Yes.
@@ -36,6 +39,7 @@ public:
     Exporter &operator=(const Exporter &) = delete;
 
     // The checks, each true when it passes; a failing one has shown its text.
+    // A damaged archive is an error, not a failed check.
     bool ArchiveIsUpToDate();
     bool CheckDuplicateSuppliers();
     bool CheckFattAccDestinations();
@@ -43,7 +47,8 @@ public:
     bool RunChecks();
     // True when the user agrees that locations carry department numbers;
     // asks only when some location of one or two characters has a numeric
-    // value above zero. Archive errors give false without asking.
+    // value above zero. Archive errors give false without asking, except a
+    // damaged archive, which is an error.
     bool AskCollocazioneAsReparto();
 
     // Writes the whole interchange file at `outputPath`: total line, Reparto

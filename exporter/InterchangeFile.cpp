@@ -2,6 +2,7 @@
 #include "exporter/InterchangeFile.h"
 
 #include "exporter/ExportError.h"
+#include "exporter/Platform.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +54,7 @@ InterchangeFile::InterchangeFile(std::string path) : path_(std::move(path)) {
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0) throw FileError(errno, "Impossibile creare il file", path_);
     tempPath_ = name.data();
+    RemoveOnSignal(tempPath_);
     // mkstemp gives 0600; the finished file gets the mode of any new file.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -61,6 +63,7 @@ InterchangeFile::InterchangeFile(std::string path) : path_(std::move(path)) {
 }
 
 InterchangeFile::~InterchangeFile() {
+    RemoveOnSignal({});
     if (fd_ >= 0) ::close(fd_);
     if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
@@ -93,6 +96,7 @@ void InterchangeFile::Commit() {
     if (::close(fd) != 0) throw FileError(errno, "Impossibile chiudere il file", path_);
     if (::rename(tempPath_.c_str(), path_.c_str()) != 0) throw FileError(errno, "Impossibile creare il file", path_);
     committed_ = true;
+    RemoveOnSignal({});
 }
 
 } // namespace travaso

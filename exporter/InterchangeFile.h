@@ -2,7 +2,8 @@
 // at all: the lines go to a temporary file in the same folder, which Commit
 // closes and renames to the final path. Until then nothing stands at the
 // final path, and a file abandoned without Commit (an error, a stop) is
-// removed by the destructor. Every failed write, flush, close or rename
+// removed by the destructor, or by a terminating signal (exporter/Platform.h).
+// Every failed write, flush, close or rename
 // raises ExportError.
 #pragma once
 

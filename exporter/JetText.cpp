@@ -1,19 +1,13 @@
 // Jet text bytes to UTF-8.
 #include "exporter/JetText.h"
 
+#include "exporter/Windows1252.h"
+
 #include <cstdint>
 
 namespace archive {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves
-// undefined keep their own code point, as Windows converts them.
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 void AppendUtf8(uint32_t cp, std::string &out) {
     if (cp < 0x80) {
@@ -61,7 +55,7 @@ void DecodeJetText(JetVersion version, const unsigned char *bytes, size_t size, 
             if (c < 0x80)
                 out += static_cast<char>(c);
             else
-                AppendUtf8(c < 0xA0 ? kCp1252High[c - 0x80] : c, out);
+                AppendUtf8(cp1252::ToUnicode(c), out);
         }
         return;
     }

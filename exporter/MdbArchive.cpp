@@ -65,6 +65,12 @@ uint32_t Le32(const unsigned char *p) {
 
 std::string Quoted(const std::string &path) { return "'" + path + "'"; }
 
+// The library's captured lines, on their own lines after a description.
+std::string WithLibraryText(const std::string &description, const LibraryOutput &output) {
+    const std::string text = output.Text();
+    return text.empty() ? description : description + "\n" + text;
+}
+
 // Checks the file before libmdb sees it (libmdb would look the name up along
 // MDBPATH, and says little about what is wrong); returns its Jet kind.
 JetKind CheckFile(const std::string &path, unsigned long &pageCount) {
@@ -105,15 +111,12 @@ JetKind CheckFile(const std::string &path, unsigned long &pageCount) {
 MdbArchive::MdbArchive(const std::string &path) {
     JetKind kind = CheckFile(path, pageCount_);
     version_ = kind.version;
-    mdb_ = mdb_open(path.c_str(), MDB_NOFLAGS);
+    LibraryOutput output;
+    mdb_.reset(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!mdb_)
-        throw ArchiveError(kErrCorrupt, "The archive " + Quoted(path) + " is damaged: its first page cannot be read.");
-    try {
-        ReadCatalog();
-    } catch (...) {
-        mdb_close(mdb_);
-        throw;
-    }
+        throw ArchiveError(kErrCorrupt, WithLibraryText("The archive " + Quoted(path) +
+                                                            " is damaged: its first page cannot be read.", output));
+    ReadCatalog();
 }
 
 // The catalog is the table MSysObjects, whose definition is always on page 2:
@@ -123,13 +126,15 @@ MdbArchive::MdbArchive(const std::string &path) {
 // loops without end on some damaged ones; the properties are not needed.
 void MdbArchive::ReadCatalog() {
     catalogEntry_.reset(new MdbCatalogEntry());
-    catalogEntry_->mdb = mdb_;
+    catalogEntry_->mdb = mdb_.get();
     catalogEntry_->object_type = MDB_TABLE;
     catalogEntry_->table_pg = kCatalogPage;
     std::snprintf(catalogEntry_->object_name, sizeof catalogEntry_->object_name, "%s", kCatalogTable);
-    MdbTableDef *table = mdb_read_table(catalogEntry_.get());
-    if (!table) throw ArchiveError(kErrCorrupt, "The archive is damaged: its catalog cannot be read.");
-    MdbTableReader catalog(mdb_, table, version_, pageCount_, kCatalogTable);
+    auto output = std::make_unique<LibraryOutput>();
+    MdbTableDefPtr table(mdb_read_table(catalogEntry_.get()));
+    if (!table)
+        throw ArchiveError(kErrCorrupt, WithLibraryText("The archive is damaged: its catalog cannot be read.", *output));
+    MdbTableReader catalog(mdb_.get(), std::move(table), version_, pageCount_, kCatalogTable, std::move(output));
     int id = -1, name = -1, type = -1, flags = -1;
     const auto &columns = catalog.Columns();
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -145,7 +150,7 @@ void MdbArchive::ReadCatalog() {
     while (catalog.Next(row)) {
         if (row[type].isNull || (row[type].integer & 0x7F) != MDB_TABLE || row[id].isNull || row[name].isNull) continue;
         auto entry = std::make_unique<MdbCatalogEntry>();
-        entry->mdb = mdb_;
+        entry->mdb = mdb_.get();
         entry->object_type = MDB_TABLE;
         entry->table_pg = static_cast<unsigned long>(row[id].integer) & 0x00FFFFFF;
         entry->flags = row[flags].isNull ? 0 : static_cast<int>(row[flags].integer);
@@ -158,8 +163,6 @@ void MdbArchive::ReadCatalog() {
     }
 }
 
-MdbArchive::~MdbArchive() { mdb_close(mdb_); }
-
 std::string MdbArchive::FindTable(const std::string &name) const {
     for (const auto &t : tableNames_)
         if (strcasecmp(t.c_str(), name.c_str()) == 0) return t;
@@ -169,23 +172,24 @@ std::string MdbArchive::FindTable(const std::string &name) const {
 std::unique_ptr<MdbTableReader> MdbArchive::OpenTable(const std::string &name) {
     for (size_t i = 0; i < tableNames_.size(); ++i) {
         if (tableNames_[i] != name) continue;
-        MdbTableDef *table = mdb_read_table(entries_[i].get());
+        auto output = std::make_unique<LibraryOutput>();
+        MdbTableDefPtr table(mdb_read_table(entries_[i].get()));
         if (!table)
-            throw ArchiveError(kErrCorrupt, "The archive is damaged: the definition of table " + Quoted(name) +
-                                                " cannot be read.");
-        return std::unique_ptr<MdbTableReader>(new MdbTableReader(mdb_, table, version_, pageCount_, name));
+            throw ArchiveError(kErrCorrupt,
+                               WithLibraryText("The archive is damaged: the definition of table " + Quoted(name) +
+                                                   " cannot be read.", *output),
+                               name);
+        return std::unique_ptr<MdbTableReader>(
+            new MdbTableReader(mdb_.get(), std::move(table), version_, pageCount_, name, std::move(output)));
     }
     throw ArchiveError(kErrNoSuchTable, "The archive has no table " + Quoted(name) + ".");
 }
 
-MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDef *table, JetVersion version, unsigned long pageCount,
-                               const std::string &name)
-    : mdb_(mdb), table_(table), version_(version), pageCount_(pageCount), name_(name) {
-    if (!mdb_read_columns(table_) || table_->num_cols == 0) {
-        mdb_free_tabledef(table_);
-        throw ArchiveError(kErrCorrupt, "The archive is damaged: the columns of table " + Quoted(name) +
-                                            " cannot be read.");
-    }
+MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDefPtr table, JetVersion version, unsigned long pageCount,
+                               const std::string &name, std::unique_ptr<LibraryOutput> output)
+    : output_(std::move(output)), mdb_(mdb), table_(std::move(table)), version_(version), pageCount_(pageCount),
+      name_(name) {
+    if (!mdb_read_columns(table_.get()) || table_->num_cols == 0) Damaged("its columns cannot be read");
     for (unsigned i = 0; i < table_->num_cols; ++i) {
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table_->columns, i));
         for (const auto &t : kColumnTypes) {
@@ -199,23 +203,19 @@ MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDef *table, JetVersion ve
     }
     fields_.resize(table_->num_cols);
     // libmdb reads the first byte of the page map without looking (an empty map crashes it).
-    if (!table_->usage_map || table_->map_sz < 1) {
-        mdb_free_tabledef(table_);
-        throw ArchiveError(kErrCorrupt, "The archive is damaged: table " + Quoted(name) + " has no page map.");
-    }
-    mdb_rewind_table(table_);
+    if (!table_->usage_map || table_->map_sz < 1) Damaged("it has no page map");
+    mdb_rewind_table(table_.get());
 }
 
-MdbTableReader::~MdbTableReader() { mdb_free_tabledef(table_); }
-
 void MdbTableReader::Damaged(const std::string &what) const {
-    throw ArchiveError(kErrCorrupt, "The archive is damaged: table '" + name_ + "', " + what + ".");
+    throw ArchiveError(kErrCorrupt, WithLibraryText("The archive is damaged: table '" + name_ + "', " + what + ".", *output_),
+                       name_);
 }
 
 std::vector<std::string> MdbTableReader::PrimaryKey() {
     std::vector<std::string> names;
     // libmdb 1.0 returns nothing from mdb_read_indices; the indices are in the table.
-    if (!table_->indices) mdb_read_indices(table_);
+    if (!table_->indices) mdb_read_indices(table_.get());
     if (!table_->indices) return names;
     const MdbIndex *primary = nullptr;
     for (unsigned i = 0; i < table_->indices->len; ++i) {
@@ -265,14 +265,18 @@ void MdbTableReader::ReadMemo(int start, int length, std::string &bytes) {
 }
 
 bool MdbTableReader::Next(std::vector<Value> &row) {
-    if (!mdb_fetch_row(table_)) {
-        // libmdb ends a table quietly at a page it cannot read; the table's
-        // definition says how many rows there are.
+    if (!mdb_fetch_row(table_.get())) {
+        // libmdb ends a table at a page it cannot read, printing a line or
+        // not; the table's definition says how many rows there are.
         if (rowsRead_ < table_->num_rows)
             Damaged(std::to_string(table_->num_rows) + " rows expected, " + std::to_string(rowsRead_) + " readable");
+        if (!output_->Text().empty()) Damaged("the archive library reported damaged data");
         return false;
     }
-    if (++rowsRead_ > (pageCount_ + 1) * 1000) Damaged("it holds more rows than the file can");
+    // A damaged page can also make libmdb return rows that are not there.
+    if (++rowsRead_ > table_->num_rows)
+        Damaged(std::to_string(table_->num_rows) + " rows expected, more returned");
+    if (rowsRead_ > (pageCount_ + 1) * 1000) Damaged("it holds more rows than the file can");
     const unsigned char *page = mdb_->pg_buf;
     const long pageSize = mdb_->fmt->pg_size;
     bool cracked = false;
@@ -297,7 +301,7 @@ bool MdbTableReader::Next(std::vector<Value> &row) {
                     size_t rowSize = 0;
                     // Fills one field per table column, in the table's column order.
                     if (mdb_find_row(mdb_, table_->cur_row - 1, &rowStart, &rowSize) != 0 ||
-                        mdb_crack_row(table_, rowStart & kOffsetMask, rowSize, fields_.data()) < 0)
+                        mdb_crack_row(table_.get(), rowStart & kOffsetMask, rowSize, fields_.data()) < 0)
                         Damaged("a row cannot be read");
                     cracked = true;
                 }

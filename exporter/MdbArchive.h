@@ -5,12 +5,16 @@
 // an empty text, texts decoded to UTF-8 whatever the environment says).
 //
 // Every failure throws ArchiveError. A damaged file is caught where libmdb
-// reports it; libmdb may still crash on some damaged files, which is why the
-// archive is read in a process of its own (the exporter).
+// reports it: a call that fails, a table that yields fewer or more rows than
+// its definition counts, or a line the library prints about what it read
+// (captured, never shown raw; it ends the description of the error). libmdb
+// may still crash on some damaged files, which is why the archive is read in
+// a process of its own (the exporter).
 #pragma once
 
 #include "exporter/Archive.h"
 #include "exporter/JetText.h"
+#include "exporter/LibraryOutput.h"
 
 #include <glib.h> // before mdbtools.h, which wraps its includes in extern "C"
 #include <mdbtools.h>
@@ -29,12 +33,21 @@ struct ArchiveColumn {
 
 class MdbTableReader;
 
+// libmdb's handles, released by their owners.
+struct MdbHandleCloser {
+    void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
+};
+struct MdbTableDefFreer {
+    void operator()(MdbTableDef *table) const { mdb_free_tabledef(table); }
+};
+using MdbHandlePtr = std::unique_ptr<MdbHandle, MdbHandleCloser>;
+using MdbTableDefPtr = std::unique_ptr<MdbTableDef, MdbTableDefFreer>;
+
 class MdbArchive {
 public:
     // Opens the file read-only and reads its catalog; ArchiveError when the
     // file is missing, unreadable, not a Jet archive or damaged.
     explicit MdbArchive(const std::string &path);
-    ~MdbArchive();
     MdbArchive(const MdbArchive &) = delete;
     MdbArchive &operator=(const MdbArchive &) = delete;
 
@@ -47,7 +60,7 @@ public:
     std::unique_ptr<MdbTableReader> OpenTable(const std::string &name);
 
 private:
-    MdbHandle *mdb_ = nullptr;
+    MdbHandlePtr mdb_;
     JetVersion version_ = JetVersion::Jet4;
     std::vector<std::string> tableNames_;
     void ReadCatalog();
@@ -59,7 +72,6 @@ private:
 
 class MdbTableReader {
 public:
-    ~MdbTableReader();
     MdbTableReader(const MdbTableReader &) = delete;
     MdbTableReader &operator=(const MdbTableReader &) = delete;
 
@@ -74,13 +86,15 @@ public:
 
 private:
     friend class MdbArchive;
-    MdbTableReader(MdbHandle *mdb, MdbTableDef *table, JetVersion version, unsigned long pageCount,
-                   const std::string &name);
+    // `output` captures the library's lines from before the definition was read.
+    MdbTableReader(MdbHandle *mdb, MdbTableDefPtr table, JetVersion version, unsigned long pageCount,
+                   const std::string &name, std::unique_ptr<LibraryOutput> output);
     void ReadMemo(int start, int length, std::string &bytes);
     [[noreturn]] void Damaged(const std::string &what) const;
 
-    MdbHandle *mdb_;     // owned by the archive
-    MdbTableDef *table_; // owned here
+    std::unique_ptr<LibraryOutput> output_;
+    MdbHandle *mdb_; // owned by the archive
+    MdbTableDefPtr table_;
     JetVersion version_;
     unsigned long pageCount_;
     std::string name_;

@@ -2,7 +2,10 @@
 #include "exporter/Messages.h"
 
 #include "exporter/Archive.h"
+#include "exporter/ArchiveErrors.h"
 #include "exporter/ExportError.h"
+
+#include <cmath>
 
 namespace travaso::text {
 
@@ -51,12 +54,13 @@ std::string UnexpectedError(long number, const std::string &description) {
            " descrizione dell'errore:\n\n" + description;
 }
 
-void DescribeError(const std::exception_ptr &error, long &number, std::string &description) {
+void DescribeError(const std::exception_ptr &error, long &number, std::string &description, std::string *table) {
     try {
         std::rethrow_exception(error);
     } catch (const archive::ArchiveError &e) {
         number = e.Number();
         description = e.Description();
+        if (table) *table = e.Table();
     } catch (const ExportError &e) {
         number = e.Number();
         description = e.what();
@@ -70,6 +74,72 @@ void DescribeError(const std::exception_ptr &error, long &number, std::string &d
         number = 0;
         description = "Errore sconosciuto";
     }
+}
+
+namespace {
+
+// The failures a user can mend: what happened and what to do.
+struct UserCase {
+    long number;
+    const char *line;
+};
+const UserCase kUserCases[] = {
+    {archive::kErrFileNotFound,
+     "L'archivio di Velmo (Quarvo.mdb) non è stato trovato. Verificare la cartella di installazione di Velmo e "
+     "ripetere l'esportazione."},
+    {archive::kErrNotJet,
+     "Il file Quarvo.mdb non è un archivio di Velmo leggibile (si leggono gli archivi di Access 97-2003). Verificare "
+     "la cartella di installazione di Velmo e ripetere l'esportazione."},
+    {archive::kErrCorrupt,
+     "L'archivio di Velmo è danneggiato. Eseguire con Velmo una manutenzione archivi (o ripristinare una copia di "
+     "sicurezza dell'archivio) e ripetere l'esportazione."},
+    {archive::kErrCannotOpen,
+     "Impossibile leggere l'archivio di Velmo. Verificare di avere il permesso di leggerlo e che sia un file, poi "
+     "ripetere l'esportazione."},
+    {archive::kErrWorkDatabase,
+     "Impossibile preparare la copia di lavoro dell'archivio (disco pieno o memoria esaurita). Liberare spazio nella "
+     "cartella temporanea e ripetere l'esportazione."},
+    {kErrDiskFull,
+     "Il disco è pieno: il file dei dati da trasferire non può essere scritto. Liberare spazio sul disco e ripetere "
+     "l'esportazione."},
+    {kErrFileAccess,
+     "Permesso negato: il file dei dati da trasferire non può essere scritto. Verificare i permessi della cartella e "
+     "ripetere l'esportazione."},
+    {kErrPathNotFound,
+     "La cartella in cui scrivere il file dei dati da trasferire non esiste. Verificare il percorso e ripetere "
+     "l'esportazione."},
+    {kErrDeviceIo,
+     "Errore di lettura o scrittura sul disco. Verificare il disco e ripetere l'esportazione."},
+};
+
+} // namespace
+
+std::string ErrorMessage(const std::exception_ptr &error) {
+    long number = 0;
+    std::string description, table;
+    DescribeError(error, number, description, &table);
+    for (const auto &c : kUserCases) {
+        if (c.number != number) continue;
+        std::string line = c.line;
+        if (number == archive::kErrCorrupt && !table.empty())
+            line = "L'archivio di Velmo è danneggiato nella tabella " + table + line.substr(line.find('.'));
+        return line + "\n\nDettagli tecnici: errore n. " + std::to_string(number) + "\n" + description;
+    }
+    return UnexpectedError(number, description);
+}
+
+std::string BatchProgress(long done, long total, double seconds) {
+    const double rate = seconds > 0 ? done / seconds : 0;
+    std::string line = "Esportazione: " + std::to_string(done) + " record su circa " + std::to_string(total) + ", " +
+                       std::to_string(std::lround(rate)) + " record al secondo";
+    if (rate > 0 && total > done)
+        line += ", circa " + std::to_string(std::lround((total - done) / rate)) + " secondi alla fine";
+    return line;
+}
+
+std::string BatchReading(long rows, size_t tablesDone, size_t tables) {
+    return "Lettura dell'archivio: " + std::to_string(rows) + " record letti, tabella " + std::to_string(tablesDone) +
+           " di " + std::to_string(tables);
 }
 
 } // namespace travaso::text

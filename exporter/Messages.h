@@ -32,7 +32,22 @@ std::string Progress(long done, long total);
 std::string UnexpectedError(long number, const std::string &description);
 
 // The number and description of a caught exception (archive errors and the
-// exporter's own carry a number; any other gets 0).
-void DescribeError(const std::exception_ptr &error, long &number, std::string &description);
+// exporter's own carry a number; any other gets 0), and the archive table it
+// concerns when it names one.
+void DescribeError(const std::exception_ptr &error, long &number, std::string &description,
+                   std::string *table = nullptr);
+
+// The message of an error for the user: for the failures a user can mend
+// (archive missing, not an Access archive, damaged, unreadable; disk full,
+// permission denied, folder missing), first a line in Italian saying what
+// happened and what to do, then the technical text (the number and the
+// description, with the archive library's lines); for any other error the
+// message of UnexpectedError.
+std::string ErrorMessage(const std::exception_ptr &error);
+
+// "Esportazione: N record su circa T, R record al secondo, circa S secondi alla fine".
+std::string BatchProgress(long done, long total, double seconds);
+// "Lettura dell'archivio: N record letti, tabella I di T".
+std::string BatchReading(long rows, size_t tablesDone, size_t tables);
 
 } // namespace travaso::text

@@ -2,6 +2,9 @@
 // read side by side with the interchange file's description.
 #include "exporter/Sections.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace travaso {
 
 namespace {
@@ -181,6 +184,21 @@ const ValueSpec kPrimanotaMovimenti[] = {
 
 const ValueSpec kProgrDocumenti[] = {{"Anno", I}, {"TipoDocumento", T}, {"Progressivo", I}};
 
+// The Jet types each kind accepts.
+struct Accepted {
+    Kind kind;
+    std::initializer_list<jet::JetType> types;
+};
+using J = jet::JetType;
+const Accepted kAccepted[] = {
+    {Kind::Integer, {J::Byte, J::Integer, J::Long}},
+    {Kind::Real, {J::Byte, J::Integer, J::Long, J::Currency, J::Single, J::Double}},
+    {Kind::Date, {J::DateTime}},
+    {Kind::Text, {J::Text, J::Memo}},
+    {Kind::Flag, {J::Text, J::Memo}},
+    {Kind::Memo, {J::Text, J::Memo}},
+};
+
 template <size_t N>
 constexpr SectionSpec Section(const char *name, const char *writer, const char *source, const ValueSpec (&values)[N],
                               Special special = Special::None) {
@@ -193,6 +211,12 @@ constexpr SectionSpec Rows(const char *name, const char *headerTable, const Valu
 }
 
 } // namespace
+
+bool KindAccepts(Kind kind, jet::JetType type) {
+    for (const auto &a : kAccepted)
+        if (a.kind == kind) return std::find(a.types.begin(), a.types.end(), type) != a.types.end();
+    return true; // Any
+}
 
 const SectionSpec kSections[] = {
     Section("TabellaAspettoBeni", "ExportTabellaAspettoBeni", "SELECT * FROM TabellaAspettoBeni", kTabellaAspettoBeni),

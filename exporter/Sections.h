@@ -5,6 +5,8 @@
 // it in the exporter.
 #pragma once
 
+#include "exporter/JetTypes.h"
+
 #include <cstddef>
 #include <string>
 
@@ -14,6 +16,11 @@ namespace travaso {
 // the archive value's type (ValueWriter.h); Memo also makes the writer pass
 // the memo flag and write the terminator line after the value.
 enum class Kind { Integer, Real, Date, Text, Flag, Memo, Any };
+
+// Whether an archive value of that Jet type gives the line the importer
+// expects for the kind (a whole number for Integer, any number for Real, a
+// date for Date, a text for Text, Flag and Memo).
+bool KindAccepts(Kind kind, jet::JetType type);
 
 // How a value is taken from its field.
 enum class Rule {

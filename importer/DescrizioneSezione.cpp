@@ -70,15 +70,20 @@ bool LeggiMemo(LettoreInterscambio& file, std::string& memo)
 }
 
 std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione,
-                        std::vector<std::string>& righe)
+                        std::vector<std::string>& righe, std::vector<long long>* numeri)
 {
     righe.resize(sezione.NumeroValori);
+    if (numeri)
+        numeri->assign(sezione.NumeroValori, 0);
     for (std::size_t i = 0; i < sezione.NumeroValori; ++i) {
         const ValoreSezione& valore = sezione.Valori[i];
         std::string& riga = righe[i];
+        if (numeri)
+            (*numeri)[i] = file.RigheLette() + 1;
         if (valore.Tipo == Conversione::Memo) {
             if (!LeggiMemo(file, riga))
-                return std::string("il terminatore del memo ") + NomeValore(valore);
+                return PosizioneNelFile(file.RigheLette() + 1,
+                                        std::string("il terminatore del memo ") + NomeValore(valore), nullptr);
             continue;
         }
         if (!LeggeRiga(valore.Tipo)) {
@@ -86,9 +91,31 @@ std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sez
             continue;
         }
         if (!file.LeggiRiga(riga))
-            return std::string("il valore ") + NomeValore(valore);
+            return PosizioneNelFile(file.RigheLette() + 1, std::string("il valore ") + NomeValore(valore), nullptr);
         if (riga == TERMINATORE_MEMO)
-            return std::string("il valore ") + NomeValore(valore) + ", non il terminatore di un memo";
+            return PosizioneNelFile(file.RigheLette(), std::string("il valore ") + NomeValore(valore), &riga);
     }
     return std::string();
+}
+
+std::string PosizioneNelFile(long long riga, const std::string& atteso, const std::string* trovata)
+{
+    std::string testo = "Riga " + std::to_string(riga) + " del file: atteso " + atteso;
+    if (!trovata)
+        return testo + ", ma il file e' finito";
+    return testo + ", trovato \"" + TestoAccorciato(*trovata) + "\"";
+}
+
+std::string TestoAccorciato(const std::string& testo)
+{
+    constexpr std::size_t mostrati = 60;
+    std::string corto;
+    std::size_t caratteri = 0;
+    for (const char c : testo) {
+        const bool inizio = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (inizio && ++caratteri > mostrati)
+            return corto + "...";
+        corto.push_back(c == '\n' ? ' ' : c);
+    }
+    return corto;
 }

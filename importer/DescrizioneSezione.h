@@ -119,8 +119,17 @@ const char* NomeValore(const ValoreSezione& valore);
 bool LeggiMemo(LettoreInterscambio& file, std::string& memo);
 
 // Reads the lines of one record of `sezione` into `righe` (one element per
-// entry). Returns an empty text, or what was expected where the record could
-// not be read: the file ended, or the memo terminator stood where a value
-// line belongs.
+// entry) and, when `numeri` is given, the line number in the file where each
+// entry's value starts. Returns an empty text, or where the record could not
+// be read (as PosizioneNelFile tells it): the file ended, or the memo
+// terminator stood where a value line belongs.
 std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione,
-                        std::vector<std::string>& righe);
+                        std::vector<std::string>& righe, std::vector<long long>* numeri = nullptr);
+
+// "Riga N del file: atteso ATTESO, trovato "TROVATA"", or ", ma il file e'
+// finito" when `trovata` is null.
+std::string PosizioneNelFile(long long riga, const std::string& atteso, const std::string* trovata);
+
+// The text cut to its first 60 characters ("..." when cut), line feeds shown
+// as spaces, for messages.
+std::string TestoAccorciato(const std::string& testo);

@@ -1,6 +1,7 @@
 // The import run, from the checks of the archive folder to the success notice.
 #include "importer/EsecuzioneImportazione.h"
 
+#include "importer/CatalogoTessiro.h"
 #include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
 #include "importer/ImportazioneInOrdine.h"
@@ -143,6 +144,38 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
                                                             const std::string &cartellaArchivi,
                                                             const std::string &percorsoCopia,
                                                             RapportoMigrazione &rapporto) {
+    // The check pass: nothing in Tessiro is touched (no copy, no clean-up)
+    // until the whole file has been read and every value found storable.
+    const auto inizioControllo = std::chrono::steady_clock::now();
+    {
+        boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(impostazioni_, percorsoDatabase);
+        catalogo->Connect();
+        const CatalogoTessiro colonne = CatalogoTessiro::Leggi(*catalogo);
+        catalogo->Disconnect();
+        LettoreInterscambio controllato(fileScambio_);
+        controllo_ = ControllaInterscambio(controllato, &colonne);
+    }
+    const double secondiControllo = SecondiDa(inizioControllo);
+    rapporto.fasi.emplace_back("controllo del file", secondiControllo);
+    if (!controllo_.ErroreStruttura.empty())
+        throw ArrestoImportazione(controllo_.ErroreStruttura, 3);
+    if (controllo_.NonMemorizzabili.Totale > 0)
+        throw ArrestoImportazione("Il file da importare contiene " +
+                                      std::to_string(controllo_.NonMemorizzabili.Totale) +
+                                      " valori che Tessiro non puo' memorizzare; nulla e' stato modificato.\n" +
+                                      controllo_.NonMemorizzabili.Testo(),
+                                  3);
+    if (controllo_.Anomalie.Totale > 0) {
+        const std::string elenco = "Il file da importare contiene " + std::to_string(controllo_.Anomalie.Totale) +
+                                   " valori anomali, che verrebbero importati come indicato:\n" +
+                                   controllo_.Anomalie.Testo();
+        if (!interfaccia_.AccettaAnomalie || !interfaccia_.AccettaAnomalie(elenco)) {
+            rapporto.esito = elenco + "Anomalie non accettate: nulla e' stato modificato.";
+            return Esito::Interrotta;
+        }
+        rapporto.anomalie = controllo_.Anomalie.Testo();
+    }
+
     LettoreInterscambio file(fileScambio_);
     Importatore importatore(interfaccia_);
     importatore.LeggiTotaleRecord(file);
@@ -187,6 +220,10 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
     resoconto_.secondiEsportazione = rapporto.fasi.front().second;
     resoconto_.secondiImportazione = eseguita.secondiImportazione;
     resoconto_.secondiStatistiche = eseguita.secondiStatistiche;
+    resoconto_.secondiControllo = secondiControllo;
+    for (const Rilievo &anomalia : controllo_.Anomalie.Elenco)
+        resoconto_.anomalieAccettate.push_back(anomalia.Descrizione());
+    resoconto_.totaleAnomalieAccettate = controllo_.Anomalie.Totale;
     database.Disconnect();
     rapporto.esito = MESSAGGIO_SUCCESSO;
     rapporto.riepilogo = resoconto_.Testo();

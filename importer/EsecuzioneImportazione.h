@@ -8,6 +8,7 @@
 // (InterfacciaEsecuzione).
 #pragma once
 
+#include "importer/ControlloInterscambio.h"
 #include "importer/InterfacciaEsecuzione.h"
 #include "importer/RapportoMigrazione.h"
 #include "importer/Resoconto.h"
@@ -61,6 +62,9 @@ public:
     const std::string &CopiaSicurezza() const { return copia_; }
     const std::string &Rapporto() const { return rapporto_; }
 
+    // What the check pass of the last run found (the anomalies accepted among them).
+    const EsitoControllo &Controllo() const { return controllo_; }
+
     // Where the free space for the copy is read (the disk's by default).
     void ImpostaSpazioLibero(FunzioneSpazioLibero spazioLibero) { spazioLibero_ = std::move(spazioLibero); }
 
@@ -80,5 +84,6 @@ private:
     Resoconto resoconto_;
     std::string copia_;
     std::string rapporto_;
+    EsitoControllo controllo_;
     FunzioneSpazioLibero spazioLibero_;
 };

@@ -22,6 +22,10 @@ struct InterfacciaEsecuzione {
     // The progress range (the file's total line) and a new position to show.
     std::function<void(int totale)> ImpostaIntervallo;
     std::function<void(int posizione)> ImpostaPosizione;
+    // The check pass found anomalies, values the import stores otherwise than
+    // the file says (`elenco`: their count and list). True to import them so;
+    // false (or no callback) to stop with nothing touched.
+    std::function<bool(const std::string &elenco)> AccettaAnomalie;
     // From the connection on, the user sees that the program is busy until
     // the run returns or is left by an exception.
     std::function<void()> IniziaAttesa;

@@ -32,6 +32,7 @@ struct RigaResoconto {
 struct Resoconto {
     std::vector<RigaResoconto> righe;
     double secondiEsportazione = 0.0;
+    double secondiControllo = 0.0;  // the check pass over the whole file
     double secondiImportazione = 0.0;
     double secondiStatistiche = 0.0;
     // The anomalies accepted before the import (the first ones, one line

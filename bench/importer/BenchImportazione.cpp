@@ -1,16 +1,20 @@
-// Import benchmark: a generated interchange file imported into a fresh
-// Tessiro database, against the rate of a plain loop of prepared,
+// Import benchmark: a generated interchange file checked whole (the check
+// pass the run makes before touching Tessiro, with the catalogue) and then
+// imported into a fresh Tessiro database, against the rate of a plain loop of prepared,
 // parameterised INSERTs of the same rows through the Firebird client layer.
 //
 //   bench_importazione [records...]      (default: 50000 200000)
 //
 // Each size runs in a child process of its own, so its peak resident set
 // is its own. The table printed has, per size: records imported, seconds,
-// records per second, peak RSS; rows copied by the INSERT loop, its seconds
+// records per second, the check pass's seconds and its share of the import's
+// time, peak RSS (check pass and import); rows copied by the INSERT loop, its seconds
 // and rows per second; and the ratio of the two rates.
 #include "bench/importer/CopiaConInsert.h"
 #include "bench/importer/GeneraInterscambio.h"
 
+#include "importer/CatalogoTessiro.h"
+#include "importer/ControlloInterscambio.h"
 #include "importer/Importatore.h"
 #include "importer/ImportazioneInOrdine.h"
 #include "importer/LettoreInterscambio.h"
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,7 @@ void EseguiImportazione(Importatore& imp, LettoreInterscambio& file, const std::
 struct Misura {
     long record = 0;
     double secondi = 0;
+    double secondiControllo = 0;
     long rssKb = 0;
     long righeCopia = 0;
     double secondiCopia = 0;
@@ -61,6 +67,19 @@ Misura MisuraImportazione(long quanti)
     const std::string percorso = database.Folder() + "/NVbench.tmp";
     GeneraInterscambio(percorso, quanti);
 
+    {
+        const auto inizio = Orologio::now();
+        auto tessiro = NVDB::CreateDatabaseFirebird("", database.Path(), testsupport::kTestUser, "bench", "");
+        tessiro->Connect();
+        const CatalogoTessiro catalogo = CatalogoTessiro::Leggi(*tessiro);
+        tessiro->Disconnect();
+        LettoreInterscambio file(percorso);
+        const EsitoControllo esito = ControllaInterscambio(file, &catalogo);
+        m.secondiControllo = Secondi(inizio);
+        if (!esito.ErroreStruttura.empty() || esito.NonMemorizzabili.Totale > 0)
+            throw std::runtime_error("the generated file does not pass the check: " + esito.ErroreStruttura +
+                                     esito.NonMemorizzabili.Testo());
+    }
     {
         Importatore imp;
         LettoreInterscambio file(percorso);
@@ -87,8 +106,8 @@ int main(int argc, char** argv)
     if (misure.empty())
         misure = {50000, 200000};
 
-    std::printf("%9s %9s %10s %12s %10s %9s %10s %7s\n", "records", "import s", "records/s", "peak RSS MB",
-                "INSERTs", "INSERT s", "rows/s", "ratio");
+    std::printf("%9s %9s %10s %8s %7s %12s %10s %9s %10s %7s\n", "records", "import s", "records/s", "check s",
+                "check%", "peak RSS MB", "INSERTs", "INSERT s", "rows/s", "ratio");
     int esito = 0;
     for (const long quanti : misure) {
         int tubo[2];
@@ -99,7 +118,8 @@ int main(int argc, char** argv)
             close(tubo[0]);
             try {
                 const Misura m = MisuraImportazione(quanti);
-                dprintf(tubo[1], "%ld %f %ld %ld %f\n", m.record, m.secondi, m.rssKb, m.righeCopia, m.secondiCopia);
+                dprintf(tubo[1], "%ld %f %f %ld %ld %f\n", m.record, m.secondi, m.secondiControllo, m.rssKb,
+                        m.righeCopia, m.secondiCopia);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%ld records: %s\n", quanti, e.what());
                 _exit(1);
@@ -109,8 +129,8 @@ int main(int argc, char** argv)
         close(tubo[1]);
         Misura m;
         FILE* risultato = fdopen(tubo[0], "r");
-        const bool letta = std::fscanf(risultato, "%ld %lf %ld %ld %lf", &m.record, &m.secondi, &m.rssKb,
-                                       &m.righeCopia, &m.secondiCopia) == 5;
+        const bool letta = std::fscanf(risultato, "%ld %lf %lf %ld %ld %lf", &m.record, &m.secondi,
+                                       &m.secondiControllo, &m.rssKb, &m.righeCopia, &m.secondiCopia) == 6;
         std::fclose(risultato);
         int stato = 0;
         waitpid(figlio, &stato, 0);
@@ -120,8 +140,9 @@ int main(int argc, char** argv)
         }
         const double rateImport = m.record / m.secondi;
         const double rateInsert = m.righeCopia / m.secondiCopia;
-        std::printf("%9ld %9.1f %10.0f %12.1f %10ld %9.1f %10.0f %7.2f\n", m.record, m.secondi, rateImport,
-                    m.rssKb / 1024.0, m.righeCopia, m.secondiCopia, rateInsert, rateImport / rateInsert);
+        std::printf("%9ld %9.1f %10.0f %8.1f %6.1f%% %12.1f %10ld %9.1f %10.0f %7.2f\n", m.record, m.secondi,
+                    rateImport, m.secondiControllo, 100.0 * m.secondiControllo / m.secondi, m.rssKb / 1024.0,
+                    m.righeCopia, m.secondiCopia, rateInsert, rateImport / rateInsert);
         std::fflush(stdout);
     }
     return esito;

@@ -2,9 +2,8 @@
 #include "Form1.h"
 
 #include "VelmoSettings.h"
-#include "exporter/Archive.h"
 #include "exporter/CommandLine.h"
-#include "exporter/Exporter.h"
+#include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"
 
@@ -15,7 +14,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace travaso {
@@ -27,11 +25,6 @@ wxString W(const std::string &utf8) { return wxString::FromUTF8(utf8.c_str()); }
 // The window's layout in twips; 15 twips make a pixel.
 wxPoint At(int left, int top) { return wxPoint(left / 15, top / 15); }
 wxSize Size(int width, int height) { return wxSize(width / 15, height / 15); }
-
-std::string PlainLines(std::string text) {
-    for (size_t p; (p = text.find("\r\n")) != std::string::npos;) text.erase(p, 1);
-    return text;
-}
 
 // The user closed the window while the file was being written.
 class RunClosed : public std::runtime_error {
@@ -97,20 +90,9 @@ void Form1::Progress(long done, long total) {
 
 void Form1::Command1_Click(wxCommandEvent &) {
     if (running_) return; // a second "Procedi" while the file is being written
-    std::string folder = txtDirectory->GetValue().utf8_string();
-    if (WithTrailingSeparator(folder) != folder) {
-        folder = WithTrailingSeparator(folder);
-        txtDirectory->SetValue(W(folder));
-    }
-    if (!DirExists(folder)) {
-        wxMessageBox(W(text::kFolderMissing), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
-        return;
-    }
-    const std::string archivePath = folder + text::kArchiveFileName;
-    if (!FileExists(archivePath)) {
-        wxMessageBox(W(text::kNoArchive), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
-        return;
-    }
+    const std::string typed = txtDirectory->GetValue().utf8_string();
+    const std::string folder = WithTrailingSeparator(typed);
+    if (folder != typed) txtDirectory->SetValue(W(folder));
 
     wxBeginBusyCursor();
     running_ = true;
@@ -122,34 +104,30 @@ void Form1::Command1_Click(wxCommandEvent &) {
         question.SetYesNoLabels(W("Sì"), W("No"));
         return question.ShowModal() == wxID_YES;
     };
-    RunOutcome outcome = RunOutcome::CheckFailed;
+    const ExportOutcome outcome = ExportFromFolder(folder, outputPath_, callbacks);
+    running_ = false;
+    while (wxIsBusy()) wxEndBusyCursor();
+    switch (outcome.stop) {
+    case ExportStop::None: Destroy(); return;
+    case ExportStop::CheckFailed: return;
+    case ExportStop::NoFolder:
+    case ExportStop::FolderMissing:
+    case ExportStop::NoArchive:
+        wxMessageBox(W(outcome.message), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    case ExportStop::Error: EndAfterError(outcome); return;
+    }
+}
+
+void Form1::EndAfterError(const ExportOutcome &outcome) {
     try {
-        outcome = RunExport([&] { return archive::Database::Open(archivePath); }, outputPath_, callbacks);
+        std::rethrow_exception(outcome.error);
     } catch (const RunClosed &) {
-        std::remove(outputPath_.c_str());
-        running_ = false;
-        if (wxIsBusy()) wxEndBusyCursor();
         Destroy();
         return;
     } catch (...) {
-        running_ = false;
-        EndAfterError(std::current_exception());
-        return;
     }
-    running_ = false;
-    if (wxIsBusy()) wxEndBusyCursor();
-    if (outcome == RunOutcome::Written) Destroy();
-}
-
-void Form1::EndAfterError(const std::exception_ptr &error) {
-    long number = 0;
-    std::string description;
-    text::DescribeError(error, number, description);
-    // The file is gone before the message shows: the run is over.
-    std::remove(outputPath_.c_str());
-    while (wxIsBusy()) wxEndBusyCursor();
-    wxMessageBox(W(text::UnexpectedError(number, description)), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION,
-                 this);
+    wxMessageBox(W(outcome.message), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
     Destroy();
 }
 

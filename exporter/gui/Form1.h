@@ -15,6 +15,8 @@ class wxTextCtrl;
 
 namespace travaso {
 
+struct ExportOutcome;
+
 class Form1 : public wxFrame {
 public:
     explicit Form1(const std::vector<std::string> &arguments);
@@ -27,7 +29,8 @@ private:
     void OnClose(wxCloseEvent &event);
     void ShowError(const std::string &text);
     void Progress(long done, long total);
-    void EndAfterError(const std::exception_ptr &error);
+    // Shows the error's message and ends; a run stopped by closing the window just ends.
+    void EndAfterError(const ExportOutcome &outcome);
 
     wxStaticText *Label1 = nullptr;
     wxStaticText *Label2 = nullptr;

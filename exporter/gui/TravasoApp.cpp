@@ -3,6 +3,7 @@
 #include "VelmoSettings.h"
 #include "exporter/BatchRun.h"
 #include "exporter/CommandLine.h"
+#include "exporter/Platform.h"
 
 #include <wx/app.h>
 
@@ -32,6 +33,9 @@ public:
 wxIMPLEMENT_APP_NO_MAIN(TravasoApp);
 
 int main(int argc, char **argv) {
+    // Started by the importer, which waits for the file: when it is gone,
+    // nobody will read the file.
+    travaso::EndWithParent();
     gArguments = Arguments(argc, argv);
     const std::vector<std::string> &arguments = gArguments;
     if (travaso::IsBatchCommandLine(arguments)) {

@@ -1,6 +1,7 @@
 // The main window's answers to the import run.
 #include "importer/gui/InterfacciaFinestra.h"
 
+#include "importer/gui/DialogoAnomalie.h"
 #include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
 
@@ -49,6 +50,13 @@ InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, std::unique_ptr<
         avanzamento->SetValue(posizione);
         avanzamento->Refresh(true);
         avanzamento->Update();
+    };
+    interfaccia.AccettaAnomalie = [](const std::string &elenco) {
+        const std::string::size_type finePrima = elenco.find('\n');
+        DialogoAnomalie dialogo(wxString::FromUTF8(elenco.substr(0, finePrima).c_str()) + "\n" +
+                                    Testo("Importarli comunque?"),
+                                wxString::FromUTF8(elenco.substr(finePrima + 1).c_str()));
+        return dialogo.ShowModal() == wxID_YES;
     };
     interfaccia.IniziaAttesa = [&attesa] {
         if (!attesa) attesa = std::make_unique<wxBusyCursor>();

@@ -24,8 +24,9 @@ namespace {
 constexpr int USCITA_ERRORE = 3;
 
 // The run's callbacks in a terminal: messages on the standard streams, the
-// exporter in its batch mode, a progress line at most every two seconds.
-InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
+// exporter in its batch mode, a progress line at most every two seconds,
+// anomalies accepted only when the command line says so.
+InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool accettaAnomalie) {
     struct Avanzamento {
         int totale = 0;
         std::chrono::steady_clock::time_point inizio, ultimaRiga;
@@ -47,6 +48,16 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
         std::cout << "Estrazione dei dati da Velmo..." << std::endl;
         return EseguiProgrammaEAttendi(programma, batch);
     };
+    interfaccia.AccettaAnomalie = [accettaAnomalie](const std::string &elenco) {
+        if (accettaAnomalie) {
+            std::cout << elenco << "Anomalie accettate con --accetta-anomalie." << std::endl;
+            return true;
+        }
+        std::cerr << elenco << "Nulla e' stato modificato. Per importarli comunque come indicato, ripetere "
+                               "l'importazione con l'opzione --accetta-anomalie."
+                  << std::endl;
+        return false;
+    };
     interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
         avanzamento->totale = totale;
         avanzamento->inizio = avanzamento->ultimaRiga = std::chrono::steady_clock::now();
@@ -64,8 +75,8 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto) {
 }
 
 [[noreturn]] void Uso(const char *motivo) {
-    std::cerr << motivo
-              << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no] [--verifica]"
+    std::cerr << motivo << "\nUso: importa_quarvo --batch [--cartella CARTELLA_ARCHIVI_TESSIRO] [--reparto si|no] "
+                 "[--accetta-anomalie] [--verifica]"
               << std::endl;
     std::exit(2);
 }
@@ -100,10 +111,13 @@ int EseguiModalitaBatch(int argc, char **argv) {
     std::string cartella;
     std::string reparto;
     bool cartellaData = false;
+    bool accettaAnomalie = false;
     bool verifica = false;
     for (int i = 2; i < argc; ++i) {
         const std::string opzione = argv[i];
-        if (opzione == "--verifica") {
+        if (opzione == "--accetta-anomalie") {
+            accettaAnomalie = true;
+        } else if (opzione == "--verifica") {
             verifica = true;
         } else if ((opzione == "--cartella" || opzione == "--reparto") && i + 1 < argc) {
             (opzione == "--cartella" ? cartella : reparto) = argv[++i];
@@ -124,7 +138,7 @@ int EseguiModalitaBatch(int argc, char **argv) {
         }
         if (!cartellaData) cartella = std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
 
-        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaTerminale(reparto),
+        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaTerminale(reparto, accettaAnomalie),
                                           programma.parent_path().string());
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();

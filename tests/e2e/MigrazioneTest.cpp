@@ -237,8 +237,9 @@ const std::set<std::string> MAGAZZINO_E_STAMPE = {"MAGAZZINO",          "MAG_BAR
 
 // A structure error in the interchange file (a stand-in exporter spoils the
 // name line of the articles' section in the real program's file): exit 3,
-// the first group committed, nothing of the warehouse group.
-TEST(Migrazione, StructureErrorKeepsTheCommittedGroups) {
+// the section and its line named, and nothing in Tessiro touched, not even
+// the groups before the warehouse.
+TEST(Migrazione, StructureErrorTouchesNothing) {
     Installazione inst(ArchivioPiccolo());
     inst.SostituisciTravaso("#!/bin/sh\n"
                             "# The real exporter, then the articles' section name spoiled.\n"
@@ -247,12 +248,10 @@ TEST(Migrazione, StructureErrorKeepsTheCommittedGroups) {
                             "sed -i 's/^Magazzino\\r$/Magazzin0\\r/' \"$file\"\n");
     const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3);
-    EXPECT_TRUE(Contiene(esito.errori, "Errore nella struttura del file da importare: Magazzino")) << esito.errori;
-    const auto differenze = Differenze(inst, ConfrontiPrimoGruppo());
-    EXPECT_TRUE(differenze.empty()) << Unite(differenze);
-    EXPECT_GT(Conta(inst, "CLI_FOR"), 0);
-    for (const char *tabella : {"MAGAZZINO", "MAG_BARCODE", "GIORNALE_MAGAZZINO", "STAMPA_PERSONALIZZATA",
-                                "TESTATA_FATTURE", "PRIMANOTA_DOCUMENTI", "PROGRESSIVI"})
+    EXPECT_TRUE(Contiene(esito.errori, "Errore nella struttura del file da importare: Magazzino\nRiga ")) << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, "atteso il nome della sezione Magazzino, trovato \"Magazzin0\"")) << esito.errori;
+    for (const char *tabella : {"TAB_IVA", "CLI_FOR", "MAGAZZINO", "MAG_BARCODE", "GIORNALE_MAGAZZINO",
+                                "STAMPA_PERSONALIZZATA", "TESTATA_FATTURE", "PRIMANOTA_DOCUMENTI", "PROGRESSIVI"})
         EXPECT_EQ(Conta(inst, tabella), 0) << tabella;
 }
 

@@ -4,6 +4,7 @@
 #include "exporter/Archive.h"
 #include "exporter/ArchiveErrors.h"
 #include "tests/exporter/TestArchive.h"
+#include "tests/exporter/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,41 @@ TEST(ArchiveErrors, DamagedStructureGivesAnErrorNotAHang) {
         std::string description;
         long number = OpenAndReadAll(path, &description);
         EXPECT_TRUE(number == archive::kErrCorrupt || number == archive::kErrNoSuchTable) << number << " " << description;
+    }
+}
+
+TEST(ArchiveErrors, DamagedTableIsNamedWithTheLibrarysLinesAndNothingIsPrinted) {
+    struct Case {
+        const char *name;
+        bool rowCount;
+        uint32_t count;
+        const char *inDescription;
+    } cases[] = {
+        // libmdb returns rows that its definition does not count.
+        {"more rows than counted", true, 100, "100 rows expected, more returned"},
+        // libmdb prints a warning, passes over the page and reads on.
+        {"page of another table", false, 0, "doesn't match"},
+    };
+    testarchive::TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(std::string(c.name) + ".mdb");
+        WriteSmallArchive(path);
+        testsupport::DamageTable(path, "Clienti", c.rowCount, c.count);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        try {
+            auto db = archive::Database::Open(path);
+            db->OpenRecordset("Clienti", archive::RecordsetKind::Table);
+            ADD_FAILURE() << "no error";
+        } catch (const archive::ArchiveError &e) {
+            EXPECT_EQ(e.Number(), archive::kErrCorrupt);
+            EXPECT_EQ(e.Table(), "Clienti");
+            EXPECT_NE(e.Description().find("table 'Clienti'"), std::string::npos) << e.Description();
+            EXPECT_NE(e.Description().find(c.inDescription), std::string::npos) << e.Description();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
 }
 

@@ -48,6 +48,10 @@ TEST(CommandLine, BatchOptions) {
     EXPECT_FALSE(o->folder);
     EXPECT_EQ(o->reparto, std::optional<bool>(false));
 
+    o = travaso::ParseBatchOptions({"--batch", "--reparto", "sì", "out.txt"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->reparto, std::optional<bool>(true));
+
     o = travaso::ParseBatchOptions({"--batch", "out.txt"}, error);
     ASSERT_TRUE(o);
     EXPECT_FALSE(o->reparto);

@@ -173,6 +173,33 @@ TEST(Exporter, NullOriginGoesToTheErrorPath) {
     EXPECT_THROW(Export(*db, {"PrimanotaDocumenti"}), travaso::ExportError);
 }
 
+TEST(Exporter, AValueOfAnotherTypeThanItsKindNamesTableAndColumn) {
+    struct Case {
+        const char *section;
+        size_t position;
+        Value value;
+        const char *column;
+    } cases[] = {
+        {"CondPag", 1, fake::Text("1"), "idCondPag"},      // an id that is a text
+        {"CondPag", 4, fake::Long(1), "FineMese1"},        // a flag that is a number
+        {"TabellaIVA", 3, fake::Text("22"), "Aliquota"},   // a rate that is a text
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        auto db = fake::Database::EmptyVelmoArchive();
+        SetSection(*db, c.section, {RowOf(travaso::FindSection(c.section)->valueCount, {{c.position, c.value}})});
+        try {
+            Export(*db, {c.section});
+            ADD_FAILURE() << "no error";
+        } catch (const travaso::ExportError &e) {
+            EXPECT_EQ(e.Number(), travaso::kErrTypeMismatch);
+            EXPECT_NE(std::string(e.what()).find(std::string("colonna ") + c.column + " della tabella " + c.section),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(Exporter, ProgressEveryHundredRecordsWithTotal) {
     auto db = fake::Database::EmptyVelmoArchive();
     std::vector<Row> rows(250, RowOf(2, {{1, fake::Long(1)}}));

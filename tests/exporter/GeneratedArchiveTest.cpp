@@ -242,15 +242,25 @@ TEST(GeneratedArchive, ErrorPathLeavesNoFile) {
     std::string err;
     // An output folder that does not exist.
     EXPECT_EQ(Batch(dir.Path(), dir.File("missing/out.txt"), false, err), travaso::kBatchError);
-    EXPECT_EQ(err.rfind(travaso::text::UnexpectedError(travaso::kErrPathNotFound, ""), 0), 0u) << err;
+    EXPECT_EQ(err.rfind("La cartella in cui scrivere il file dei dati da trasferire non esiste.", 0), 0u) << err;
+
+    // A damaged data page of one table: the run stops naming the table,
+    // with the archive library's own line, and leaves no file.
+    const std::string out = dir.File("out.txt");
+    std::ofstream(out) << "left by an earlier run";
+    testsupport::DamageTable(a.mdbPath, "CliFor", false);
+    EXPECT_EQ(Batch(dir.Path(), out, false, err), travaso::kBatchError);
+    EXPECT_NE(err.find("'CliFor'"), std::string::npos) << err;
+    EXPECT_NE(err.find("from map doesn't match"), std::string::npos) << err;
+    EXPECT_FALSE(testsupport::Exists(out));
+    EXPECT_EQ(testsupport::EntryCount(dir.Path()), 2u);
 
     // A damaged archive: the open fails after the folder tests passed (a
     // failure in the middle of the run is covered over the in-memory archive).
-    const std::string out = dir.File("out.txt");
     std::ofstream(out) << "left by an earlier run";
     ASSERT_EQ(::truncate(a.mdbPath.c_str(), 4096), 0);
     EXPECT_EQ(Batch(dir.Path(), out, false, err), travaso::kBatchError);
-    EXPECT_EQ(err.rfind("Si è verificato un errore imprevisto n. ", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("L'archivio di Velmo è danneggiato. ", 0), 0u) << err;
     EXPECT_FALSE(testsupport::Exists(out));
     EXPECT_EQ(testsupport::EntryCount(dir.Path()), 2u);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # importa_quarvo --batch without a display: a complete run exits 0 with the
 # data in Tessiro; a structure error exits 3 with its message on standard
-# error and keeps the first group committed; an exporter that writes nothing
-# exits 3 with its message and leaves the database untouched.
+# error and leaves the database untouched, the groups before it included; an
+# exporter that writes nothing exits 3 with its message and leaves the
+# database untouched.
 source "$(dirname "$0")/lib.sh"
 unset DISPLAY
 lay_out_installation
@@ -27,14 +28,16 @@ run_batch
 check_eq "exit code of a structure error" 3 "$CODE"
 grep -qx "Errore nella struttura del file da importare: Magazzino" "$WORK/err" ||
   fail "no structure message on stderr: $(cat "$WORK/err")"
-check_eq "first group committed before the structure error" "5|Pallet" \
-  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
+grep -qx "Riga 29 del file: atteso il nome della sezione Magazzino, trovato \"Magazino\"" "$WORK/err" ||
+  fail "no line number after the structure message: $(cat "$WORK/err")"
+check_eq "database untouched by the structure error" $'3|Sfuso à l\'euro €\n7|Scatola' \
+  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
 
 rm "$PREPARED"
 run_batch
 check_eq "exit code without exporter output" 3 "$CODE"
 grep -qx "Impossibile trovare il risultato della prima parte: non sono stati trovati i dati estratti da Velmo" \
   "$WORK/err" || fail "no message about the missing exporter output: $(cat "$WORK/err")"
-check_eq "database untouched without exporter output" "5|Pallet" \
-  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
+check_eq "database untouched without exporter output" $'3|Sfuso à l\'euro €\n7|Scatola' \
+  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
 echo "PASS"

@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# An engine error in the middle of a run (a duplicate key in the first
-# section) ends in the error dialog: "Copia" puts the report (title, version,
+# An engine error in the middle of a run (a trigger of the customer's
+# Tessiro rejects a row of the first section, which the check of the file
+# cannot foresee) ends in the error dialog: "Copia" puts the report (title, version,
 # date and time, then the error text) on the clipboard and confirms it in a
 # message box; "Chiudi" ends the program with exit code 3, and nothing of the
 # failed group is committed.
 source "$(dirname "$0")/lib.sh"
 lay_out_installation
 create_database
-prepare_interchange Magazzino "5|Pallet" "5|Doppione"
+prepare_interchange Magazzino "5|Pallet" "6|Rifiutato"
+isql-fb -q -user NORVALE "$DATABASE" <<'SQL'
+CREATE EXCEPTION RIFIUTATO 'Aspetto dei beni rifiutato';
+SET TERM ^ ;
+CREATE TRIGGER RIFIUTA FOR TAB_ASPETTO_BENI BEFORE INSERT AS
+BEGIN
+  IF (NEW.ID_RECORD = 6) THEN EXCEPTION RIFIUTATO;
+END^
+SET TERM ; ^
+SQL
 start_display
 start_program
 
@@ -34,8 +44,7 @@ first_line=$(head -n1 <<<"$report")
 [ "${BASH_REMATCH[1]}" == "$day_before" ] || [ "${BASH_REMATCH[1]}" == "$day_after" ] ||
   fail "date of the report: [${BASH_REMATCH[1]}], today is [$day_after]"
 text=$(tail -n +2 <<<"$report")
-[[ $text == 'violation of PRIMARY or UNIQUE KEY constraint "PK_TAB_ASPETTO_BENI" on table "TAB_ASPETTO_BENI"'* ]] ||
-  fail "error text of the report: [$text]"
+[[ $text == *"Aspetto dei beni rifiutato"* ]] || fail "error text of the report: [$text]"
 [[ $text == *"ORIGIN: "* ]] || fail "no origin in the error text: [$text]"
 [[ $report != *pivra* ]] || fail "the database password is in the report"
 

@@ -59,6 +59,8 @@ struct InterfacciaDiProva {
     int AvviiEsportatore = 0;
     int Range = -1;
     bool Attesa = false;
+    bool AccettaLeAnomalie = false;
+    std::vector<std::string> Anomalie; // each list the run asked about
 
     InterfacciaEsecuzione Callback() {
         InterfacciaEsecuzione interfaccia;
@@ -71,6 +73,10 @@ struct InterfacciaDiProva {
             return EseguiEsportatore(programma, argomenti);
         };
         interfaccia.ImpostaIntervallo = [this](int totale) { Range = totale; };
+        interfaccia.AccettaAnomalie = [this](const std::string &elenco) {
+            Anomalie.push_back(elenco);
+            return AccettaLeAnomalie;
+        };
         interfaccia.IniziaAttesa = [this] { Attesa = true; };
         return interfaccia;
     }
@@ -243,33 +249,93 @@ TEST_F(EsecuzioneImportazioneTest, SummaryIsReadBackFromTheDatabase) {
     database->Disconnect();
 }
 
-TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseKeepsTheFirstGroupCommitted) {
+TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseTouchesNothing) {
+    provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')"});
     Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}}, "Magazino");
     try {
         Esegui(Archivi.Folder());
         FAIL() << "the run must stop";
-    } catch (const ArrestoConCopia &arresto) {
-        const std::string testo = arresto.what();
-        EXPECT_EQ(testo.rfind("Errore nella struttura del file da importare: Magazzino\n\n", 0), 0u) << testo;
-        EXPECT_EQ(arresto.Copia(), Copia);
-        EXPECT_NE(testo.find("importa_quarvo --ripristina \"" + Copia + "\""), std::string::npos) << testo;
+    } catch (const ArrestoImportazione &arresto) {
+        EXPECT_STREQ(arresto.what(), "Errore nella struttura del file da importare: Magazzino\n"
+                                     "Riga 29 del file: atteso il nome della sezione Magazzino, trovato \"Magazino\"");
+        EXPECT_EQ(arresto.CodiceUscita(), 3);
     }
-    EXPECT_TRUE(std::filesystem::exists(Copia));
+    EXPECT_FALSE(std::filesystem::exists(Copia)) << "no copy: nothing was touched";
     EXPECT_TRUE(Interfaccia.Errori.empty()) << "the program around the run shows the stop";
     EXPECT_TRUE(Interfaccia.Informazioni.empty());
-    EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"5", "Pallet"}}));
+    EXPECT_FALSE(Interfaccia.Attesa) << "the database was never opened for writing";
+    EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"9", "Prima"}}));
+}
+
+// Anomalies need the user's consent; values Tessiro cannot take as the file
+// says stop the run even with it. Nothing is touched before the consent.
+TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) {
+    const std::string lungo(256, 'x');
+    const struct {
+        const char *nome;
+        std::vector<std::pair<std::string, std::string>> record;
+        bool accetta;
+        std::optional<EsecuzioneImportazione::Esito> esito; // none: the run stops with exit code 3
+        const char *testo;  // in the question, or in the error
+    } casi[] = {
+        {"anomaly refused", {{"x5", "Pallet"}}, false, EsecuzioneImportazione::Esito::Interrotta,
+         "Sezione TabellaAspettoBeni, record 1, colonna ID_RECORD (riga 5): identificativo non numerico "
+         "(memorizzato come 0): \"x5\""},
+        {"text too long", {{"5", lungo}}, true, std::nullopt, "testo di 256 caratteri, la colonna ne contiene 255"},
+        {"repeated key", {{"5", "Pallet"}, {"5", "Doppione"}}, true, std::nullopt,
+         "Sezione TabellaAspettoBeni, record 2, colonna ID_RECORD (riga 7): chiave ripetuta nella sezione"},
+        {"anomaly accepted", {{"x5", "Pallet"}}, true, EsecuzioneImportazione::Esito::Completata, "x5"},
+    };
+    provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')"});
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Interfaccia = InterfacciaDiProva();
+        Interfaccia.AccettaLeAnomalie = caso.accetta;
+        Interfaccia.ContenutoDaScrivere = ComponiFileScambio(caso.record);
+        std::optional<EsecuzioneImportazione::Esito> esito;
+        std::string detto;  // the question, or the stop's message
+        ImpostazioniImportatore impostazioni;
+        impostazioni.utente = testsupport::kTestUser;
+        EsecuzioneImportazione esecuzione(impostazioni, Interfaccia.Callback(), Programma);
+        try {
+            esito = esecuzione.Esegui(Archivi.Folder());
+        } catch (const ArrestoImportazione &arresto) {
+            EXPECT_EQ(arresto.CodiceUscita(), 3);
+            detto = arresto.what();
+        }
+        EXPECT_EQ(esito, caso.esito);
+        if (caso.esito && !Interfaccia.Anomalie.empty())
+            detto = Interfaccia.Anomalie.at(0);
+        EXPECT_NE(detto.find(caso.testo), std::string::npos) << detto;
+        if (esito == EsecuzioneImportazione::Esito::Completata) {
+            EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"0", "Pallet"}}));
+            EXPECT_EQ(esecuzione.Riepilogo().totaleAnomalieAccettate, 1);
+            EXPECT_NE(esecuzione.Riepilogo().Testo().find("Anomalie accettate: 1\nSezione TabellaAspettoBeni"),
+                      std::string::npos)
+                << esecuzione.Riepilogo().Testo();
+        } else {
+            EXPECT_FALSE(Interfaccia.Attesa);
+            EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"9", "Prima"}}));
+        }
+    }
 }
 
 TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTheCopyNamedAndCommitsNothing) {
-    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}, {"5", "Doppione"}});
+    // A trigger of the customer's Tessiro, which the check of the file cannot foresee.
+    Archivi.RunScript("CREATE EXCEPTION RIFIUTATO 'Aspetto dei beni rifiutato';\n"
+                      "SET TERM ^ ;\n"
+                      "CREATE TRIGGER RIFIUTA FOR TAB_ASPETTO_BENI BEFORE INSERT AS\n"
+                      "BEGIN\n  IF (NEW.ID_RECORD = 6) THEN EXCEPTION RIFIUTATO;\nEND^\n"
+                      "SET TERM ; ^\n");
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"5", "Pallet"}, {"6", "Rifiutato"}});
     std::string testo;
     try {
         Esegui(Archivi.Folder());
-        FAIL() << "the duplicate key must stop the run";
+        FAIL() << "the trigger must stop the run";
     } catch (const ArrestoConCopia &arresto) {
         testo = arresto.what();
     }
-    EXPECT_NE(testo.find("PRIMARY or UNIQUE KEY"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Aspetto dei beni rifiutato"), std::string::npos) << testo;
     EXPECT_NE(testo.find("--ripristina \"" + Copia + "\" --cartella \"" + Archivi.Folder() + "\""),
               std::string::npos) << testo;
     EXPECT_NE(TestoRapporto().find(testo), std::string::npos) << "the report holds the stop";

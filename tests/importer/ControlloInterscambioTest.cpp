@@ -1,0 +1,197 @@
+// The check pass over whole interchange files: what it finds in the values
+// against the catalogue of a real Tessiro database, and where it places a
+// structure fault.
+#include "tests/importer/ProvaImportazione.h"
+
+#include "importer/CatalogoTessiro.h"
+#include "importer/ControlloInterscambio.h"
+#include "importer/RegistroSezioni.h"
+#include "importer/ValoriInterscambio.h"
+#include "nvdb/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace provaimportazione;
+using Record = std::vector<std::string>;
+
+// A whole file: the header, then every section of the registry, empty but
+// for the records given.
+std::vector<std::string> FileIntero(const std::map<std::string, std::vector<Record>>& sezioni)
+{
+    std::vector<std::string> righe{" 1 ", "F"};
+    for (const SezioneRegistro& voce : RegistroSezioni()) {
+        const std::string nome = voce.Descrizione.Nome;
+        righe.push_back(nome);
+        const auto trovata = sezioni.find(nome);
+        const std::size_t quanti = trovata == sezioni.end() ? 0 : trovata->second.size();
+        righe.push_back(" " + std::to_string(quanti) + " ");
+        if (trovata != sezioni.end())
+            for (const Record& record : trovata->second)
+                righe.insert(righe.end(), record.begin(), record.end());
+    }
+    return righe;
+}
+
+EsitoControllo Controlla(const std::vector<std::string>& righe, const CatalogoTessiro* catalogo)
+{
+    const auto file = Lettore(Frammento(righe));
+    return ControllaInterscambio(*file, catalogo);
+}
+
+// The line of the first record of a section in FileIntero (1-based): two
+// header lines, then two lines per section before it.
+long long PrimaRiga(const std::string& sezione)
+{
+    long long riga = 3;
+    for (const SezioneRegistro& voce : RegistroSezioni()) {
+        if (sezione == voce.Descrizione.Nome)
+            return riga + 2;
+        riga += 2;
+    }
+    return 0;
+}
+
+CatalogoTessiro CatalogoDelloSchema()
+{
+    testsupport::TestDatabase database;
+    database.RunTessiroSchema();
+    auto tessiro = NVDB::CreateDatabaseFirebird("", database.Path(), testsupport::kTestUser, "", "");
+    tessiro->Connect();
+    CatalogoTessiro catalogo = CatalogoTessiro::Leggi(*tessiro);
+    tessiro->Disconnect();
+    return catalogo;
+}
+
+TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns)
+{
+    const CatalogoTessiro catalogo = CatalogoDelloSchema();
+    ASSERT_NE(catalogo.Colonna("TAB_IVA", "ALIQUOTA"), nullptr);
+    EXPECT_EQ(catalogo.Colonna("TAB_ASPETTO_BENI", "DESCRIZIONE")->Caratteri, 255);
+
+    enum Esito { Nessuno, Anomalia, NonMemorizzabile };
+    const std::string lungo(256, 'x');
+    std::string accentato;
+    for (int i = 0; i < 255; ++i)
+        accentato += "\u00e8";
+    const struct Caso {
+        const char* sezione;
+        std::vector<Record> record;
+        Esito esito;
+        const char* colonna;
+        int recordAtteso;
+        int rigaNelRecord;  // 0 for the record's first line
+    } casi[] = {
+        {"TabellaIVA", {{"4", "Ridotta", "1.5E+1"}, {"5", "Esente", ""}}, Nessuno, "", 0, 0},
+        {"TabellaIVA", {{"x4", "Ridotta", "10"}}, Anomalia, "ID_TAB_IVA", 1, 0},
+        {"TabellaIVA", {{"", "Ridotta", "10"}}, Anomalia, "ID_TAB_IVA", 1, 0},
+        {"TabellaIVA", {{"4", "Ridotta", "10,5"}}, Anomalia, "ALIQUOTA", 1, 2},
+        {"TabellaIVA", {{"4", "Ridotta", "1e999"}}, NonMemorizzabile, "ALIQUOTA", 1, 2},
+        {"TabellaIVA", {{"3000000000", "Ridotta", "10"}}, NonMemorizzabile, "ID_TAB_IVA", 1, 0},
+        {"TabellaIVA", {{"4", "Ridotta", "10"}, {"4", "Doppia", "4"}}, NonMemorizzabile, "ID_TAB_IVA", 2, 3},
+        {"TabellaAspettoBeni", {{"1", lungo}}, NonMemorizzabile, "DESCRIZIONE", 1, 1},
+        {"TabellaAspettoBeni", {{"1", accentato + "   "}}, Nessuno, "", 0, 0},
+        {"GiornaleMagazzino", {{"1", "A", "1", "2023-02-29", "", "", "", "", "", ""}}, Anomalia, "DATA_MOVIMENTO", 1, 3},
+        {"GiornaleMagazzino", {{"1", "A", "1", "2024-02-29", "", "abc", "", "", "", ""}}, Anomalia, "ID_CAUSALE", 1, 5},
+        {"StampaPersonalizzata2", {{"XX", "", "", "", ""}}, NonMemorizzabile, "TIPO_DOCUMENTO", 1, 0},
+        {"ProgrDocumenti", {{"2024", "B_", "7"}, {"2024", "Z_", "1"}}, NonMemorizzabile, "TIPO_DOCUMENTO", 2, 4},
+        {"LinkAgentiCliFor", {{"3", "9"}, {"3", "8"}}, Nessuno, "", 0, 0},  // a later link replaces an earlier one
+        {"LinkAgentiCliFor", {{"3", "nove"}}, Anomalia, "Agente", 1, 1},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::string(caso.sezione) + " " + caso.colonna);
+        const EsitoControllo esito = Controlla(FileIntero({{caso.sezione, caso.record}}), &catalogo);
+        ASSERT_EQ(esito.ErroreStruttura, "");
+        EXPECT_EQ(esito.Anomalie.Totale, caso.esito == Anomalia ? 1 : 0) << esito.Anomalie.Testo();
+        EXPECT_EQ(esito.NonMemorizzabili.Totale, caso.esito == NonMemorizzabile ? 1 : 0)
+            << esito.NonMemorizzabili.Testo();
+        if (caso.esito == Nessuno)
+            continue;
+        const Rilievo& r = (caso.esito == Anomalia ? esito.Anomalie : esito.NonMemorizzabili).Elenco.at(0);
+        EXPECT_EQ(r.Sezione, caso.sezione);
+        EXPECT_EQ(r.Colonna, caso.colonna);
+        EXPECT_EQ(r.Record, caso.recordAtteso);
+        EXPECT_EQ(r.Riga, PrimaRiga(caso.sezione) + caso.rigaNelRecord);
+        EXPECT_LE(r.Testo.size(), 63u + 3u) << "shortened";
+    }
+}
+
+TEST(ControlloInterscambio, MemosAreReadAsTheImportReadsThem)
+{
+    // A customer whose note spans lines; the value after it is checked on its own line.
+    Record cliente(41, "");
+    cliente[0] = "7";
+    cliente[16] = "prima riga";
+    cliente.insert(cliente.begin() + 17, {"seconda", TERMINATORE_MEMO});
+    cliente[17 + 2 + 1] = "non numerico";  // ID_COND_PAG, after TIPO
+    const EsitoControllo esito = Controlla(FileIntero({{"CliFor", {cliente}}}), nullptr);
+    ASSERT_EQ(esito.ErroreStruttura, "");
+    ASSERT_EQ(esito.Anomalie.Totale, 1) << esito.Anomalie.Testo();
+    EXPECT_EQ(esito.Anomalie.Elenco.at(0).Colonna, "ID_COND_PAG");
+    EXPECT_EQ(esito.Anomalie.Elenco.at(0).Riga, PrimaRiga("CliFor") + 20);
+}
+
+TEST(ControlloInterscambio, OnlyTheFirstFindingsAreKept)
+{
+    std::vector<Record> aliquote;
+    for (int i = 1; i <= 60; ++i)
+        aliquote.push_back({std::to_string(i), "IVA", "dieci"});
+    const EsitoControllo esito = Controlla(FileIntero({{"TabellaIVA", aliquote}}), nullptr);
+    EXPECT_EQ(esito.Anomalie.Totale, 60);
+    EXPECT_EQ(esito.Anomalie.Elenco.size(), RilieviControllo::kElencati);
+    const std::string testo = esito.Anomalie.Testo();
+    EXPECT_NE(testo.find("Sezione TabellaIVA, record 1, colonna ALIQUOTA (riga " +
+                         std::to_string(PrimaRiga("TabellaIVA") + 2) +
+                         "): non e' un numero (memorizzato come 0): \"dieci\"\n"),
+              std::string::npos)
+        << testo;
+    EXPECT_NE(testo.find("... e altri 10\n"), std::string::npos) << testo;
+}
+
+TEST(ControlloInterscambio, StructureFaultsNameTheirSectionAndLine)
+{
+    const auto intero = FileIntero({});
+    const long long totale = static_cast<long long>(intero.size());
+    auto con = [&](auto modifica) {
+        auto righe = intero;
+        modifica(righe);
+        return righe;
+    };
+    const struct {
+        const char* nome;
+        std::vector<std::string> righe;
+        std::string messaggio;
+    } casi[] = {
+        {"empty", {}, "intestazione\nRiga 1 del file: atteso il numero totale dei record, ma il file e' finito"},
+        {"empty line after the last section", con([](auto& r) { r.push_back(""); }),
+         "ProgrDocumenti\nRiga " + std::to_string(totale + 1) +
+             " del file: atteso la fine del file dopo l'ultima sezione, trovato \"\""},
+        {"count not a number", con([](auto& r) { r[3] = "uno"; }),
+         "TabellaAspettoBeni\nRiga 4 del file: atteso il numero di record della sezione, trovato \"uno\""},
+        {"section misnamed", con([](auto& r) { r[4] = "Banche"; }),
+         "BancheAppoggio\nRiga 5 del file: atteso il nome della sezione BancheAppoggio, trovato \"Banche\""},
+        {"memo terminator where a value belongs", con([](auto& r) {
+             r[3] = " 1 ";
+             r.insert(r.begin() + 4, {"1", TERMINATORE_MEMO});
+         }),
+         "TabellaAspettoBeni\nRiga 6 del file: atteso il valore DESCRIZIONE, trovato \"" +
+             std::string(TERMINATORE_MEMO) + "\""},
+        {"file cut inside a record", con([](auto& r) {
+             r[3] = " 1 ";
+             r.resize(4);
+             r.push_back("1");
+         }),
+         "TabellaAspettoBeni\nRiga 6 del file: atteso il valore DESCRIZIONE, ma il file e' finito"},
+    };
+    for (const auto& caso : casi) {
+        const EsitoControllo esito = Controlla(caso.righe, nullptr);
+        EXPECT_EQ(esito.ErroreStruttura, "Errore nella struttura del file da importare: " + caso.messaggio)
+            << caso.nome;
+    }
+    EXPECT_EQ(Controlla(intero, nullptr).ErroreStruttura, "") << "the whole empty file is sound";
+}
+
+} // namespace
