@@ -78,9 +78,15 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
 int Verifica(const std::string &cartellaProgramma, const std::string &cartellaArchivi, const std::string &reparto,
              const std::string &rapporto) {
     std::cout << "\nVerifica dei dati in Tessiro..." << std::endl;
-    const auto esito = VerificaMigrazione(cartellaProgramma, cartellaArchivi, reparto, [](int fatti, int totale) {
-        std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
-    });
+    // A line at most every two seconds, as during the import.
+    auto ultimaRiga = std::chrono::steady_clock::now();
+    const auto esito =
+        VerificaMigrazione(cartellaProgramma, cartellaArchivi, reparto, [&ultimaRiga](int fatti, int totale) {
+            const auto adesso = std::chrono::steady_clock::now();
+            if (adesso - ultimaRiga < std::chrono::seconds(2)) return;
+            ultimaRiga = adesso;
+            std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
+        });
     std::cout << esito.Testo() << std::flush;
     if (!rapporto.empty()) {
         std::ofstream file(rapporto, std::ios::app | std::ios::binary);
