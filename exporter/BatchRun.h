@@ -17,7 +17,7 @@
 
 namespace travaso {
 
-enum BatchExit { kBatchWritten = 0, kBatchStopped = 1, kBatchError = 2, kBatchWrongCommandLine = 64 };
+enum BatchExit { kBatchWritten = 0, kBatchStopped = 1, kBatchError = 2, kBatchWrongCommandLine = kWrongCommandLine };
 
 // Runs the export; `settingsFolder` is Velmo's folder from its settings,
 // used when --cartella is absent. While it runs, a progress line every few

@@ -7,7 +7,6 @@
 #include <wx/frame.h>
 
 #include <string>
-#include <vector>
 
 class wxButton;
 class wxStaticText;
@@ -19,12 +18,13 @@ struct ExportOutcome;
 
 class Form1 : public wxFrame {
 public:
-    explicit Form1(const std::vector<std::string> &arguments);
+    // `outputPath`: where the interchange file is written.
+    explicit Form1(const std::string &outputPath);
 
     const std::string &OutputPath() const { return outputPath_; }
 
 private:
-    void Form_Load(const std::vector<std::string> &arguments);
+    void Form_Load();
     void Command1_Click(wxCommandEvent &event);
     void OnClose(wxCloseEvent &event);
     void ShowError(const std::string &text);
