@@ -82,7 +82,18 @@ void Form1::ShowError(const std::string &text) {
 }
 
 void Form1::Progress(long done, long total) {
+    writing_ = true;
     lblAvanzamento->SetLabel(W(text::Progress(done, total)));
+    ProcessEvents();
+}
+
+void Form1::Reading(long rows, long total) {
+    // A table that only a section reads is read while the file is written.
+    if (!writing_) lblAvanzamento->SetLabel(W(text::ReadingProgress(rows, total)));
+    ProcessEvents();
+}
+
+void Form1::ProcessEvents() {
     wxYield();
     if (closeRequested_) throw RunClosed();
 }
@@ -95,8 +106,10 @@ void Form1::Command1_Click(wxCommandEvent &) {
 
     wxBeginBusyCursor();
     running_ = true;
+    writing_ = false;
     ExportCallbacks callbacks;
     callbacks.progress = [this](long done, long total) { Progress(done, total); };
+    callbacks.reading = [this](long rows, long total) { Reading(rows, total); };
     callbacks.showError = [this](const std::string &text) { ShowError(text); };
     callbacks.askQuestion = [this](const std::string &text) {
         wxMessageDialog question(this, W(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);

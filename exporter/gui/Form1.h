@@ -29,6 +29,10 @@ private:
     void OnClose(wxCloseEvent &event);
     void ShowError(const std::string &text);
     void Progress(long done, long total);
+    void Reading(long rows, long total);
+    // Lets the window process its events; stops the run when the window
+    // was closed meanwhile.
+    void ProcessEvents();
     // Shows the error's message and ends; a run stopped by closing the window just ends.
     void EndAfterError(const ExportOutcome &outcome);
 
@@ -41,6 +45,7 @@ private:
 
     std::string outputPath_;
     bool running_ = false;
+    bool writing_ = false; // the run has begun writing the file
     bool closeRequested_ = false;
 };
 

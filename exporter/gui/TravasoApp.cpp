@@ -42,7 +42,8 @@ int main(int argc, char **argv) {
     }
     const travaso::BatchOptions &options = command.run->options;
     if (command.run->batch)
-        return travaso::RunBatch(options, options.folder ? std::string() : travaso::ReadVelmoFolder(), std::cerr);
+        return travaso::RunBatch(options, options.folder ? std::string() : travaso::ReadVelmoFolder(), std::cout,
+                                 std::cerr);
     gOutputPath = options.outputPath;
     return wxEntry(argc, argv);
 }
