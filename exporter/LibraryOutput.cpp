@@ -2,6 +2,7 @@
 #include "exporter/LibraryOutput.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -68,6 +69,7 @@ LibraryOutput::LibraryOutput() {
 
 LibraryOutput::~LibraryOutput() {
     if (!gRedirection.file) return;
+    assert(gRedirection.depth > 0); // every capture that holds the streams counted itself in
     if (--gRedirection.depth == 0) End();
 }
 

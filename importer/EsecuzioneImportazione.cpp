@@ -9,6 +9,7 @@
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
+#include "nvdb/fb/Attachment.h"
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +58,12 @@ boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImpo
                                                           const std::string &percorsoDatabase) {
     return NVDB::CreateDatabaseFirebird(impostazioni.server, PercorsoPerIlMotore(percorsoDatabase), impostazioni.utente,
                                         impostazioni.password, "");
+}
+
+std::unique_ptr<NVDB::fb::Attachment> CreaAttaccoTessiro(const ImpostazioniImportatore &impostazioni,
+                                                         const std::string &percorsoDatabase) {
+    return std::make_unique<NVDB::fb::Attachment>(impostazioni.server, PercorsoPerIlMotore(percorsoDatabase),
+                                                  impostazioni.utente, impostazioni.password);
 }
 
 EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,

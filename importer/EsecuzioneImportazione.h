@@ -17,11 +17,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace NVDB {
 class DatabaseBase;
+namespace fb {
+class Attachment;
 }
+} // namespace NVDB
 
 // The database login the run attaches with (the importer's settings);
 // everything the importer does with the database goes through it.
@@ -36,6 +40,12 @@ struct ImpostazioniImportatore {
 // The database object for Tessiro's database file with the importer's login.
 boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
                                                           const std::string &percorsoDatabase);
+
+// The same attachment (server, path, login) as a client-layer object, not
+// yet connected, for the verifier, which reads Tessiro with statements of
+// its own.
+std::unique_ptr<NVDB::fb::Attachment> CreaAttaccoTessiro(const ImpostazioniImportatore &impostazioni,
+                                                         const std::string &percorsoDatabase);
 
 // The bytes this user may still write in the filesystem of a folder.
 using FunzioneSpazioLibero = std::function<std::uintmax_t(const std::string &cartella)>;

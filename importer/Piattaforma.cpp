@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -51,6 +53,50 @@ bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std
         if (errno != EINTR) break;
     }
     return true;
+}
+
+int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
+                                 const std::function<void(const std::string &riga)> &perRiga) {
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(programma.c_str()));
+    for (const auto &a : argomenti) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    int tubo[2];
+    if (pipe2(tubo, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, tubo[1], 1);
+    posix_spawn_file_actions_adddup2(&azioni, tubo[1], 2);
+    pid_t pid = 0;
+    const int avvio = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    close(tubo[1]);
+    if (avvio != 0) {
+        close(tubo[0]);
+        return -1;
+    }
+    std::string riga;
+    char blocco[4096];
+    for (;;) {
+        const ssize_t letti = read(tubo[0], blocco, sizeof blocco);
+        if (letti < 0 && errno == EINTR) continue;
+        if (letti <= 0) break;
+        for (ssize_t i = 0; i < letti; ++i) {
+            if (blocco[i] != '\n') {
+                riga.push_back(blocco[i]);
+                continue;
+            }
+            perRiga(riga);
+            riga.clear();
+        }
+    }
+    if (!riga.empty()) perRiga(riga);
+    close(tubo[0]);
+    int stato = 0;
+    while (waitpid(pid, &stato, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 
 bool EsisteFile(const std::string &percorso) {

@@ -2,6 +2,7 @@
 // a private temporary folder, and starting a program with an argument vector.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ std::string CreaCartellaTemporaneaPrivata(const std::string &prefisso);
 // program search) and waits for it to end. Returns false when it could not
 // be started; its exit code is not examined.
 bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti);
+
+// Starts the program like EseguiProgrammaEAttendi, hands every line it
+// writes (standard output and error together) to `perRiga` as it comes, and
+// returns its exit code: -1 when it could not be started or did not end by
+// itself.
+int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
+                                 const std::function<void(const std::string &riga)> &perRiga);
 
 // True when a regular file exists at the path.
 bool EsisteFile(const std::string &percorso);

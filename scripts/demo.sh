@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The demo migration: installs what is needed, builds, generates a demo Velmo
 # archive, creates an empty Tessiro database, lays out a demo installation in
-# demo/ (Tessiro's program folder with importa_quarvo, Travaso and a stand-in
-# Tessiro; Tessiro's and Velmo's settings inside demo/config, so the user's
-# own settings are never touched) and runs the migration: in the importer's
-# window when a display is available, otherwise in batch mode with its
-# summary on the terminal.
+# demo/ (Tessiro's program folder with importa_quarvo, Travaso,
+# verifica_migrazione and a stand-in Tessiro; Tessiro's and Velmo's settings
+# inside demo/config, so the user's own settings are never touched) and runs
+# the migration: in the importer's window when a display is available (its
+# success notice offers "Verifica"), otherwise in batch mode with its summary
+# and the verification's verdict on the terminal.
 #
 # Options: --batch (no window even with a display), --scale N (archive size,
 # about 2,000 records per unit; default 1).
@@ -54,5 +55,5 @@ if [ -z "$batch" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "== Starting the importer's window"
   exec "$demo/tessiro/programma/importa_quarvo"
 fi
-echo "== Migrating in batch mode (no display)"
-exec "$demo/tessiro/programma/importa_quarvo" --batch
+echo "== Migrating in batch mode (no display), then verifying"
+exec "$demo/tessiro/programma/importa_quarvo" --batch --verifica

@@ -12,7 +12,7 @@ packages=(
   sqlite3 libsqlite3-dev
   libwxgtk3.2-dev
   libboost-dev
-  xvfb xdotool imagemagick xclip x11-utils
+  xvfb xdotool imagemagick xclip x11-utils libx11-dev
   # The GUI tests click at offsets measured with this font, the default one.
   fonts-dejavu-core
 )

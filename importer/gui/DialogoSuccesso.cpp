@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/collpane.h>
 #include <wx/display.h>
+#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -35,9 +36,10 @@ wxSize DimensioneRiepilogo(const wxTextCtrl &riepilogo, const wxString &dettagli
 
 } // namespace
 
-DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dettagli)
+DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dettagli, VerificaDaOffrire verifica)
     : wxDialog(nullptr, wxID_ANY, TITOLO_APPLICAZIONE, wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER) {
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
+      verifica_(std::move(verifica)) {
     auto *colonna = new wxBoxSizer(wxVERTICAL);
 
     auto *intestazione = new wxBoxSizer(wxHORIZONTAL);
@@ -45,12 +47,23 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
         new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
         wxALIGN_CENTER_VERTICAL | wxALL, 10);
     intestazione->Add(new wxStaticText(this, wxID_STATIC, messaggio), 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+    // The verification sits at the message's right; OK stays alone below.
+    if (verifica_) {
+        auto *pulsanteVerifica = new wxButton(this, wxID_ANY, Testo("Verifica"), wxDefaultPosition, wxDefaultSize, 0,
+                                              wxDefaultValidator, "Verifica");
+        intestazione->Add(pulsanteVerifica, 0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
+        pulsanteVerifica->Bind(wxEVT_BUTTON, [this, pulsanteVerifica](wxCommandEvent &) {
+            pulsanteVerifica->Disable();
+            EseguiVerifica();
+        });
+    }
     colonna->Add(intestazione, 0, wxEXPAND);
 
     auto *pannello = new wxCollapsiblePane(this, wxID_ANY, Testo("Dettagli"));
     auto *sizerPannello = new wxBoxSizer(wxVERTICAL);
-    auto *riepilogo = new wxTextCtrl(pannello->GetPane(), wxID_ANY, dettagli, wxDefaultPosition, wxDefaultSize,
-                                     wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+    auto *riepilogo = riepilogo_ =
+        new wxTextCtrl(pannello->GetPane(), wxID_ANY, dettagli, wxDefaultPosition, wxDefaultSize,
+                       wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
     riepilogo->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
     riepilogo->SetMinSize(DimensioneRiepilogo(*riepilogo, dettagli));
     riepilogo->ShowPosition(0);
@@ -69,4 +82,26 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
 
     SetSizerAndFit(colonna);
     Centre(wxBOTH);
+}
+
+void DialogoSuccesso::EseguiVerifica() {
+    EsitoVerificaMigrazione esito;
+    {
+        wxProgressDialog avanzamento(Testo("Verifica dei dati in Tessiro"), Testo("Verifica in corso..."), 100, this,
+                                     wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+        esito = verifica_([&avanzamento](int fatti, int totale) {
+            if (totale > 0)
+                avanzamento.Update(fatti * 100 / totale,
+                                   wxString::Format(Testo("Verificate %d tabelle su %d"), fatti, totale));
+        });
+    }
+    riepilogo_->AppendText("\n" + wxString::FromUTF8(esito.Testo()));
+    const wxString testo = wxString::FromUTF8(esito.Testo());
+    if (esito.stato == EsitoVerificaMigrazione::Stato::Uguali)
+        MessaggioInformazione(testo);
+    else
+        MessaggioErrore(testo);
+    // The notice comes back in front of the main window the progress left
+    // on top.
+    Raise();
 }

@@ -1,11 +1,28 @@
 // The notice at the end of a successful import: the message, an OK button,
 // and the run's summary under "Dettagli" in a read-only box the user can
-// select and copy.
+// select and copy. Given a verification, a "Verifica" button runs it with a
+// progress dialog, shows its verdict and the report's path, and adds them to
+// the summary.
 #pragma once
+
+#include "importer/VerificaMigrazione.h"
 
 #include <wx/dialog.h>
 
+#include <functional>
+
+class wxTextCtrl;
+
+using VerificaDaOffrire =
+    std::function<EsitoVerificaMigrazione(const std::function<void(int fatti, int totale)> &avanzamento)>;
+
 class DialogoSuccesso : public wxDialog {
 public:
-    DialogoSuccesso(const wxString &messaggio, const wxString &dettagli);
+    DialogoSuccesso(const wxString &messaggio, const wxString &dettagli, VerificaDaOffrire verifica = {});
+
+private:
+    void EseguiVerifica();
+
+    VerificaDaOffrire verifica_;
+    wxTextCtrl *riepilogo_ = nullptr;
 };

@@ -113,10 +113,12 @@ void ImportadatiQuarvo::CreateControls() {
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     std::unique_ptr<wxBusyCursor> attesa;
-    EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(), InterfacciaFinestra(this, Avanzamento, attesa),
-                                      CartellaProgrammaCorrente());
-    if (esecuzione.Esegui(std::string(TestoCartella->GetValue().utf8_str())) ==
-        EsecuzioneImportazione::Esito::Completata) {
+    const std::string cartellaProgramma = CartellaProgrammaCorrente();
+    const std::string cartellaArchivi(TestoCartella->GetValue().utf8_str());
+    EsecuzioneImportazione esecuzione(
+        LeggiImpostazioniImportatore(),
+        InterfacciaFinestra(this, Avanzamento, attesa, cartellaProgramma, cartellaArchivi), cartellaProgramma);
+    if (esecuzione.Esegui(cartellaArchivi) == EsecuzioneImportazione::Esito::Completata) {
         Close(true);
         return;
     }

@@ -27,14 +27,20 @@ bool EseguiEsportatore(const std::string &programma, const std::vector<std::stri
 } // namespace
 
 InterfacciaEsecuzione InterfacciaFinestra(wxFrame *finestra, wxGauge *avanzamento,
-                                          std::unique_ptr<wxBusyCursor> &attesa) {
+                                          std::unique_ptr<wxBusyCursor> &attesa, const std::string &cartellaProgramma,
+                                          const std::string &cartellaArchivi) {
     InterfacciaEsecuzione interfaccia;
     interfaccia.MessaggioErrore = [](const std::string &testo) {
         ::MessaggioErrore(wxGetTranslation(wxString::FromUTF8(testo.c_str())));
     };
-    interfaccia.MessaggioSuccesso = [](const std::string &testo, const std::string &dettagli) {
+    VerificaDaOffrire verifica;
+    if (!cartellaArchivi.empty())
+        verifica = [cartellaProgramma, cartellaArchivi](const std::function<void(int, int)> &avanzamentoVerifica) {
+            return VerificaMigrazione(cartellaProgramma, cartellaArchivi, "", avanzamentoVerifica);
+        };
+    interfaccia.MessaggioSuccesso = [verifica](const std::string &testo, const std::string &dettagli) {
         DialogoSuccesso dialogo(wxGetTranslation(wxString::FromUTF8(testo.c_str())),
-                                wxString::FromUTF8(dettagli.c_str()));
+                                wxString::FromUTF8(dettagli.c_str()), verifica);
         dialogo.ShowModal();
     };
     interfaccia.EseguiEsportatore = EseguiEsportatore;

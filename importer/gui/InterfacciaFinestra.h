@@ -8,11 +8,16 @@
 #include <wx/utils.h>
 
 #include <memory>
+#include <string>
 
 class wxFrame;
 class wxGauge;
 
 // The callbacks for a run started by the window; the busy cursor, once the
-// run asks for it, is held in `attesa` until the caller lets it go.
+// run asks for it, is held in `attesa` until the caller lets it go. With
+// `cartellaProgramma` and `cartellaArchivi` the success notice offers to
+// verify the archive folder with the program folder's verifier.
 InterfacciaEsecuzione InterfacciaFinestra(wxFrame *finestra, wxGauge *avanzamento,
-                                          std::unique_ptr<wxBusyCursor> &attesa);
+                                          std::unique_ptr<wxBusyCursor> &attesa,
+                                          const std::string &cartellaProgramma = "",
+                                          const std::string &cartellaArchivi = "");

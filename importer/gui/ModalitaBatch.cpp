@@ -7,9 +7,11 @@
 #include "importer/Piattaforma.h"
 #include "importer/RigaAvanzamento.h"
 #include "importer/TestoEccezione.h"
+#include "importer/VerificaMigrazione.h"
 #include "importer/gui/Impostazioni.h"
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -69,6 +71,39 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
     return interfaccia;
 }
 
+// The verification of the migrated data: its progress, then its verdict,
+// counts and report added to the summary and to the run report `rapporto`
+// (none when empty). Exit code 0 when Tessiro matches the archive, 1 when it
+// differs, 3 when the verification could not be done.
+int Verifica(const std::string &cartellaProgramma, const std::string &cartellaArchivi, const std::string &reparto,
+             const std::string &rapporto) {
+    std::cout << "\nVerifica dei dati in Tessiro..." << std::endl;
+    // A line at most every two seconds, as during the import.
+    auto ultimaRiga = std::chrono::steady_clock::now();
+    const auto esito =
+        VerificaMigrazione(cartellaProgramma, cartellaArchivi, reparto, [&ultimaRiga](int fatti, int totale) {
+            const auto adesso = std::chrono::steady_clock::now();
+            if (adesso - ultimaRiga < std::chrono::seconds(2)) return;
+            ultimaRiga = adesso;
+            std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
+        });
+    std::cout << esito.Testo() << std::flush;
+    if (!rapporto.empty()) {
+        std::ofstream file(rapporto, std::ios::app | std::ios::binary);
+        file << "\n" << esito.Testo();
+        if (!file) std::cerr << "Impossibile aggiungere la verifica al rapporto " << rapporto << std::endl;
+    }
+    switch (esito.stato) {
+    case EsitoVerificaMigrazione::Stato::Uguali:
+        return 0;
+    case EsitoVerificaMigrazione::Stato::Differenze:
+        return 1;
+    case EsitoVerificaMigrazione::Stato::Errore:
+        break;
+    }
+    return USCITA_ERRORE;
+}
+
 } // namespace
 
 int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
@@ -91,7 +126,8 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
         std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
         if (!esecuzione.Rapporto().empty())
             std::cout << "Rapporto della migrazione: " << esecuzione.Rapporto() << std::endl;
-        return 0;
+        if (!opzioni.verifica) return 0;
+        return Verifica(avvio.cartellaProgramma, cartella, opzioni.reparto, esecuzione.Rapporto());
     } catch (const ArrestoImportazione &arresto) {
         std::cerr << arresto.what() << std::endl;
         return arresto.CodiceUscita();

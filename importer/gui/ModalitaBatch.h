@@ -1,8 +1,11 @@
 // The importer without a window:
-//   importa_quarvo --batch [--cartella DIR] [--reparto si|no]
+//   importa_quarvo --batch [--cartella DIR] [--reparto si|no] [--verifica]
 // The same run as the window's, with the exporter in batch mode, progress on
 // the terminal and messages on standard error; exit code 0 on success and 3 on
 // every error stop, the checks before the database is touched included.
+// With --verifica a completed import is then verified (verifica_migrazione)
+// and the verdict ends the summary: exit code 1 when Tessiro differs from the
+// archive, 3 when the verification could not be done.
 #pragma once
 
 #include "importer/gui/RigaDiComando.h"

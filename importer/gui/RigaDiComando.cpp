@@ -24,6 +24,10 @@ const wxCmdLineEntryDesc kOpzioni[] = {
      "importa anche i valori anomali che il controllo del file elenca (numeri illeggibili come 0, date "
      "impossibili come assenti)",
      wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_SWITCH, nullptr, "verifica",
+     "dopo un'importazione riuscita, confronta Tessiro con l'archivio di Velmo (verifica_migrazione); codice di "
+     "uscita 1 se ci sono differenze, 3 se la verifica non si puo' eseguire",
+     wxCMD_LINE_VAL_NONE, 0},
     wxCMD_LINE_DESC_END,
 };
 
@@ -69,6 +73,7 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
 
     opzioni.batch = parser.Found("batch");
     opzioni.accettaAnomalie = parser.Found("accetta-anomalie");
+    opzioni.verifica = parser.Found("verifica");
     wxString valore;
     if (parser.Found("cartella", &valore)) {
         opzioni.cartellaData = true;
@@ -83,7 +88,8 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
         else
             return Sbagliata(parser, "--reparto vuole si oppure no");
     }
-    if (!opzioni.batch && (opzioni.cartellaData || !opzioni.reparto.empty() || opzioni.accettaAnomalie))
-        return Sbagliata(parser, "--cartella, --reparto e --accetta-anomalie valgono con --batch");
+    if (!opzioni.batch &&
+        (opzioni.cartellaData || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica))
+        return Sbagliata(parser, "--cartella, --reparto, --accetta-anomalie e --verifica valgono con --batch");
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 // importa_quarvo's command line, read with the toolkit's parser:
 //   importa_quarvo                 the window
-//   importa_quarvo --batch [--cartella CARTELLA] [--reparto si|no] [--accetta-anomalie]
+//   importa_quarvo --batch [--cartella CARTELLA] [--reparto si|no] [--accetta-anomalie] [--verifica]
 // A wrong command line prints what is wrong and the usage text (generated
 // from the table of options) on standard error and ends with exit code 2;
 // --help prints the usage text and ends with 0.
@@ -15,6 +15,7 @@ struct OpzioniImportatore {
     std::string cartella;         // Tessiro's archive folder, instead of Tessiro's settings
     std::string reparto;          // the exporter's department answer: "", "si" or "no"
     bool accettaAnomalie = false; // import the anomalies the check pass lists, stored as the file allows
+    bool verifica = false;        // verify Tessiro against the archive after a completed import
 };
 
 // Exit code of a wrong command line.

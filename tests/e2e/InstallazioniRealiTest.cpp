@@ -1,7 +1,8 @@
 // Installations as offices have them: folders and a home named with accented
 // letters, blanks, "&", the euro sign and shell-like words; Tessiro served by
-// a Firebird server that holds the database open, a wrong password on that
-// server, and the embedded engine refused because the server holds the file.
+// a Firebird server that holds the database open (migrated and verified
+// through it), a wrong password on that server, and the embedded engine
+// refused because the server holds the file.
 #include "tests/e2e/Installazione.h"
 #include "verifier/ConfrontiTessiro.h"
 
@@ -135,6 +136,13 @@ TEST_F(TessiroSulServer, MigrationThroughTheServerWhileTessiroIsOpen) {
     const auto differenze = DifferenzeTutte(*inst_, *tessiro);
     EXPECT_TRUE(differenze.empty()) << Unite(differenze);
     EXPECT_EQ(Valore(*tessiro, "SELECT COUNT(*) FROM TAB_IVA WHERE ID_TAB_IVA = 77"), "0");
+
+    // The verifier attaches through the same server (the embedded engine
+    // would be refused while the server holds the file).
+    const auto verifica = inst_->Verifica({});
+    EXPECT_EQ(verifica.codice, 0) << verifica.uscita << verifica.errori;
+    EXPECT_TRUE(Contiene(verifica.uscita, "Esito: nessuna differenza")) << verifica.uscita;
+    EXPECT_FALSE(Contiene(verifica.uscita + verifica.errori, server_->password));
 }
 
 TEST_F(TessiroSulServer, WrongPasswordStopsWithTheLoginMessage) {
@@ -148,6 +156,12 @@ TEST_F(TessiroSulServer, WrongPasswordStopsWithTheLoginMessage) {
     EXPECT_TRUE(Contiene(esito.errori, "importa_quarvo.conf")) << esito.errori;
     EXPECT_FALSE(Contiene(esito.uscita + esito.errori, sbagliata));
     NienteToccato();
+
+    // The verifier is refused by the server in the same words.
+    const auto verifica = inst_->Verifica({});
+    EXPECT_EQ(verifica.codice, 3) << verifica.uscita << verifica.errori;
+    EXPECT_EQ(verifica.errori.rfind("Il server Firebird ha rifiutato l'accesso", 0), 0u) << verifica.errori;
+    EXPECT_FALSE(Contiene(verifica.uscita + verifica.errori, sbagliata));
 }
 
 TEST_F(TessiroSulServer, EmbeddedEngineRefusedWhileTheServerHoldsTheFile) {

@@ -1,5 +1,6 @@
 // The verifier program on a migrated installation: a clean migration
-// verifies without a difference; differences planted in Tessiro afterwards
+// verifies without a difference, by itself and after the importer's batch
+// run with --verifica; differences planted in Tessiro afterwards
 // are each reported on their own line naming table, key and column, and
 // nothing else is; a missing archive or database is an error.
 #include "tests/e2e/Installazione.h"
@@ -56,8 +57,22 @@ struct Differenza {
 
 TEST(Verifica, CleanMigrationMatchesAndPlantedDifferencesAreEachReported) {
     Installazione inst(Archivio());
-    const auto importazione = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
-    ASSERT_EQ(importazione.codice, 0) << importazione.errori;
+    // The importer verifies after the import when asked to.
+    const auto importazione =
+        inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--verifica"});
+    ASSERT_EQ(importazione.codice, 0) << importazione.uscita << importazione.errori;
+    EXPECT_TRUE(Contiene(importazione.uscita, "\nVerifica dei dati in Tessiro: nessuna differenza, Tessiro corrisponde "
+                                              "all'archivio di Velmo\nTotale: "))
+        << importazione.uscita;
+    EXPECT_TRUE(Contiene(importazione.uscita, "\nResoconto della verifica: " + inst.CartellaArchivi() + "/verifica-"))
+        << importazione.uscita;
+    // The verdict joins the run report too.
+    const std::string voceRapporto = "\nRapporto della migrazione: ";
+    const auto rapporto = importazione.uscita.find(voceRapporto);
+    ASSERT_NE(rapporto, std::string::npos) << importazione.uscita;
+    const auto inizio = rapporto + voceRapporto.size();
+    EXPECT_TRUE(Contiene(Leggi(importazione.uscita.substr(inizio, importazione.uscita.find('\n', inizio) - inizio)),
+                         "Verifica dei dati in Tessiro: nessuna differenza"));
 
     // Folders from the settings, the report in its default place.
     const auto pulita = inst.Verifica({});

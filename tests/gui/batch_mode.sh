@@ -59,6 +59,7 @@ done <<'CASES'
 --batch --reparto forse|2|err
 --cartella /tmp|2|err
 --accetta-anomalie|2|err
+--verifica|2|err
 --help|0|out
 CASES
 echo "PASS"

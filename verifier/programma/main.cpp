@@ -5,12 +5,16 @@
 //
 // The folders default to the two products' settings, read as the exporter
 // and the importer read them; the report defaults to
-// verifica-AAAAMMGG-HHMMSS.txt beside Tessiro.fdb. The report goes to the
+// verifica-AAAAMMGG-HHMMSS.txt beside Tessiro.fdb. Tessiro is attached as
+// the importer attaches it: with the Server, Utente and Password of
+// importa_quarvo.conf's [Database]. The report goes to the
 // file and to standard output, progress and errors to standard error.
 // Exit code 0 when Tessiro matches the archive, 1 when they differ, 3 when
 // the verification could not be done.
 #include "exporter/Messages.h"
 #include "exporter/gui/VelmoSettings.h"
+#include "importer/CopiaSicurezza.h"
+#include "importer/EsecuzioneImportazione.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
 #include "nvdb/fb/Attachment.h"
@@ -106,14 +110,7 @@ std::string CartellaTessiro(std::string cartella) {
     return cartella;
 }
 
-std::string Adesso(const char *formato) {
-    const std::time_t ora = std::time(nullptr);
-    std::tm locale{};
-    localtime_r(&ora, &locale);
-    char testo[32];
-    std::strftime(testo, sizeof testo, formato, &locale);
-    return testo;
-}
+std::string Adesso(const char *formato) { return OraLocale(std::time(nullptr), formato); }
 
 int Esegui(const Opzioni &opzioni) {
     const std::string percorsoArchivio = ArchivioVelmo(opzioni.velmo);
@@ -130,8 +127,9 @@ int Esegui(const Opzioni &opzioni) {
     } catch (const archive::ArchiveError &errore) {
         throw Interruzione{travaso::text::UnexpectedError(errore.Number(), errore.Description())};
     }
-    const ImpostazioniImportatore accesso = LeggiImpostazioniImportatore();
-    NVDB::fb::Attachment tessiro("", percorsoDatabase, accesso.utente, accesso.password);
+    // Attached as the importer attaches: its server, if any, and its login.
+    const auto attacco = CreaAttaccoTessiro(LeggiImpostazioniImportatore(), percorsoDatabase);
+    NVDB::fb::Attachment &tessiro = *attacco;
     tessiro.Connect();
 
     const bool reparto = opzioni.reparto.empty() ? verifica::RepartoDaCollocazione(tessiro) : opzioni.reparto == "si";

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # The whole migration through the two windows, as a user does it: the
 # importer's window, "Procedi", Travaso's window ("Importa dati Velmo - prima
-# parte"), its "Procedi", the import, the success box, OK: exit code 0 and the
-# data in Tessiro. Then the user closing Travaso's window instead: the
+# parte"), its "Procedi", the import, the success box, its "Verifica" (the
+# verdict box, the report beside Tessiro.fdb), OK: exit code 0 and the data
+# in Tessiro. Then the user closing Travaso's window instead: the
 # importer says there is no result, stays open, and the database is as the
 # first run left it.
-#   migrazione_finestre.sh IMPORTA_QUARVO PROJECT_DIR TRAVASO GENERA_ARCHIVIO CHIUDI_FINESTRA
+#   migrazione_finestre.sh IMPORTA_QUARVO PROJECT_DIR TRAVASO GENERA_ARCHIVIO CHIUDI_FINESTRA VERIFICA
 # Works like the importer's window tests (tests/gui/lib.sh), with the real
 # Travaso in the program folder and a generated Velmo archive.
 source "$(dirname "$0")/../lib.sh"
-TRAVASO=$(realpath "$3") GENERA=$(realpath "$4") CHIUDI=$(realpath "$5")
+TRAVASO=$(realpath "$3") GENERA=$(realpath "$4") CHIUDI=$(realpath "$5") VERIFICA=$(realpath "$6")
 
 lay_out_installation
 create_database
 cp "$TRAVASO" "$PROGRAM_DIR/Travaso"
+cp "$VERIFICA" "$PROGRAM_DIR/verifica_migrazione"
 mkdir -p "$WORK/velmo" "$WORK/home"
 "$GENERA" --seed 5 --customers 30 --articles 20 --documents 40 --entries 12 "$WORK/velmo/Quarvo.mdb" \
   >"$WORK/genera.log" 2>&1 || fail "generating the archive: $(cat "$WORK/genera.log")"
@@ -39,6 +41,16 @@ screenshot "$exporter" "$WORK/travaso.png"
 click_in "$exporter" "${PROCEDI_TRAVASO[@]}"
 box=$(wait_window "Importazione dati Velmo")
 screenshot "$box" "$WORK/successo.png"
+# "Verifica" stands at the right of the notice's message.
+click_in "$box" -50 28
+verdict=$(wait_window "Importazione dati Velmo" "$box")
+screenshot "$verdict" "$WORK/verifica.png"
+report=$(find "$ARCHIVES" -name 'verifica-*.txt')
+[ -n "$report" ] || fail "no verification report beside the database"
+check_eq "the report's verdict" "Esito: nessuna differenza, Tessiro corrisponde all'archivio di Velmo" \
+  "$(tail -n 1 "$report")"
+click_message_ok "$verdict"
+wait_window_gone "Importazione dati Velmo" "$verdict"
 click_message_ok "$box"
 wait_program_end
 check_eq "exit code after the success box (stderr: $(cat "$WORK/err"))" 0 "$EXIT_CODE"

@@ -1,0 +1,55 @@
+// Running the verifier and reading its conclusion from its output.
+#include "importer/VerificaMigrazione.h"
+
+#include "importer/Piattaforma.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool IniziaCon(const std::string &riga, const std::string &prefisso) { return riga.rfind(prefisso, 0) == 0; }
+
+} // namespace
+
+std::string EsitoVerificaMigrazione::Testo() const {
+    std::string testo = "Verifica dei dati in Tessiro: " + verdetto + "\n";
+    if (!totale.empty()) testo += totale + "\n";
+    if (!resoconto.empty()) testo += "Resoconto della verifica: " + resoconto + "\n";
+    return testo;
+}
+
+EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma, const std::string &cartellaArchivi,
+                                           const std::string &reparto,
+                                           const std::function<void(int fatti, int totale)> &avanzamento) {
+    std::vector<std::string> argomenti = {"--tessiro", cartellaArchivi};
+    if (!reparto.empty()) argomenti.insert(argomenti.end(), {"--reparto", reparto});
+    EsitoVerificaMigrazione esito;
+    std::string messaggi;
+    const int codice =
+        EseguiProgrammaLeggendoRighe(UnisciPercorso(cartellaProgramma, NomeEseguibile("verifica_migrazione")),
+                                     argomenti, [&](const std::string &riga) {
+                                         // Progress comes as "Verifica: done/total NAME".
+                                         if (IniziaCon(riga, "Verifica: ")) {
+                                             char *fine = nullptr;
+                                             const long fatti = std::strtol(riga.c_str() + 10, &fine, 10);
+                                             if (avanzamento && *fine == '/')
+                                                 avanzamento(static_cast<int>(fatti), std::atoi(fine + 1));
+                                         } else if (IniziaCon(riga, "Esito: ")) {
+                                             esito.verdetto = riga.substr(7);
+                                         } else if (IniziaCon(riga, "Totale: ")) {
+                                             esito.totale = riga;
+                                         } else if (IniziaCon(riga, "Resoconto: ")) {
+                                             esito.resoconto = riga.substr(11);
+                                         } else if (!riga.empty()) {
+                                             messaggi += (messaggi.empty() ? "" : "\n") + riga;
+                                         }
+                                     });
+    if ((codice == 0 || codice == 1) && !esito.verdetto.empty()) {
+        esito.stato = codice == 0 ? EsitoVerificaMigrazione::Stato::Uguali : EsitoVerificaMigrazione::Stato::Differenze;
+        return esito;
+    }
+    EsitoVerificaMigrazione errore;
+    errore.verdetto = "impossibile eseguire la verifica" + (messaggi.empty() ? std::string() : ": " + messaggi);
+    return errore;
+}
