@@ -22,8 +22,18 @@ public:
         return std::make_unique<SnapshotRecordset>(work_, sql);
     }
 
+    long RowsToRead(const std::vector<std::string> &sqlOrTables) override {
+        return work_ ? work_->RowsToLoad(sqlOrTables) : 0;
+    }
+    void OnRowsRead(std::function<void(long rows)> observer) override {
+        if (work_) work_->OnRowsRead(std::move(observer));
+    }
+
     // Open recordsets keep the work database until they go.
-    void Close() override { work_.reset(); }
+    void Close() override {
+        if (work_) work_->OnRowsRead(nullptr);
+        work_.reset();
+    }
 
 private:
     std::shared_ptr<WorkDatabase> work_;

@@ -11,6 +11,7 @@
 #include "exporter/JetTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,17 @@ public:
     // stays usable after the database is closed.
     virtual std::unique_ptr<Recordset> OpenRecordset(const std::string &sqlOrTable, RecordsetKind kind) = 0;
     virtual void Close() = 0;
+    // The rows that opening these queries or tables would read from the
+    // archive file, as the archive's table definitions count them (tables
+    // read already count nothing); no row is read. 0 where unknown.
+    virtual long RowsToRead(const std::vector<std::string> &sqlOrTables) {
+        (void)sqlOrTables;
+        return 0;
+    }
+    // While tables are read from the archive file, `observer` hears the rows
+    // read so far, every thousand rows and at each table's end; it may print
+    // and may throw (the read is then abandoned). An empty one stops it.
+    virtual void OnRowsRead(std::function<void(long rows)> observer) { (void)observer; }
 };
 
 } // namespace archive

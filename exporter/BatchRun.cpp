@@ -22,23 +22,21 @@ public:
 };
 
 // A progress line at most every few seconds: while the archive is read, the
-// records read; while the file is written, the records, the total, the rate
-// and the time left.
+// records read of about how many; while the file is written, the records
+// written of the total line's; both with the rate and the time left.
 class ProgressLines {
 public:
-    explicit ProgressLines(std::ostream &err) : err_(err), start_(Clock::now()), last_(start_) {}
+    explicit ProgressLines(std::ostream &out) : out_(out), start_(Clock::now()), last_(start_) {}
 
-    void Reading(long rows, size_t tablesDone, size_t tables) {
-        if (Due()) err_ << text::BatchReading(rows, tablesDone, tables) << std::endl;
+    void Reading(long rows, long total) {
+        if (!writing_ && Due()) out_ << text::BatchReading(rows, total, Seconds()) << std::endl;
     }
     void Writing(long done, long total) {
         if (!writing_) {
             writing_ = true;
             start_ = Clock::now();
         }
-        if (Due())
-            err_ << text::BatchProgress(done, total, std::chrono::duration<double>(Clock::now() - start_).count())
-                 << std::endl;
+        if (Due()) out_ << text::BatchProgress(done, total, Seconds()) << std::endl;
     }
 
 private:
@@ -50,9 +48,10 @@ private:
         last_ = now;
         return true;
     }
+    double Seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
-    std::ostream &err_;
-    Clock::time_point start_;
+    std::ostream &out_;
+    Clock::time_point start_; // of the phase
     Clock::time_point last_;
     bool writing_ = false;
 };
@@ -86,16 +85,16 @@ int ExitCode(const ExportOutcome &outcome, std::ostream &err) {
 
 } // namespace
 
-int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
+int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &out, std::ostream &err,
              const ArchiveOpener &open) {
-    ProgressLines lines(err);
+    ProgressLines lines(out);
     ExportCallbacks callbacks;
     callbacks.showError = [&err](const std::string &message) { err << PlainLines(message) << "\n"; };
     callbacks.askQuestion = [&options](const std::string &) {
         if (!options.reparto) throw AnswerMissing();
         return *options.reparto;
     };
-    callbacks.reading = [&lines](long rows, size_t done, size_t tables) { lines.Reading(rows, done, tables); };
+    callbacks.reading = [&lines](long rows, long total) { lines.Reading(rows, total); };
     callbacks.progress = [&lines](long done, long total) { lines.Writing(done, total); };
     const std::string folder = options.folder ? *options.folder : settingsFolder;
     return ExitCode(ExportFromFolder(folder, options.outputPath, callbacks, open), err);

@@ -1,7 +1,8 @@
 // The exporter without a window, for scripts:
 //   Travaso --batch [--cartella DIR] [--reparto si|no] OUTPUT
-// The same folder tests, checks and file as the window's run; messages go to
-// the error stream and the result is an exit code:
+// The same folder tests, checks and file as the window's run; progress
+// lines go to the output stream, messages to the error stream and the
+// result is an exit code:
 //   0 file written, 1 stopped (folder, archive, a failed check, the
 //   department question without --reparto), 2 unexpected error,
 //   64 wrong command line. After any stop no file stands at OUTPUT.
@@ -17,12 +18,13 @@
 
 namespace travaso {
 
-enum BatchExit { kBatchWritten = 0, kBatchStopped = 1, kBatchError = 2, kBatchWrongCommandLine = 64 };
+enum BatchExit { kBatchWritten = 0, kBatchStopped = 1, kBatchError = 2, kBatchWrongCommandLine = kWrongCommandLine };
 
 // Runs the export; `settingsFolder` is Velmo's folder from its settings,
 // used when --cartella is absent. While it runs, a progress line every few
-// seconds goes to `err`.
-int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &err,
+// seconds goes to `out` (text::BatchReading while the archive is read,
+// text::BatchProgress while the file is written); messages go to `err`.
+int RunBatch(const BatchOptions &options, const std::string &settingsFolder, std::ostream &out, std::ostream &err,
              const ArchiveOpener &open = &archive::Database::Open);
 
 // The message of a batch run that would have to ask the department question.

@@ -14,26 +14,40 @@ namespace travaso {
 
 using archive::RecordsetKind;
 
+namespace {
+
+const char kUpToDateQuery[] = "SELECT NoteInBolla FROM CliFor WHERE idCliFor = -1";
+const char kDuplicateSuppliersQuery[] =
+    "select CodiceArticolo, idCliFor, count(CodiceArticolo) from LinkMagazzinoFornitori "
+    "group by CodiceArticolo, idCliFor having count(CodiceArticolo) > 1";
+const char kFattAccDestinationsQuery[] =
+    "select TestataFattAcc.* from TestataFattAcc left join CliFor on "
+    "TestataFattAcc.idDestinazione = CliFor.idCliFor where CliFor.idCliFor is null";
+const char kLocationsQuery[] = "SELECT DISTINCT Collocazione FROM Magazzino";
+
+} // namespace
+
+std::vector<std::string> Exporter::QueriesOfChecks() {
+    return {kUpToDateQuery, kDuplicateSuppliersQuery, kFattAccDestinationsQuery, kLocationsQuery};
+}
+
 bool Exporter::ArchiveIsUpToDate() {
     try {
-        auto rs = db_.OpenRecordset("SELECT NoteInBolla FROM CliFor WHERE idCliFor = -1", RecordsetKind::Snapshot);
+        auto rs = db_.OpenRecordset(kUpToDateQuery, RecordsetKind::Snapshot);
         rs->Close();
         return true;
     } catch (const archive::ArchiveError &e) {
-        // A damaged archive is not an outdated one: its own error says which table.
+        // A damaged archive is not an outdated one: its own error says which
+        // table. Whatever else stops the query (the window closed while the
+        // table is read, memory) is no answer about the archive either.
         if (e.Number() == archive::kErrCorrupt) throw;
-        ShowError(text::kArchiveOutdated);
-        return false;
-    } catch (const std::exception &) {
         ShowError(text::kArchiveOutdated);
         return false;
     }
 }
 
 bool Exporter::CheckDuplicateSuppliers() {
-    auto rs = db_.OpenRecordset("select CodiceArticolo, idCliFor, count(CodiceArticolo) from LinkMagazzinoFornitori "
-                                "group by CodiceArticolo, idCliFor having count(CodiceArticolo) > 1",
-                                RecordsetKind::Snapshot);
+    auto rs = db_.OpenRecordset(kDuplicateSuppliersQuery, RecordsetKind::Snapshot);
     std::string list;
     bool any = false;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -49,9 +63,7 @@ bool Exporter::CheckDuplicateSuppliers() {
 }
 
 bool Exporter::CheckFattAccDestinations() {
-    auto rs = db_.OpenRecordset("select TestataFattAcc.* from TestataFattAcc left join CliFor on "
-                                "TestataFattAcc.idDestinazione = CliFor.idCliFor where CliFor.idCliFor is null",
-                                RecordsetKind::Snapshot);
+    auto rs = db_.OpenRecordset(kFattAccDestinationsQuery, RecordsetKind::Snapshot);
     std::string list;
     bool any = false;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -107,7 +119,7 @@ bool LocationLooksLikeReparto(const std::string &location) {
 bool Exporter::AskCollocazioneAsReparto() {
     bool condition = false;
     try {
-        auto rs = db_.OpenRecordset("SELECT DISTINCT Collocazione FROM Magazzino", RecordsetKind::Snapshot);
+        auto rs = db_.OpenRecordset(kLocationsQuery, RecordsetKind::Snapshot);
         for (; !condition && !rs->IsEOF(); rs->MoveNext()) {
             const archive::Value v = rs->Field("Collocazione");
             const std::string location = v.isNull ? std::string() : ValueAsText(v, "Magazzino.Collocazione");
@@ -116,8 +128,6 @@ bool Exporter::AskCollocazioneAsReparto() {
         rs->Close();
     } catch (const archive::ArchiveError &e) {
         if (e.Number() == archive::kErrCorrupt) throw;
-        return false;
-    } catch (const std::exception &) {
         return false;
     }
     if (!condition) return false;

@@ -1,7 +1,11 @@
-// The exporter's command line. Without --batch the whole argument text is
-// the interchange file's path (surrounding double quotes removed, a default
-// file when it is empty). With --batch the program runs without a window:
-//   Travaso --batch [--cartella DIR] [--reparto si|no] OUTPUT
+// Travaso's command line, read with the toolkit's parser from a table of
+// options (which also makes the usage text):
+//   Travaso [OUTPUT]                                           the window
+//   Travaso --batch [--cartella DIR] [--reparto si|no] OUTPUT  no window
+// In the window's form the words given make the interchange file's path
+// (OutputPathFromArguments). A wrong command line ends the program with
+// kWrongCommandLine after saying what is wrong and the usage text; --help
+// prints the usage text and ends with 0.
 #pragma once
 
 #include <optional>
@@ -9,6 +13,9 @@
 #include <vector>
 
 namespace travaso {
+
+// Exit code of a wrong command line.
+constexpr int kWrongCommandLine = 64;
 
 // The output path from the argument text (the arguments joined by blanks):
 // when the text, trimmed, is empty, "ProvaExport.txt" in the working folder;
@@ -22,12 +29,23 @@ struct BatchOptions {
     std::optional<bool> reparto;       // --reparto si|no
 };
 
-// True when the first argument is --batch.
-bool IsBatchCommandLine(const std::vector<std::string> &arguments);
+struct CommandLine {
+    bool batch = false;
+    // The output path in both forms; the folder and the answer only with --batch.
+    BatchOptions options;
+};
 
-// Parses a batch command line; on a mistake returns nothing and sets `error`.
-std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string> &arguments, std::string &error);
+// What the command line asks: a run, or an end at once.
+struct CommandLineOutcome {
+    std::optional<CommandLine> run;
+    // When there is no run: the exit code and the text to print (the usage
+    // text for --help, on standard output; otherwise what is wrong and the
+    // usage text, on standard error).
+    int exitCode = 0;
+    std::string text;
+};
 
-extern const char *const kBatchUsage;
+// Reads the arguments (UTF-8, without the program's name).
+CommandLineOutcome ReadCommandLine(const std::vector<std::string> &arguments);
 
 } // namespace travaso

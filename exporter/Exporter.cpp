@@ -122,10 +122,31 @@ Origin AdjustedOrigin(const Recordset &rs, HeaderLookup &fatture, HeaderLookup &
     return {TextValue(origin), id};
 }
 
+// The query a section reads.
+std::string SectionQuery(const SectionSpec &section) {
+    return section.special == Special::Rows ? RigheQuery(section.name, section.source) : std::string(section.source);
+}
+
 } // namespace
 
 Exporter::Exporter(archive::Database &archiveDb, ExportCallbacks callbacks)
     : db_(archiveDb), callbacks_(std::move(callbacks)) {}
+
+Exporter::~Exporter() { db_.OnRowsRead(nullptr); }
+
+std::vector<std::string> Exporter::SourcesRead() {
+    std::vector<std::string> sources = QueriesOfChecks();
+    sources.insert(sources.end(), kCountedTables, kCountedTables + kCountedTableCount);
+    for (size_t i = 0; i < kSectionCount; ++i) sources.push_back(SectionQuery(kSections[i]));
+    return sources;
+}
+
+void Exporter::BeginReading() {
+    rowsToRead_ = db_.RowsToRead(SourcesRead());
+    db_.OnRowsRead([this](long rows) {
+        if (callbacks_.reading) callbacks_.reading(rows, std::max(rows, rowsToRead_));
+    });
+}
 
 void Exporter::ShowError(const std::string &text) {
     if (callbacks_.showError) callbacks_.showError(text);
@@ -148,10 +169,7 @@ long Exporter::TableRecordCount(const std::string &table) {
 
 void Exporter::CountTotalRecords() {
     long total = 0;
-    for (size_t i = 0; i < kCountedTableCount; ++i) {
-        total += TableRecordCount(kCountedTables[i]);
-        if (callbacks_.reading) callbacks_.reading(total, i + 1, kCountedTableCount);
-    }
+    for (size_t i = 0; i < kCountedTableCount; ++i) total += TableRecordCount(kCountedTables[i]);
     totalRecords_ = total;
 }
 
@@ -167,9 +185,7 @@ Value Exporter::ValidCondPag(const Value &idCondPag) const {
 }
 
 void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) {
-    const std::string source =
-        section.special == Special::Rows ? RigheQuery(section.name, section.source) : std::string(section.source);
-    auto rs = db_.OpenRecordset(source, RecordsetKind::Snapshot);
+    auto rs = db_.OpenRecordset(SectionQuery(section), RecordsetKind::Snapshot);
     PopulateRecordset(*rs);
     long count = rs->RecordCount();
 
@@ -249,6 +265,7 @@ RunOutcome RunExport(const std::function<std::unique_ptr<archive::Database>()> &
                      const ExportCallbacks &callbacks) {
     std::unique_ptr<archive::Database> db = open();
     Exporter exporter(*db, callbacks);
+    exporter.BeginReading();
     if (!exporter.RunChecks()) {
         db->Close();
         return RunOutcome::CheckFailed;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace travaso {
 
@@ -23,9 +24,10 @@ class InterchangeFile;
 struct ExportCallbacks {
     // Called every 100 records with the records done and the total line's value.
     std::function<void(long done, long total)> progress;
-    // Called while the total is counted, after each counted table is read:
-    // the rows counted so far, the tables read and the tables to read.
-    std::function<void(long rows, size_t tablesDone, size_t tables)> reading;
+    // Called while the archive is read (from BeginReading on), every
+    // thousand rows and at each table's end: the rows read so far and about
+    // how many the export reads in all (never fewer than those read).
+    std::function<void(long rows, long approximateTotal)> reading;
     // Shows the text of a failed check.
     std::function<void(const std::string &text)> showError;
     // Asks a Yes/No question; true for Yes.
@@ -35,8 +37,17 @@ struct ExportCallbacks {
 class Exporter {
 public:
     Exporter(archive::Database &archiveDb, ExportCallbacks callbacks);
+    ~Exporter();
     Exporter(const Exporter &) = delete;
     Exporter &operator=(const Exporter &) = delete;
+
+    // Counts, from the archive's table definitions, the rows that the
+    // checks and the sections will read, and from then on reports the
+    // reading through the `reading` callback.
+    void BeginReading();
+    // The queries and tables the export reads, the checks' first.
+    static std::vector<std::string> SourcesRead();
+    static std::vector<std::string> QueriesOfChecks();
 
     // The checks, each true when it passes; a failing one has shown its text.
     // A damaged archive is an error, not a failed check.
@@ -78,13 +89,15 @@ private:
     ExportCallbacks callbacks_;
     long totalRecords_ = 0;
     long recordsDone_ = 0;
+    long rowsToRead_ = 0;
     std::set<int64_t> condPagIds_;
 };
 
 enum class RunOutcome { Written, CheckFailed };
 
-// The run after the folder tests: opens the archive through `open`, runs the
-// checks and writes the file; closes the archive. Throws on any error.
+// The run after the folder tests: opens the archive through `open`, reports
+// its reading, runs the checks and writes the file; closes the archive.
+// Throws on any error.
 RunOutcome RunExport(const std::function<std::unique_ptr<archive::Database>()> &open, const std::string &outputPath,
                      const ExportCallbacks &callbacks);
 

@@ -73,6 +73,23 @@ LibraryOutput::~LibraryOutput() {
     if (--gRedirection.depth == 0) End();
 }
 
+LibraryOutput::Pause::Pause() {
+    if (!gRedirection.file) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(gRedirection.savedOut, STDOUT_FILENO);
+    ::dup2(gRedirection.savedErr, STDERR_FILENO);
+    paused_ = true;
+}
+
+LibraryOutput::Pause::~Pause() {
+    if (!paused_) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(fileno(gRedirection.file), STDOUT_FILENO);
+    ::dup2(fileno(gRedirection.file), STDERR_FILENO);
+}
+
 std::string LibraryOutput::Text() const {
     if (!gRedirection.file) return {};
     std::fflush(stdout);

@@ -8,6 +8,9 @@
 //
 // Captures nest (the outermost one holds the streams); one thread only.
 // When the private file cannot be made the streams stay as they were.
+// A Pause gives the streams back for a moment (the program's own progress
+// lines while a table is read), so that what it prints is neither captured
+// nor taken for the library's complaint.
 #pragma once
 
 #include <string>
@@ -24,6 +27,17 @@ public:
     // What was printed since this capture began, at most a few kilobytes,
     // without trailing line ends; empty when nothing was.
     std::string Text() const;
+
+    class Pause {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause &) = delete;
+        Pause &operator=(const Pause &) = delete;
+
+    private:
+        bool paused_ = false;
+    };
 
 private:
     long start_ = 0;

@@ -180,21 +180,31 @@ std::string MdbArchive::FindTable(const std::string &name) const {
     return {};
 }
 
-std::unique_ptr<MdbTableReader> MdbArchive::OpenTable(const std::string &name) {
+MdbTableDefPtr MdbArchive::ReadDefinition(const std::string &name, const LibraryOutput &output) {
     for (size_t i = 0; i < tableNames_.size(); ++i) {
         if (tableNames_[i] != name) continue;
-        auto output = std::make_unique<LibraryOutput>();
         MdbTableDefPtr table(mdb_read_table(entries_[i].get()));
         if (!table)
             throw ArchiveError(
                 kErrCorrupt,
                 WithLibraryText("The archive is damaged: the definition of table " + Quoted(name) + " cannot be read.",
-                                *output),
+                                output),
                 name);
-        return std::unique_ptr<MdbTableReader>(
-            new MdbTableReader(mdb_.get(), std::move(table), version_, pageCount_, name, std::move(output)));
+        return table;
     }
     throw ArchiveError(kErrNoSuchTable, "The archive has no table " + Quoted(name) + ".");
+}
+
+std::unique_ptr<MdbTableReader> MdbArchive::OpenTable(const std::string &name) {
+    auto output = std::make_unique<LibraryOutput>();
+    MdbTableDefPtr table = ReadDefinition(name, *output);
+    return std::unique_ptr<MdbTableReader>(
+        new MdbTableReader(mdb_.get(), std::move(table), version_, pageCount_, name, std::move(output)));
+}
+
+unsigned long MdbArchive::DefinedRows(const std::string &name) {
+    LibraryOutput output;
+    return ReadDefinition(name, output)->num_rows;
 }
 
 MdbTableReader::MdbTableReader(MdbHandle *mdb, MdbTableDefPtr table, JetVersion version, unsigned long pageCount,

@@ -58,12 +58,18 @@ public:
     std::string FindTable(const std::string &name) const;
     // Starts reading a table (its archive spelling) from its first row.
     std::unique_ptr<MdbTableReader> OpenTable(const std::string &name);
+    // The rows a table (its archive spelling) holds as its definition counts
+    // them, read without reading a row.
+    unsigned long DefinedRows(const std::string &name);
 
 private:
     MdbHandlePtr mdb_;
     JetVersion version_ = JetVersion::Jet4;
     std::vector<std::string> tableNames_;
     void ReadCatalog();
+    // The definition of a table (its archive spelling); `output` captures
+    // the library's lines meanwhile.
+    MdbTableDefPtr ReadDefinition(const std::string &name, const LibraryOutput &output);
 
     std::unique_ptr<MdbCatalogEntry> catalogEntry_;
     std::vector<std::unique_ptr<MdbCatalogEntry>> entries_; // parallel to tableNames_

@@ -5,7 +5,9 @@
 #include "exporter/ArchiveErrors.h"
 #include "exporter/ExportError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace travaso::text {
 
@@ -127,18 +129,43 @@ std::string ErrorMessage(const std::exception_ptr &error) {
     return UnexpectedError(number, description);
 }
 
-std::string BatchProgress(long done, long total, double seconds) {
-    const double rate = seconds > 0 ? done / seconds : 0;
-    std::string line = "Esportazione: " + std::to_string(done) + " record su circa " + std::to_string(total) + ", " +
-                       std::to_string(std::lround(rate)) + " record al secondo";
-    if (rate > 0 && total > done)
-        line += ", circa " + std::to_string(std::lround((total - done) / rate)) + " secondi alla fine";
-    return line;
+std::string Duration(double seconds) {
+    const long whole = std::lround(std::max(0.0, seconds));
+    char text[48];
+    if (whole < 60)
+        std::snprintf(text, sizeof text, "%ld s", whole);
+    else if (whole < 3600)
+        std::snprintf(text, sizeof text, "%ld min %02ld s", whole / 60, whole % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld h %02ld min", whole / 3600, whole / 60 % 60);
+    return text;
 }
 
-std::string BatchReading(long rows, size_t tablesDone, size_t tables) {
-    return "Lettura dell'archivio: " + std::to_string(rows) + " record letti, tabella " + std::to_string(tablesDone) +
-           " di " + std::to_string(tables);
+namespace {
+
+// "<head> N di circa T record<what> (R record/s, circa S alla fine)".
+std::string BatchLine(const char *head, const char *what, long done, long total, double seconds) {
+    std::string line = std::string(head) + " " + std::to_string(done) + " di circa " + std::to_string(total) +
+                       " record" + what;
+    if (done <= 0 || seconds <= 0) return line;
+    const double rate = done / seconds;
+    line += " (" + std::to_string(std::lround(rate)) + " record/s, ";
+    if (done >= total) return line + "quasi finito)";
+    return line + "circa " + Duration((total - done) / rate) + " alla fine)";
+}
+
+} // namespace
+
+std::string BatchReading(long rows, long total, double seconds) {
+    return BatchLine("Letti", " dell'archivio", rows, total, seconds);
+}
+
+std::string BatchProgress(long done, long total, double seconds) {
+    return BatchLine("Esportati", "", done, total, seconds);
+}
+
+std::string ReadingProgress(long rows, long total) {
+    return "Lettura archivio: " + std::to_string(rows) + "/" + std::to_string(total);
 }
 
 } // namespace travaso::text

@@ -45,9 +45,18 @@ void DescribeError(const std::exception_ptr &error, long &number, std::string &d
 // message of UnexpectedError.
 std::string ErrorMessage(const std::exception_ptr &error);
 
-// "Esportazione: N record su circa T, R record al secondo, circa S secondi alla fine".
+// The batch mode's progress lines: what was done of about how many records
+// after `seconds`, the rate and the time left at that rate (once the rate is
+// known; "quasi finito" past the total):
+// "Letti 1200 di circa 5000 record dell'archivio (600 record/s, circa 6 s alla fine)"
+// "Esportati 1200 di circa 5000 record (600 record/s, circa 6 s alla fine)"
+std::string BatchReading(long rows, long total, double seconds);
 std::string BatchProgress(long done, long total, double seconds);
-// "Lettura dell'archivio: N record letti, tabella I di T".
-std::string BatchReading(long rows, size_t tablesDone, size_t tables);
+
+// A duration for people: "42 s", "3 min 05 s", "1 h 02 min".
+std::string Duration(double seconds);
+
+// The window's label while the archive is read: "Lettura archivio: N/T".
+std::string ReadingProgress(long rows, long total);
 
 } // namespace travaso::text

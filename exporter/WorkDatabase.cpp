@@ -5,6 +5,8 @@
 #include "exporter/JetCollation.h"
 #include "exporter/JetSql.h"
 
+#include <set>
+
 namespace archive {
 
 namespace {
@@ -74,6 +76,37 @@ void WorkDatabase::ReadPrimaryKey(LoadedTable &table) {
     table.keyRead = true;
 }
 
+long WorkDatabase::RowsToLoad(const std::vector<std::string> &sqlOrTables) {
+    std::set<std::string> tables;
+    for (const auto &text : sqlOrTables) {
+        const std::string table = archive_.FindTable(text);
+        if (!table.empty()) {
+            tables.insert(table);
+            continue;
+        }
+        for (const auto &name : SqlNames(TranslateJetSql(text))) {
+            const std::string named = archive_.FindTable(name);
+            if (!named.empty()) tables.insert(named);
+        }
+    }
+    long rows = 0;
+    for (const auto &table : tables) {
+        if (loaded_.count(table)) continue;
+        try {
+            rows += static_cast<long>(archive_.DefinedRows(table));
+        } catch (const ArchiveError &) {
+            // Counted as empty: loading the table says what is damaged.
+        }
+    }
+    return rows;
+}
+
+void WorkDatabase::RowsRead() {
+    if (!rowsObserver_) return;
+    LibraryOutput::Pause pause;
+    rowsObserver_(rowsRead_);
+}
+
 LoadedTable &WorkDatabase::Load(const std::string &archiveName) {
     auto reader = archive_.OpenTable(archiveName);
     const auto &columns = reader->Columns();
@@ -102,7 +135,9 @@ LoadedTable &WorkDatabase::Load(const std::string &archiveName) {
             stmt.Step();
             stmt.Reset();
             ++table.rows;
+            if (++rowsRead_ % 1000 == 0) RowsRead();
         }
+        RowsRead();
         stmt.Finalize();
         sql_.Execute("COMMIT");
     } catch (...) {

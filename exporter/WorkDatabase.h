@@ -9,6 +9,7 @@
 #include "exporter/MdbArchive.h"
 #include "exporter/Sqlite.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,12 +41,25 @@ public:
     void ReadPrimaryKey(LoadedTable &table);
     SqliteConnection &Sql() { return sql_; }
 
+    // The rows that loading the tables these queries or table names name
+    // would read, as the archive's definitions count them; loaded tables
+    // count nothing, and so does a definition that cannot be read (its load
+    // reports the damage). Reads no row.
+    long RowsToLoad(const std::vector<std::string> &sqlOrTables);
+    // Called while tables load, every thousand rows and at each table's
+    // end, with the rows read from the archive so far; outside the capture
+    // of the archive library's lines, so it may print.
+    void OnRowsRead(std::function<void(long rows)> observer) { rowsObserver_ = std::move(observer); }
+
 private:
     LoadedTable &Load(const std::string &archiveName);
 
     MdbArchive archive_;
     SqliteConnection sql_;
     std::map<std::string, LoadedTable> loaded_; // by archive spelling
+    std::function<void(long rows)> rowsObserver_;
+    long rowsRead_ = 0;
+    void RowsRead();
 };
 
 } // namespace archive

@@ -13,8 +13,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,50 @@ private:
     std::unordered_map<long long, std::array<std::uint64_t, 16>> pagine_;
 };
 
+// Text keys seen in a section, compared exactly: the texts end to end in one
+// buffer and an open-addressing table of their numbers, so that a key costs
+// its length and about a dozen bytes, not a node of a set (a million article
+// codes would otherwise hold some 80 MB).
+class InsiemeCodici {
+public:
+    // False when the key was already there.
+    bool Inserisci(std::string_view codice) {
+        if (2 * fini_.size() >= posti_.size()) Ingrandisci();
+        const std::size_t maschera = posti_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>()(codice) & maschera;; i = (i + 1) & maschera) {
+            if (posti_[i] == 0) {
+                if (testi_.size() + codice.size() > std::numeric_limits<std::uint32_t>::max())
+                    throw std::length_error("Troppi codici in una sezione del file da importare");
+                testi_.append(codice);
+                fini_.push_back(static_cast<std::uint32_t>(testi_.size()));
+                posti_[i] = static_cast<std::uint32_t>(fini_.size());
+                return true;
+            }
+            if (Codice(posti_[i] - 1) == codice) return false;
+        }
+    }
+
+private:
+    std::string_view Codice(std::size_t n) const {
+        const std::uint32_t inizio = n == 0 ? 0 : fini_[n - 1];
+        return std::string_view(testi_).substr(inizio, fini_[n] - inizio);
+    }
+    void Ingrandisci() {
+        std::vector<std::uint32_t> posti(posti_.empty() ? 1024 : 2 * posti_.size(), 0);
+        const std::size_t maschera = posti.size() - 1;
+        for (std::size_t n = 0; n < fini_.size(); ++n) {
+            std::size_t i = std::hash<std::string_view>()(Codice(n)) & maschera;
+            while (posti[i] != 0) i = (i + 1) & maschera;
+            posti[i] = static_cast<std::uint32_t>(n + 1);
+        }
+        posti_.swap(posti);
+    }
+
+    std::string testi_;                // every key, end to end
+    std::vector<std::uint32_t> fini_;  // where each key ends in testi_
+    std::vector<std::uint32_t> posti_; // key number + 1, or 0 for a free place
+};
+
 class Controllo {
 public:
     Controllo(LettoreInterscambio& file, const CatalogoTessiro* catalogo, EsitoControllo& esito)
@@ -168,7 +214,7 @@ private:
             if (valore.Colonna && LeggeRiga(valore.Tipo) && std::string(valore.Colonna) == sezione.Chiave) chiave_ = i;
         }
         identificativi_ = InsiemeIdentificativi();
-        codici_.clear();
+        codici_ = InsiemeCodici();
 
         for (long long record = 1; record <= quanti; ++record) {
             const std::string dove = LeggiRecord(file_, sezione, righe_, &numeri_);
@@ -248,7 +294,7 @@ private:
             break;
         }
         if (i == chiave_ && Contenuto(valore) == ContenutoRiga::Testo &&
-            !codici_.insert(riga.substr(0, FineSenzaSpazi(riga))).second)
+            !codici_.Inserisci(std::string_view(riga).substr(0, FineSenzaSpazi(riga))))
             rilievo(esito_.NonMemorizzabili, "chiave ripetuta nella sezione");
     }
 
@@ -268,7 +314,7 @@ private:
     std::vector<const ColonnaTessiro*> colonne_;
     std::size_t chiave_ = 0;
     InsiemeIdentificativi identificativi_;
-    std::unordered_set<std::string> codici_;
+    InsiemeCodici codici_;
 };
 
 } // namespace

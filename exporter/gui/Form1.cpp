@@ -2,7 +2,6 @@
 #include "Form1.h"
 
 #include "VelmoSettings.h"
-#include "exporter/CommandLine.h"
 #include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"
@@ -34,9 +33,10 @@ public:
 
 } // namespace
 
-Form1::Form1(const std::vector<std::string> &arguments)
+Form1::Form1(const std::string &outputPath)
     : wxFrame(nullptr, wxID_ANY, W(text::kFormTitle), wxDefaultPosition, wxDefaultSize,
-              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)) {
+              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
+      outputPath_(outputPath) {
     SetClientSize(Size(10275, 7125));
     auto *panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), Size(10275, 7125));
     // The form's own font, as the layout in twips was made for it.
@@ -60,17 +60,16 @@ Form1::Form1(const std::vector<std::string> &arguments)
     Command1->Bind(wxEVT_BUTTON, &Form1::Command1_Click, this);
     Bind(wxEVT_CLOSE_WINDOW, &Form1::OnClose, this);
 
-    Form_Load(arguments);
+    Form_Load();
 }
 
-void Form1::Form_Load(const std::vector<std::string> &arguments) {
+void Form1::Form_Load() {
     std::string folder = ReadVelmoFolder();
     if (folder.empty())
         wxMessageBox(W(text::kNoInstallFolder), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION);
     else
         folder = WithTrailingSeparator(folder);
     txtDirectory->SetValue(W(folder));
-    outputPath_ = OutputPathFromArguments(arguments);
     txtErrore->Hide();
     lblAvanzamento->SetLabel(wxEmptyString);
 }
@@ -83,7 +82,18 @@ void Form1::ShowError(const std::string &text) {
 }
 
 void Form1::Progress(long done, long total) {
+    writing_ = true;
     lblAvanzamento->SetLabel(W(text::Progress(done, total)));
+    ProcessEvents();
+}
+
+void Form1::Reading(long rows, long total) {
+    // A table that only a section reads is read while the file is written.
+    if (!writing_) lblAvanzamento->SetLabel(W(text::ReadingProgress(rows, total)));
+    ProcessEvents();
+}
+
+void Form1::ProcessEvents() {
     wxYield();
     if (closeRequested_) throw RunClosed();
 }
@@ -96,8 +106,10 @@ void Form1::Command1_Click(wxCommandEvent &) {
 
     wxBeginBusyCursor();
     running_ = true;
+    writing_ = false;
     ExportCallbacks callbacks;
     callbacks.progress = [this](long done, long total) { Progress(done, total); };
+    callbacks.reading = [this](long rows, long total) { Reading(rows, total); };
     callbacks.showError = [this](const std::string &text) { ShowError(text); };
     callbacks.askQuestion = [this](const std::string &text) {
         wxMessageDialog question(this, W(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);

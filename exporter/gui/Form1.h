@@ -7,7 +7,6 @@
 #include <wx/frame.h>
 
 #include <string>
-#include <vector>
 
 class wxButton;
 class wxStaticText;
@@ -19,16 +18,21 @@ struct ExportOutcome;
 
 class Form1 : public wxFrame {
 public:
-    explicit Form1(const std::vector<std::string> &arguments);
+    // `outputPath`: where the interchange file is written.
+    explicit Form1(const std::string &outputPath);
 
     const std::string &OutputPath() const { return outputPath_; }
 
 private:
-    void Form_Load(const std::vector<std::string> &arguments);
+    void Form_Load();
     void Command1_Click(wxCommandEvent &event);
     void OnClose(wxCloseEvent &event);
     void ShowError(const std::string &text);
     void Progress(long done, long total);
+    void Reading(long rows, long total);
+    // Lets the window process its events; stops the run when the window
+    // was closed meanwhile.
+    void ProcessEvents();
     // Shows the error's message and ends; a run stopped by closing the window just ends.
     void EndAfterError(const ExportOutcome &outcome);
 
@@ -41,6 +45,7 @@ private:
 
     std::string outputPath_;
     bool running_ = false;
+    bool writing_ = false; // the run has begun writing the file
     bool closeRequested_ = false;
 };
 

@@ -13,16 +13,15 @@
 
 namespace {
 
-std::vector<std::string> Arguments(int argc, char **argv) { return std::vector<std::string>(argv + 1, argv + argc); }
-
-// The arguments as the program received them, before the toolkit looks at them.
-std::vector<std::string> gArguments;
+// Where the window writes the file, from the command line read before the
+// toolkit starts.
+std::string gOutputPath;
 
 class TravasoApp : public wxApp {
 public:
     bool OnInit() override {
-        // The command line is the output path, not options for the toolkit.
-        auto *form = new travaso::Form1(gArguments);
+        // The command line was read already: nothing in it is for the toolkit.
+        auto *form = new travaso::Form1(gOutputPath);
         form->Show();
         return true;
     }
@@ -36,16 +35,15 @@ int main(int argc, char **argv) {
     // Started by the importer, which waits for the file: when it is gone,
     // nobody will read the file.
     travaso::EndWithParent();
-    gArguments = Arguments(argc, argv);
-    const std::vector<std::string> &arguments = gArguments;
-    if (travaso::IsBatchCommandLine(arguments)) {
-        std::string error;
-        const auto options = travaso::ParseBatchOptions(arguments, error);
-        if (!options) {
-            std::cerr << error << "\n" << travaso::kBatchUsage << "\n";
-            return travaso::kBatchWrongCommandLine;
-        }
-        return travaso::RunBatch(*options, options->folder ? std::string() : travaso::ReadVelmoFolder(), std::cerr);
+    const travaso::CommandLineOutcome command = travaso::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command.run) {
+        (command.exitCode == 0 ? std::cout : std::cerr) << command.text;
+        return command.exitCode;
     }
+    const travaso::BatchOptions &options = command.run->options;
+    if (command.run->batch)
+        return travaso::RunBatch(options, options.folder ? std::string() : travaso::ReadVelmoFolder(), std::cout,
+                                 std::cerr);
+    gOutputPath = options.outputPath;
     return wxEntry(argc, argv);
 }

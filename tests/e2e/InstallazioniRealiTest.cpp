@@ -52,25 +52,17 @@ std::string Valore(NVDB::fb::Attachment &tessiro, const std::string &sql) {
 const char RIGA_DI_PRIMA[] = "INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE, ALIQUOTA) VALUES (77, 'Prima', 22);\n";
 
 // Every folder of the installation named with letters outside ASCII, blanks,
-// "&" and "€"; Tessiro's archive folder also with "$HOME" and "$(", which
-// the settings must take literally. The folder comes from Tessiro's settings
-// in that home (no --cartella).
+// "&" and "€"; Tessiro's archive folder and Velmo's folder also with "$HOME"
+// and "$(", which the settings must take literally. Both programs find their
+// settings in that home: Tessiro's folder and Velmo's come from there (no
+// --cartella).
 TEST(InstallazioniReali, FoldersAndHomeWithAnyLetters) {
     Cartelle cartelle;
     cartelle.archivi = "Società Rossi & C/Contabilità € 2024/$HOME $(uname)";
+    cartelle.velmo = "Velmo è già qui & € 2019/$HOME $(id)";
     cartelle.programma = "Programmi/Tessiro è qui & €";
     cartelle.home = "Agnès & Zoë €";
     Installazione inst(ArchivioPiccolo(), cartelle);
-    // The exporter does not yet find its settings under such a home: it runs
-    // with a home of plain letters, the importer with the one above.
-    const std::string casaEsportatore = inst.Tessiro().Folder() + "/casa-esportatore";
-    std::filesystem::create_directories(casaEsportatore + "/.config");
-    const std::string velmo =
-        "[Installazione]\nCartella=" + std::filesystem::path(inst.ArchivioVelmo()).parent_path().string() + "\n";
-    std::ofstream(casaEsportatore + "/.Velmo") << velmo;
-    std::ofstream(casaEsportatore + "/.config/Velmo.conf") << velmo;
-    inst.SostituisciTravaso("#!/bin/sh\nHOME='" + casaEsportatore + "' XDG_CONFIG_HOME='" + casaEsportatore +
-                            "/.config' exec \"$(dirname \"$0\")/Travaso.vero\" \"$@\"\n");
     const auto esito = inst.Importa({"--batch", "--reparto", "no"});
     ASSERT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
     EXPECT_TRUE(Contiene(esito.uscita, "L'importazione dati e' terminata con successo")) << esito.uscita;

@@ -1,4 +1,4 @@
-// The output path from the command line, and the batch options.
+// The output path from the command line, and the options of both forms.
 #include "exporter/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,13 @@
 namespace {
 
 using travaso::OutputPathFromArguments;
+using travaso::ReadCommandLine;
+
+std::string Shown(const std::vector<std::string> &args) {
+    std::string shown;
+    for (const auto &a : args) shown += "[" + a + "]";
+    return shown;
+}
 
 TEST(CommandLine, OutputPathRule) {
     struct Case {
@@ -27,48 +34,74 @@ TEST(CommandLine, OutputPathRule) {
         {{"\"\""}, "ProvaExport.txt"},
     };
     for (const auto &c : cases) {
-        std::string shown;
-        for (const auto &a : c.args) shown += "[" + a + "]";
-        EXPECT_EQ(OutputPathFromArguments(c.args), c.path) << shown;
+        EXPECT_EQ(OutputPathFromArguments(c.args), c.path) << Shown(c.args);
+        // The window's form of the command line gives the same path.
+        const auto read = ReadCommandLine(c.args);
+        ASSERT_TRUE(read.run) << Shown(c.args) << read.text;
+        EXPECT_FALSE(read.run->batch);
+        EXPECT_EQ(read.run->options.outputPath, c.path) << Shown(c.args);
     }
 }
 
 TEST(CommandLine, BatchOptions) {
-    std::string error;
-    const std::vector<std::string> full = {"--batch", "--cartella", "/srv/velmo", "--reparto", "si", "/tmp/out.txt"};
-    ASSERT_TRUE(travaso::IsBatchCommandLine(full));
-    auto o = travaso::ParseBatchOptions(full, error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->outputPath, "/tmp/out.txt");
-    EXPECT_EQ(o->folder.value_or(""), "/srv/velmo");
-    EXPECT_EQ(o->reparto, std::optional<bool>(true));
-
-    o = travaso::ParseBatchOptions({"--batch", "out.txt", "--reparto", "no"}, error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_FALSE(o->folder);
-    EXPECT_EQ(o->reparto, std::optional<bool>(false));
-
-    o = travaso::ParseBatchOptions({"--batch", "--reparto", "sì", "out.txt"}, error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->reparto, std::optional<bool>(true));
-
-    o = travaso::ParseBatchOptions({"--batch", "out.txt"}, error);
-    ASSERT_TRUE(o);
-    EXPECT_FALSE(o->reparto);
-
-    const std::vector<std::vector<std::string>> wrong = {
-        {"--batch"},
-        {"--batch", "--reparto", "forse", "out.txt"},
-        {"--batch", "out.txt", "--cartella"},
-        {"--batch", "a.txt", "b.txt"},
-        {"--batch", "--verbose", "out.txt"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+        std::optional<std::string> folder;
+        std::optional<bool> reparto;
     };
-    for (const auto &args : wrong) {
-        error.clear();
-        EXPECT_FALSE(travaso::ParseBatchOptions(args, error)) << args.back();
-        EXPECT_FALSE(error.empty());
+    const Case cases[] = {
+        {{"--batch", "--cartella", "/srv/velmo", "--reparto", "si", "/tmp/out.txt"}, "/tmp/out.txt", "/srv/velmo", true},
+        {{"--batch", "out.txt", "--reparto", "no"}, "out.txt", std::nullopt, false},
+        {{"--batch", "--reparto", "sì", "out.txt"}, "out.txt", std::nullopt, true},
+        {{"--batch", "--reparto", "NO", "out.txt"}, "out.txt", std::nullopt, false},
+        {{"out.txt", "--batch"}, "out.txt", std::nullopt, std::nullopt},
+        {{"--batch", "--cartella=/srv/Società & € $HOME", "Uscita è.txt"},
+         "Uscita è.txt",
+         "/srv/Società & € $HOME",
+         std::nullopt},
+        {{"--batch", "--", "-trattino.txt"}, "-trattino.txt", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto read = ReadCommandLine(c.args);
+        ASSERT_TRUE(read.run) << Shown(c.args) << read.text;
+        EXPECT_TRUE(read.run->batch);
+        EXPECT_EQ(read.run->options.outputPath, c.output) << Shown(c.args);
+        EXPECT_EQ(read.run->options.folder, c.folder) << Shown(c.args);
+        EXPECT_EQ(read.run->options.reparto, c.reparto) << Shown(c.args);
     }
-    EXPECT_FALSE(travaso::IsBatchCommandLine({"\"/tmp/x\""}));
+}
+
+TEST(CommandLine, WrongCommandLinesEndWithTheUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *says;
+    };
+    const Case cases[] = {
+        {{"--batch"}, "Manca il file di uscita"},
+        {{"--batch", ""}, "Manca il file di uscita"},
+        {{"--batch", "--reparto", "forse", "out.txt"}, "--reparto vuole si (o sì) oppure no, non \"forse\""},
+        {{"--batch", "out.txt", "--cartella"}, "Riga di comando non valida"},
+        {{"--batch", "a.txt", "b.txt"}, "Un solo file di uscita, non anche \"b.txt\""},
+        {{"--batch", "--verbose", "out.txt"}, "Riga di comando non valida"},
+        {{"--reparto", "si", "out.txt"}, "--cartella e --reparto valgono con --batch"},
+        {{"--cartella", "/srv/velmo"}, "--cartella e --reparto valgono con --batch"},
+    };
+    for (const auto &c : cases) {
+        const auto read = ReadCommandLine(c.args);
+        EXPECT_FALSE(read.run) << Shown(c.args);
+        EXPECT_EQ(read.exitCode, travaso::kWrongCommandLine) << Shown(c.args);
+        EXPECT_EQ(read.text.rfind(c.says, 0), 0u) << Shown(c.args) << "\n" << read.text;
+        EXPECT_NE(read.text.find("--cartella"), std::string::npos) << "no usage text: " << read.text;
+    }
+}
+
+TEST(CommandLine, HelpPrintsTheUsageOfEveryOption) {
+    const auto read = ReadCommandLine({"--help"});
+    EXPECT_FALSE(read.run);
+    EXPECT_EQ(read.exitCode, 0);
+    for (const char *option : {"Travaso", "--batch", "--cartella", "--reparto", "FILE_DI_USCITA"})
+        EXPECT_NE(read.text.find(option), std::string::npos) << option << " missing in:\n" << read.text;
 }
 
 } // namespace

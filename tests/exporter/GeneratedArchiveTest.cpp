@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,14 +144,75 @@ TEST(GeneratedArchive, EverySectionHoldsWhatItsQueryFinds) {
     EXPECT_EQ(bytes.find("\xE2\x82\xAC"), std::string::npos) << "no UTF-8 left in the file";
 }
 
-// Runs the batch export of a folder; returns the exit code, stderr in `err`.
+// The archive's reading is reported before the file is written: the rows
+// read, at least every thousand, of the total that the table definitions
+// count, reached at the end. The observer prints while a table is read, as
+// the batch mode does, and that is neither captured nor taken for the
+// archive library's complaint.
+TEST(GeneratedArchive, ReadingIsReportedWithItsTotal) {
+    TempDir dir;
+    velmo::Options options;
+    options.seed = 3;
+    options.sizes = velmo::SizesForScale(2);
+    const GeneratedArchive a = GenerateArchive(dir.Path(), options);
+    std::vector<std::pair<long, long>> reads;
+    size_t readsBeforeWriting = 0;
+    Observed run;
+    travaso::ExportCallbacks cb = run.Callbacks();
+    cb.reading = [&](long rows, long total) {
+        reads.emplace_back(rows, total);
+        if (reads.size() == 1) std::fprintf(stderr, "first progress line: %ld of %ld read\n", rows, total);
+    };
+    cb.progress = [&](long, long) {
+        if (!readsBeforeWriting) readsBeforeWriting = reads.size();
+    };
+    ASSERT_EQ(Export(a, dir.File("out.txt"), cb), travaso::RunOutcome::Written);
+
+    ASSERT_GT(a.plan.TotalRecords(), 3000);
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(readsBeforeWriting, reads.size()) << "a table read while the file is written";
+    long previous = 0;
+    for (const auto &[rows, total] : reads) {
+        EXPECT_EQ(total, a.plan.TotalRecords());
+        EXPECT_GT(rows, previous);
+        EXPECT_LE(rows - previous, 1000);
+        previous = rows;
+    }
+    EXPECT_EQ(reads.back().first, a.plan.TotalRecords());
+}
+
+// The window stops the run from the reading's callback when the user closes
+// it: the stop ends the run wherever the reading is (the first table is read
+// by the first check, which must not take the stop for an outdated archive),
+// and no file is left.
+TEST(GeneratedArchive, AStopWhileTheArchiveIsReadEndsTheRun) {
+    struct Stop : std::runtime_error {
+        Stop() : std::runtime_error("closed by the user") {}
+    };
+    TempDir dir;
+    const GeneratedArchive a = GenerateArchive(dir.Path(), testsupport::SmallArchiveOptions());
+    for (int stopAt : {1, 2, 5, 20}) {
+        Observed run;
+        travaso::ExportCallbacks cb = run.Callbacks();
+        int calls = 0;
+        cb.reading = [&](long, long) {
+            if (++calls == stopAt) throw Stop();
+        };
+        EXPECT_THROW(Export(a, dir.File("out.txt"), cb), Stop) << "stop at call " << stopAt;
+        EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+        EXPECT_FALSE(testsupport::Exists(dir.File("out.txt")));
+    }
+}
+
+// Runs the batch export of a folder; returns the exit code, the messages in `err`.
 int Batch(const std::string &folder, const std::string &out, std::optional<bool> reparto, std::string &err) {
     travaso::BatchOptions o;
     o.folder = folder;
     o.outputPath = out;
     o.reparto = reparto;
     std::ostringstream stream;
-    const int code = travaso::RunBatch(o, "", stream);
+    std::ostringstream progress;
+    const int code = travaso::RunBatch(o, "", progress, stream);
     err = stream.str();
     return code;
 }

@@ -129,6 +129,32 @@ TEST(ControlloInterscambio, MemosAreReadAsTheImportReadsThem) {
     EXPECT_EQ(esito.Anomalie.Elenco.at(0).Riga, PrimaRiga("CliFor") + 20);
 }
 
+TEST(ControlloInterscambio, RepeatedArticleCodesAreFoundAmongMany) {
+    auto articolo = [](const std::string& codice) {
+        Record record(15, "");
+        record[1] = codice;
+        record.push_back(TERMINATORE_MEMO); // NOTE, empty
+        record.insert(record.end(), 5, "");
+        return record;
+    };
+    // Codes that share their beginnings, more than a first table holds; then
+    // two repeats, one of them with trailing blanks.
+    std::vector<Record> articoli;
+    for (int i = 1; i <= 3000; ++i) articoli.push_back(articolo("A" + std::to_string(i)));
+    articoli.push_back(articolo("A1"));
+    articoli.push_back(articolo("A12  "));
+    articoli.push_back(articolo("A3001"));
+    const EsitoControllo esito = Controlla(FileIntero({{"Magazzino", articoli}}), nullptr);
+    ASSERT_EQ(esito.ErroreStruttura, "");
+    ASSERT_EQ(esito.NonMemorizzabili.Totale, 2) << esito.NonMemorizzabili.Testo();
+    for (int k = 0; k < 2; ++k) {
+        const Rilievo& r = esito.NonMemorizzabili.Elenco.at(k);
+        EXPECT_EQ(r.Colonna, "CODICE");
+        EXPECT_EQ(r.Record, 3001 + k);
+        EXPECT_EQ(r.Motivo, "chiave ripetuta nella sezione");
+    }
+}
+
 TEST(ControlloInterscambio, OnlyTheFirstFindingsAreKept) {
     std::vector<Record> aliquote;
     for (int i = 1; i <= 60; ++i) aliquote.push_back({std::to_string(i), "IVA", "dieci"});
