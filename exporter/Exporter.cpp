@@ -186,27 +186,22 @@ Value Exporter::ValidCondPag(const Value &idCondPag) const {
 
 void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) {
     auto rs = db_.OpenRecordset(SectionQuery(section), RecordsetKind::Snapshot);
-    PopulateRecordset(*rs);
-    long count = rs->RecordCount();
-
     const bool skipLayoutRows = section.special == Special::SkipLayoutRows;
-    if (skipLayoutRows && !rs->IsEOF()) {
-        // The count line must match the records written even when the
-        // archive lacks one of the left-out rows.
-        for (; !rs->IsEOF(); rs->MoveNext())
-            if (IsSkippedLayoutRow(*rs)) --count;
-        rs->MoveFirst();
-    }
     const bool recordIds = section.special == Special::RecordCondPagIds;
     if (recordIds) condPagIds_.clear();
     const bool adjustOrigin = section.special == Special::OriginAdjustment;
     HeaderLookup fatture(db_, "TestataFatture");
     HeaderLookup fattAcc(db_, "TestataFattAcc");
 
+    // The count line comes before the records and counts those written
+    // (not the left-out layout rows): the records are held back until the
+    // query has given them all, so that it runs once, not once more to count.
     file.WriteLine(section.name);
-    file.WriteLine(PrintForm(count));
+    file.HoldLines();
+    long count = 0;
     while (!rs->IsEOF()) {
         if (!(skipLayoutRows && IsSkippedLayoutRow(*rs))) {
+            ++count;
             Origin origin;
             if (adjustOrigin) origin = AdjustedOrigin(*rs, fatture, fattAcc);
             for (size_t i = 0; i < section.valueCount; ++i) {
@@ -236,6 +231,7 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
         StepProgress();
     }
     rs->Close();
+    file.ReleaseLines(PrintForm(count));
 }
 
 void Exporter::ExportRighe(const std::string &rowsTable, const std::string &headerTable, InterchangeFile &file) {

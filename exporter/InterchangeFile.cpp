@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include <fcntl.h>
@@ -64,6 +65,7 @@ InterchangeFile::InterchangeFile(std::string path) : path_(std::move(path)) {
 
 InterchangeFile::~InterchangeFile() {
     RemoveOnSignal({});
+    if (heldFd_ >= 0) ::close(heldFd_);
     if (fd_ >= 0) ::close(fd_);
     if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
@@ -74,20 +76,65 @@ void InterchangeFile::WriteLine(std::string_view bytes) {
     if (buffer_.size() >= kBufferSize) Flush();
 }
 
-void InterchangeFile::Flush() {
+void InterchangeFile::WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw FileError(errno, "Impossibile scrivere il file", path_);
         }
         done += static_cast<size_t>(n);
     }
+}
+
+void InterchangeFile::Flush() {
+    if (holding_) {
+        WriteAll(heldFd_, buffer_);
+        held_ += static_cast<long long>(buffer_.size());
+    } else {
+        WriteAll(fd_, buffer_);
+    }
     buffer_.clear();
 }
 
+void InterchangeFile::HoldLines() {
+    if (holding_) throw std::logic_error("InterchangeFile::HoldLines: lines already held");
+    Flush();
+    if (heldFd_ < 0) {
+        // Beside the file, so on the same disk; unnamed at once, so that
+        // nothing of it outlives the program.
+        std::vector<char> name(tempPath_.begin(), tempPath_.end());
+        const char suffix[] = ".righe.XXXXXX";
+        name.insert(name.end(), suffix, suffix + sizeof suffix);
+        heldFd_ = ::mkstemp(name.data());
+        if (heldFd_ < 0) throw FileError(errno, "Impossibile creare il file", path_);
+        ::unlink(name.data());
+    }
+    holding_ = true;
+}
+
+void InterchangeFile::ReleaseLines(std::string_view firstLine) {
+    if (!holding_) throw std::logic_error("InterchangeFile::ReleaseLines: no lines held");
+    Flush();
+    holding_ = false;
+    WriteLine(firstLine);
+    Flush();
+    std::string piece(kBufferSize, '\0');
+    for (long long at = 0; at < held_;) {
+        const ssize_t n = ::pread(heldFd_, piece.data(), piece.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw FileError(n < 0 ? errno : EIO, "Impossibile scrivere il file", path_);
+        WriteAll(fd_, std::string_view(piece.data(), static_cast<size_t>(n)));
+        at += n;
+    }
+    if (::ftruncate(heldFd_, 0) != 0 || ::lseek(heldFd_, 0, SEEK_SET) != 0)
+        throw FileError(errno, "Impossibile scrivere il file", path_);
+    held_ = 0;
+}
+
 void InterchangeFile::Commit() {
+    if (holding_) throw std::logic_error("InterchangeFile::Commit: lines still held");
     Flush();
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         throw FileError(errno, "Impossibile scrivere il file", path_);

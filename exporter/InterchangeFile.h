@@ -3,6 +3,9 @@
 // closes and renames to the final path. Until then nothing stands at the
 // final path, and a file abandoned without Commit (an error, a stop) is
 // removed by the destructor, or by a terminating signal (exporter/Platform.h).
+// A section whose record count is known only once its records are written
+// holds them back (HoldLines) in a second temporary file, unnamed, and puts
+// them after the count line (ReleaseLines), so that its query runs once.
 // Every failed write, flush, close or rename
 // raises ExportError.
 #pragma once
@@ -23,6 +26,11 @@ public:
 
     // Writes the bytes followed by CR LF.
     void WriteLine(std::string_view bytes);
+    // From here the lines are held back, until ReleaseLines writes
+    // `firstLine` and then them. Holding while already holding is an error
+    // (std::logic_error).
+    void HoldLines();
+    void ReleaseLines(std::string_view firstLine);
     // Flushes, closes and renames the file to its final path.
     void Commit();
 
@@ -31,12 +39,17 @@ public:
 
 private:
     void Flush();
+    // Writes the whole buffer to `fd`.
+    void WriteAll(int fd, std::string_view bytes);
 
     std::string path_;
     std::string tempPath_;
     int fd_ = -1;
     bool committed_ = false;
     std::string buffer_;
+    int heldFd_ = -1;    // the held lines' file, -1 before the first hold
+    bool holding_ = false;
+    long long held_ = 0; // bytes in it
 };
 
 } // namespace travaso

@@ -32,6 +32,34 @@ TEST(InterchangeFile, LinesEndWithCrLfAndAppearOnlyAtCommit) {
     EXPECT_EQ(testsupport::EntryCount(dir.Path()), 1u);
 }
 
+// Held lines come after the line given on release; the second hold starts
+// empty, also after a first one large enough to have been written out.
+TEST(InterchangeFile, HeldLinesFollowTheLineGivenOnRelease) {
+    TempDir dir;
+    const std::string path = dir.File("out.txt");
+    const std::string big(3 << 20, 'x');
+    {
+        InterchangeFile file(path);
+        file.WriteLine("Uno");
+        file.HoldLines();
+        file.WriteLine(big);
+        file.WriteLine("a");
+        EXPECT_EQ(testsupport::EntryCount(dir.Path()), 1u) << "the held lines' file has no name";
+        file.ReleaseLines(" 2 ");
+        file.WriteLine("Due");
+        file.HoldLines();
+        file.WriteLine("b");
+        EXPECT_THROW(file.HoldLines(), std::logic_error);
+        EXPECT_THROW(file.Commit(), std::logic_error) << "held lines would be lost";
+        file.ReleaseLines(" 1 ");
+        file.HoldLines();
+        file.ReleaseLines(" 0 ");
+        file.Commit();
+    }
+    EXPECT_EQ(testsupport::ReadBytes(path), "Uno\r\n 2 \r\n" + big + "\r\na\r\nDue\r\n 1 \r\nb\r\n 0 \r\n");
+    EXPECT_EQ(testsupport::EntryCount(dir.Path()), 1u);
+}
+
 TEST(InterchangeFile, AbandonedFileLeavesNothingAndRemovesAnOldOne) {
     TempDir dir;
     const std::string path = dir.File("out.txt");
