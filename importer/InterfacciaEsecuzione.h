@@ -18,6 +18,7 @@ enum class FaseEsecuzione {
     Importazione, // Tessiro's tables emptied and filled
     Statistiche,  // the index statistics recomputed
 };
+constexpr int NUMERO_FASI = static_cast<int>(FaseEsecuzione::Statistiche) + 1;
 
 // The short Italian text that names a phase in the window and in batch mode.
 const char *NomeFase(FaseEsecuzione fase);

@@ -4,8 +4,10 @@
 #include "importer/RegistroSezioni.h"
 #include "nvdb/Database.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdarg>
+#include <cstring>
 
 namespace {
 
@@ -48,22 +50,27 @@ Resoconto CalcolaResoconto(NVDB::DatabaseBase &database, const std::vector<Sezio
 }
 
 std::string Resoconto::Testo() const {
-    std::string testo = Formatta("%-24s %10s %10s %9s  %-42s %s\n", "Sezione", "Record", "Righe", "Secondi",
-                                 "Tabella Tessiro", "Sequenza");
+    // The table column as wide as its longest name: the summary fits the
+    // success notice's box on a small screen.
+    int larghezzaTabella = static_cast<int>(std::strlen("Tabella Tessiro"));
+    for (const auto &r : righe) larghezzaTabella = std::max(larghezzaTabella, static_cast<int>(r.tabella.size()));
+    std::string testo = Formatta("%-24s %10s %10s %9s  %-*s %s\n", "Sezione", "Record", "Righe", "Secondi",
+                                 larghezzaTabella, "Tabella Tessiro", "Sequenza");
     long long totaleFile = 0, totaleTessiro = 0;
     bool diverse = false;
     for (const auto &r : righe) {
         std::string sequenza = r.sequenza.empty() ? "" : r.sequenza + " = " + std::to_string(r.valoreSequenza);
-        testo += Formatta("%-24s %10d %10lld%c%9.2f  %-42s %s\n", r.sezione.c_str(), r.recordNelFile, r.righeInTessiro,
-                          r.diversaDalFile ? '!' : ' ', r.secondi, r.tabella.c_str(), sequenza.c_str());
+        testo +=
+            Formatta("%-24s %10d %10lld%c%9.2f  %-*s %s\n", r.sezione.c_str(), r.recordNelFile, r.righeInTessiro,
+                     r.diversaDalFile ? '!' : ' ', r.secondi, larghezzaTabella, r.tabella.c_str(), sequenza.c_str());
         diverse = diverse || r.diversaDalFile;
         totaleFile += r.recordNelFile;
         totaleTessiro += r.righeInTessiro;
     }
     testo += Formatta("%-24s %10lld %10lld %9.2f\n", "Totale", totaleFile, totaleTessiro, secondiImportazione);
-    testo += Formatta("Tempi: estrazione da Velmo %.1f s, controllo del file %.1f s, importazione %.1f s, "
-                      "statistiche degli indici %.1f s\n",
-                      secondiEsportazione, secondiControllo, secondiImportazione, secondiStatistiche);
+    testo += Formatta("Tempi: estrazione da Velmo %.1f s, controllo del file %.1f s, copia di sicurezza %.1f s, "
+                      "importazione %.1f s, statistiche degli indici %.1f s\n",
+                      secondiEsportazione, secondiControllo, secondiCopia, secondiImportazione, secondiStatistiche);
     if (diverse) testo += "! le righe in Tessiro sono diverse dai record del file\n";
     if (totaleAnomalieAccettate > 0) {
         testo += Formatta("Anomalie accettate: %lld\n", totaleAnomalieAccettate);

@@ -15,6 +15,8 @@ packages=(
   xvfb xdotool imagemagick xclip x11-utils libx11-dev
   # The GUI tests click at offsets measured with this font, the default one.
   fonts-dejavu-core
+  # The icons of the message boxes and notices (the toolkit's stock icons).
+  adwaita-icon-theme
 )
 
 missing=()

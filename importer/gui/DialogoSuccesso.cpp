@@ -2,6 +2,7 @@
 #include "importer/gui/DialogoSuccesso.h"
 
 #include "importer/gui/MessaggiErrore.h"
+#include "importer/gui/TestoACapo.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -46,17 +47,8 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
     intestazione->Add(
         new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
         wxALIGN_CENTER_VERTICAL | wxALL, 10);
-    intestazione->Add(new wxStaticText(this, wxID_STATIC, messaggio), 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
-    // The verification sits at the message's right; OK stays alone below.
-    if (verifica_) {
-        auto *pulsanteVerifica = new wxButton(this, wxID_ANY, Testo("Verifica"), wxDefaultPosition, wxDefaultSize, 0,
-                                              wxDefaultValidator, "Verifica");
-        intestazione->Add(pulsanteVerifica, 0, wxALIGN_CENTER_VERTICAL | wxALL, 10);
-        pulsanteVerifica->Bind(wxEVT_BUTTON, [this, pulsanteVerifica](wxCommandEvent &) {
-            pulsanteVerifica->Disable();
-            EseguiVerifica();
-        });
-    }
+    intestazione->Add(new wxStaticText(this, wxID_STATIC, TestoACapo(messaggio, GetFont())), 1,
+                      wxALIGN_CENTER_VERTICAL | wxALL, 10);
     colonna->Add(intestazione, 0, wxEXPAND);
 
     auto *pannello = new wxCollapsiblePane(this, wxID_ANY, Testo("Dettagli"));
@@ -64,7 +56,8 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
     auto *riepilogo = riepilogo_ =
         new wxTextCtrl(pannello->GetPane(), wxID_ANY, dettagli, wxDefaultPosition, wxDefaultSize,
                        wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
-    riepilogo->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    // Its widest lines (about 130 characters) fit a 1024-pixel screen in 8 points.
+    riepilogo->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE)));
     riepilogo->SetMinSize(DimensioneRiepilogo(*riepilogo, dettagli));
     riepilogo->ShowPosition(0);
     sizerPannello->Add(riepilogo, 1, wxEXPAND | wxALL, 5);
@@ -75,8 +68,22 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
         Centre(wxBOTH);
     });
 
+    // The buttons at the bottom right, as in the message boxes: the
+    // verification (when offered), then OK.
+    auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
+    pulsanti->AddStretchSpacer();
+    if (verifica_) {
+        auto *pulsanteVerifica = new wxButton(this, wxID_ANY, Testo("Verifica"), wxDefaultPosition, wxDefaultSize, 0,
+                                              wxDefaultValidator, "Verifica");
+        pulsanti->Add(pulsanteVerifica, 0, wxTOP | wxBOTTOM | wxLEFT, 10);
+        pulsanteVerifica->Bind(wxEVT_BUTTON, [this, pulsanteVerifica](wxCommandEvent &) {
+            pulsanteVerifica->Disable();
+            EseguiVerifica();
+        });
+    }
     auto *ok = new wxButton(this, wxID_OK, "OK");
-    colonna->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
+    pulsanti->Add(ok, 0, wxALL, 10);
+    colonna->Add(pulsanti, 0, wxEXPAND);
     ok->SetDefault();
     ok->SetFocus();
 
@@ -95,8 +102,11 @@ void DialogoSuccesso::EseguiVerifica() {
                                    wxString::Format(Testo("Verificate %d tabelle su %d"), fatti, totale));
         });
     }
-    riepilogo_->AppendText("\n" + wxString::FromUTF8(esito.Testo()));
     const wxString testo = wxString::FromUTF8(esito.Testo());
+    riepilogo_->AppendText("\n" + testo);
+    // Room for the lines just added, when the details are open.
+    riepilogo_->SetMinSize(DimensioneRiepilogo(*riepilogo_, riepilogo_->GetValue()));
+    Fit();
     if (esito.stato == EsitoVerificaMigrazione::Stato::Uguali)
         MessaggioInformazione(testo);
     else

@@ -1,5 +1,5 @@
-// The notice at the end of a successful import: the message, an OK button,
-// and the run's summary under "Dettagli" in a read-only box the user can
+// The notice at the end of a successful import: the message (broken into
+// lines that fit the screen), an OK button, and the run's summary under "Dettagli" in a read-only box the user can
 // select and copy. Given a verification, a "Verifica" button runs it with a
 // progress dialog, shows its verdict and the report's path, and adds them to
 // the summary.

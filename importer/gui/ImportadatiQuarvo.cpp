@@ -24,7 +24,7 @@ wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame) EVT_BUTTON(ID_PROCEDI, Importada
 
         ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption,
                                              const wxPoint &pos, const wxSize &size, long style)
-    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr) {
+    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr), TestoFase(nullptr) {
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -99,6 +99,13 @@ void ImportadatiQuarvo::CreateControls() {
     Avanzamento->SetValue(0);
     sizerB->Add(Avanzamento, 0, wxEXPAND | wxALL, 5);
 
+    // Room for the phase and the progress line from the start: the text
+    // changes while the run holds the event loop, with no new layout.
+    TestoFase = new wxStaticText(pannello, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxST_NO_AUTORESIZE, "phase");
+    TestoFase->SetMinSize(wxSize(-1, 2 * TestoFase->GetCharHeight() + 4));
+    sizerB->Add(TestoFase, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+
     TestoCartella->SetValue(LeggiCartellaArchiviTessiro(*wxConfigBase::Get()));
 
     PulsanteProcedi->SetFocus();
@@ -112,16 +119,22 @@ void ImportadatiQuarvo::CreateControls() {
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
+    // While the run shows its progress, the folder and the button wait.
+    TestoCartella->Disable();
+    PulsanteProcedi->Disable();
     std::unique_ptr<wxBusyCursor> attesa;
     const std::string cartellaProgramma = CartellaProgrammaCorrente();
     const std::string cartellaArchivi(TestoCartella->GetValue().utf8_str());
     EsecuzioneImportazione esecuzione(
         LeggiImpostazioniImportatore(),
-        InterfacciaFinestra(this, Avanzamento, attesa, cartellaProgramma, cartellaArchivi), cartellaProgramma);
+        InterfacciaFinestra(Avanzamento, TestoFase, attesa, cartellaProgramma, cartellaArchivi), cartellaProgramma);
     if (esecuzione.Esegui(cartellaArchivi) == EsecuzioneImportazione::Esito::Completata) {
         Close(true);
         return;
     }
-    // A failed check: the window is idle again, its title without a phase.
-    SetTitle(Testo("Importa dati Velmo"));
+    // A failed check: the window is idle again, with no phase.
+    TestoFase->SetLabel(wxEmptyString);
+    Avanzamento->SetValue(0);
+    TestoCartella->Enable();
+    PulsanteProcedi->Enable();
 }

@@ -1,7 +1,8 @@
 // The importer's main window: four explanation texts, the Tessiro archive
 // folder (from Tessiro's settings), the "Procedi" button that starts the
-// import run, and the progress gauge the run advances; during a run the
-// title names its phase.
+// import run, the progress gauge the run advances, and under it a text that
+// names the run's phase (and during the import the records and the time
+// left).
 #pragma once
 
 #include <wx/frame.h>
@@ -9,6 +10,7 @@
 class wxTextCtrl;
 class wxButton;
 class wxGauge;
+class wxStaticText;
 
 constexpr wxWindowID ID_IMPORTADATIQUARVO = 10000;
 constexpr wxWindowID ID_PANNELLO = 10001;
@@ -32,4 +34,5 @@ private:
     wxTextCtrl *TestoCartella;
     wxButton *PulsanteProcedi;
     wxGauge *Avanzamento;
+    wxStaticText *TestoFase;
 };

@@ -4,10 +4,15 @@
 #include "importer/gui/DialogoAnomalie.h"
 #include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
+#include "importer/RigaAvanzamento.h"
 
-#include <wx/frame.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/log.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <chrono>
 
 namespace {
 
@@ -24,9 +29,66 @@ bool EseguiEsportatore(const std::string &programma, const std::vector<std::stri
     return esito != -1;
 }
 
+// The gauge and the text under it: the phase on the first line; during the
+// import the gauge follows the records and the second line says how many and
+// the time left (both shown again twice a second); the phases that cannot be
+// measured set the gauge moving instead (it moves on while the event loop
+// runs, as during the export).
+class AvanzamentoFinestra {
+public:
+    AvanzamentoFinestra(wxGauge *indicatore, wxStaticText *testo) : indicatore_(indicatore), testo_(testo) {
+        movimento_.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { indicatore_->Pulse(); });
+    }
+
+    void IniziaFase(FaseEsecuzione fase) {
+        fase_ = wxString::Format(Testo("Fase %d di %d: %s..."), static_cast<int>(fase) + 1, NUMERO_FASI,
+                                 Testo(NomeFase(fase)));
+        if (fase == FaseEsecuzione::Importazione) {
+            movimento_.Stop();
+            indicatore_->SetValue(0);
+        } else {
+            indicatore_->Pulse();
+            movimento_.Start(100);
+        }
+        Mostra(wxString());
+    }
+
+    void ImpostaIntervallo(int totale) {
+        totale_ = totale;
+        inizio_ = ultimoTesto_ = std::chrono::steady_clock::now();
+        indicatore_->SetRange(totale);
+        indicatore_->SetValue(0);
+    }
+
+    void ImpostaPosizione(int posizione) {
+        const auto adesso = std::chrono::steady_clock::now();
+        if (adesso - ultimoTesto_ < std::chrono::milliseconds(500)) return;
+        ultimoTesto_ = adesso;
+        indicatore_->SetValue(posizione);
+        const double secondi = std::chrono::duration<double>(adesso - inizio_).count();
+        Mostra(wxString::FromUTF8(RigaAvanzamento(posizione, totale_, secondi).c_str()));
+    }
+
+private:
+    // The run holds the event loop: the window's own events (layout and
+    // painting) are handled now, so the changes show; the user's input waits
+    // until the run returns.
+    void Mostra(const wxString &dettaglio) {
+        testo_->SetLabel(dettaglio.empty() ? fase_ : fase_ + "\n" + dettaglio);
+        if (wxEventLoopBase *ciclo = wxEventLoopBase::GetActive()) ciclo->YieldFor(wxEVT_CATEGORY_UI);
+    }
+
+    wxGauge *indicatore_;
+    wxStaticText *testo_;
+    wxTimer movimento_;
+    wxString fase_;
+    int totale_ = 0;
+    std::chrono::steady_clock::time_point inizio_, ultimoTesto_;
+};
+
 } // namespace
 
-InterfacciaEsecuzione InterfacciaFinestra(wxFrame *finestra, wxGauge *avanzamento,
+InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, wxStaticText *testoFase,
                                           std::unique_ptr<wxBusyCursor> &attesa, const std::string &cartellaProgramma,
                                           const std::string &cartellaArchivi) {
     InterfacciaEsecuzione interfaccia;
@@ -44,18 +106,10 @@ InterfacciaEsecuzione InterfacciaFinestra(wxFrame *finestra, wxGauge *avanzament
         dialogo.ShowModal();
     };
     interfaccia.EseguiEsportatore = EseguiEsportatore;
-    interfaccia.IniziaFase = [finestra](FaseEsecuzione fase) {
-        finestra->SetTitle(Testo("Importa dati Velmo") + " - " + Testo(NomeFase(fase)) + "...");
-    };
-    interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
-        avanzamento->SetRange(totale);
-        avanzamento->SetValue(0);
-    };
-    interfaccia.ImpostaPosizione = [avanzamento](int posizione) {
-        avanzamento->SetValue(posizione);
-        avanzamento->Refresh(true);
-        avanzamento->Update();
-    };
+    auto stato = std::make_shared<AvanzamentoFinestra>(avanzamento, testoFase);
+    interfaccia.IniziaFase = [stato](FaseEsecuzione fase) { stato->IniziaFase(fase); };
+    interfaccia.ImpostaIntervallo = [stato](int totale) { stato->ImpostaIntervallo(totale); };
+    interfaccia.ImpostaPosizione = [stato](int posizione) { stato->ImpostaPosizione(posizione); };
     interfaccia.AccettaAnomalie = [](const std::string &elenco) {
         const std::string::size_type finePrima = elenco.find('\n');
         DialogoAnomalie dialogo(wxString::FromUTF8(elenco.substr(0, finePrima).c_str()) + "\n" +

@@ -5,18 +5,22 @@
 #include "importer/Importatore.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
+#include "importer/gui/TestoACapo.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/datetime.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
+// The generic message box after the common one's declarations.
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include <cstdlib>
 
@@ -30,11 +34,21 @@ constexpr wxWindowID ID_RIPRISTINA = 10322;
 
 wxString Testo(const char *testoUtf8) { return wxGetTranslation(wxString::FromUTF8(testoUtf8)); }
 
-void MessaggioErrore(const wxString &testo) { wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_ERROR, nullptr); }
+namespace {
 
-void MessaggioInformazione(const wxString &testo) {
-    wxMessageBox(testo, TITOLO_APPLICAZIONE, wxOK | wxICON_INFORMATION, nullptr);
+// The toolkit's own message box of GTK 3 shows no icon whatever the desktop;
+// the generic one draws the icon of the desktop's theme (or its own).
+void Messaggio(const wxString &testo, long icona) {
+    wxGenericMessageDialog box(nullptr, testo, TITOLO_APPLICAZIONE, wxOK | icona);
+    box.SetMessage(TestoACapo(testo, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)));
+    box.ShowModal();
 }
+
+} // namespace
+
+void MessaggioErrore(const wxString &testo) { Messaggio(testo, wxICON_ERROR); }
+
+void MessaggioInformazione(const wxString &testo) { Messaggio(testo, wxICON_INFORMATION); }
 
 void MostraErroreFatale(const wxString &testo, const std::string &copia, const std::string &cartellaArchivi) {
     CDlgMostraErrore dialogo(nullptr, ID_DIALOGO_ERRORE, Testo("MostraErrore"), wxDefaultPosition, wxSize(400, 300),

@@ -73,9 +73,11 @@ lay_out_installation() {
   chmod +x "$PROGRAM_DIR/Tessiro"
   cat >"$PROGRAM_DIR/Travaso" <<SCRIPT
 #!/bin/sh
-# Stand-in exporter: the interchange file is its last argument.
+# Stand-in exporter: the interchange file is its last argument. While
+# travaso.hold exists it waits, as a long export does.
 for last in "\$@"; do :; done
 printf '%s\n' "\$@" >'$WORK/travaso.args'
+while [ -f '$WORK/travaso.hold' ]; do sleep 0.1; done
 if [ -f '$PREPARED' ]; then cp '$PREPARED' "\$last"; fi
 SCRIPT
   chmod +x "$PROGRAM_DIR/Travaso"
@@ -248,19 +250,18 @@ screenshot() {
 
 # Buttons, at offsets measured on screenshots with Debian's default font
 # (DejaVu Sans, see scripts/install-deps.sh).
-# "Procedi" is centred about 60 pixels above the main window's bottom edge
-# (below it are only the gauge and fixed borders).
+# "Procedi" is centred about 100 pixels above the main window's bottom edge
+# (below it are only the gauge, the two lines of the phase text and fixed
+# borders).
 click_procedi() { # MAIN_WINDOW
   local X Y WIDTH HEIGHT WINDOW SCREEN
   window_geometry "$1"
-  click_in "$1" $((WIDTH / 2)) -60
+  click_in "$1" $((WIDTH / 2)) -100
 }
 
-# The OK of a message box (as wide as the box, at its bottom) and of the
-# success notice (centred, 10 pixels above its bottom edge) both lie at the
-# middle of the box, 22 pixels above its bottom edge.
+# The OK of a message box and of the success notice: the last button at the
+# bottom right; 60 pixels from the right edge and 27 from the bottom lie
+# inside both.
 click_message_ok() { # BOX
-  local X Y WIDTH HEIGHT WINDOW SCREEN
-  window_geometry "$1"
-  click_in "$1" $((WIDTH / 2)) -22
+  click_in "$1" -60 -27
 }

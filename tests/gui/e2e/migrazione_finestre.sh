@@ -41,8 +41,8 @@ screenshot "$exporter" "$WORK/travaso.png"
 click_in "$exporter" "${PROCEDI_TRAVASO[@]}"
 box=$(wait_window "Importazione dati Velmo")
 screenshot "$box" "$WORK/successo.png"
-# "Verifica" stands at the right of the notice's message.
-click_in "$box" -50 28
+# "Verifica" stands left of OK at the bottom right of the notice.
+click_in "$box" -150 -27
 verdict=$(wait_window "Importazione dati Velmo" "$box")
 screenshot "$verdict" "$WORK/verifica.png"
 report=$(find "$ARCHIVES" -name 'verifica-*.txt')

@@ -1,0 +1,13 @@
+// Texts broken into lines that fit the screen: a message naming a long path
+// would otherwise make its box wider than the screen, where the toolkit cuts
+// it off.
+#pragma once
+
+#include <wx/font.h>
+#include <wx/string.h>
+
+// The text with every line longer than 6/10 of the screen (measured in the
+// font) broken: after the last blank, "/", "\" or "-" that fits,
+// or where the line reaches that width when it holds none of them. Nothing
+// of the text is dropped but the blanks at a break.
+wxString TestoACapo(const wxString &testo, const wxFont &carattere);
