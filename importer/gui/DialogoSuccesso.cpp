@@ -95,7 +95,7 @@ void DialogoSuccesso::EseguiVerifica() {
     EsitoVerificaMigrazione esito;
     {
         wxProgressDialog avanzamento(Testo("Verifica dei dati in Tessiro"), Testo("Verifica in corso..."), 100, this,
-                                     wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+                                     wxPD_APP_MODAL | wxPD_AUTO_HIDE);
         esito = verifica_([&avanzamento](int fatti, int totale) {
             if (totale > 0)
                 avanzamento.Update(fatti * 100 / totale,
