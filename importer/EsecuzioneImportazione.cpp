@@ -214,7 +214,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
         return Esito::Interrotta;
     }
     copia_ = percorsoCopia;
-    rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
+    const double secondiCopia = SecondiDa(inizioCopia);
+    rapporto.fasi.emplace_back("copia di sicurezza", secondiCopia);
 
     database.Connect();
     database.BeginTransaction();
@@ -237,6 +238,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
     resoconto_.secondiImportazione = eseguita.secondiImportazione;
     resoconto_.secondiStatistiche = eseguita.secondiStatistiche;
     resoconto_.secondiControllo = secondiControllo;
+    resoconto_.secondiCopia = secondiCopia;
     for (const Rilievo &anomalia : controllo_.Anomalie.Elenco)
         resoconto_.anomalieAccettate.push_back(anomalia.Descrizione());
     resoconto_.totaleAnomalieAccettate = controllo_.Anomalie.Totale;

@@ -35,6 +35,7 @@ struct Resoconto {
     std::vector<RigaResoconto> righe;
     double secondiEsportazione = 0.0;
     double secondiControllo = 0.0; // the check pass over the whole file
+    double secondiCopia = 0.0;     // the safety copy
     double secondiImportazione = 0.0;
     double secondiStatistiche = 0.0;
     // The anomalies accepted before the import (the first ones, one line
