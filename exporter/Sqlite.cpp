@@ -9,7 +9,13 @@
 namespace archive {
 
 SqliteConnection::SqliteConnection() {
-    int rc = sqlite3_open_v2("", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite's count of the memory it holds takes a lock on every allocation,
+    // and nothing here reads it: off, once, before SQLite starts (later calls
+    // are refused and change nothing). A connection is used by one thread at
+    // a time, so it needs no lock of its own either.
+    static const int memoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryCountOff;
+    int rc = sqlite3_open_v2("", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
