@@ -5,10 +5,14 @@
 #include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"
+#include "importer/gui/TestoACapo.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>
+// The generic message box after the common one's declarations.
+#include <wx/generic/msgdlgg.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -20,6 +24,18 @@ namespace travaso {
 namespace {
 
 wxString W(const std::string &utf8) { return wxString::FromUTF8(utf8.c_str()); }
+
+// The text broken into lines that fit the screen.
+wxString Fitted(const std::string &text) {
+    return TestoACapo(W(text), wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), LarghezzaMessaggio());
+}
+
+// The toolkit's own message box of GTK 3 shows no icon whatever the desktop;
+// the generic one draws the icon of the desktop's theme (or its own).
+void Message(wxWindow *parent, const std::string &text) {
+    wxGenericMessageDialog box(parent, Fitted(text), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION);
+    box.ShowModal();
+}
 
 // The window's layout in twips; 15 twips make a pixel.
 wxPoint At(int left, int top) { return wxPoint(left / 15, top / 15); }
@@ -66,7 +82,7 @@ Form1::Form1(const std::string &outputPath)
 void Form1::Form_Load() {
     std::string folder = ReadVelmoFolder();
     if (folder.empty())
-        wxMessageBox(W(text::kNoInstallFolder), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION);
+        Message(nullptr, text::kNoInstallFolder);
     else
         folder = WithTrailingSeparator(folder);
     txtDirectory->SetValue(W(folder));
@@ -112,7 +128,7 @@ void Form1::Command1_Click(wxCommandEvent &) {
     callbacks.reading = [this](long rows, long total) { Reading(rows, total); };
     callbacks.showError = [this](const std::string &text) { ShowError(text); };
     callbacks.askQuestion = [this](const std::string &text) {
-        wxMessageDialog question(this, W(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);
+        wxGenericMessageDialog question(this, Fitted(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);
         question.SetYesNoLabels(W("Sì"), W("No"));
         return question.ShowModal() == wxID_YES;
     };
@@ -128,7 +144,7 @@ void Form1::Command1_Click(wxCommandEvent &) {
     case ExportStop::NoFolder:
     case ExportStop::FolderMissing:
     case ExportStop::NoArchive:
-        wxMessageBox(W(outcome.message), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
+        Message(this, outcome.message);
         return;
     case ExportStop::Error:
         EndAfterError(outcome);
@@ -144,7 +160,7 @@ void Form1::EndAfterError(const ExportOutcome &outcome) {
         return;
     } catch (...) {
     }
-    wxMessageBox(W(outcome.message), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION, this);
+    Message(this, outcome.message);
     Destroy();
 }
 

@@ -2,6 +2,7 @@
 #include "importer/gui/DialogoAnomalie.h"
 
 #include "importer/gui/MessaggiErrore.h"
+#include "importer/gui/TestoACapo.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -22,9 +23,13 @@ DialogoAnomalie::DialogoAnomalie(const wxString &domanda, const wxString &elenco
     intestazione->Add(new wxStaticText(this, wxID_STATIC, domanda), 1, wxALIGN_CENTER_VERTICAL | wxALL, 10);
     colonna->Add(intestazione, 0, wxEXPAND);
 
-    auto *lista = new wxTextCtrl(this, wxID_ANY, elenco, wxDefaultPosition, wxSize(760, 260),
-                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
-    lista->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE)));
+    // An anomaly longer than the box is broken rather than cut at its right
+    // edge (40 pixels for the box's margins and scroll bar).
+    const wxFont carattere(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+    const wxSize dimensione(760, 260);
+    auto *lista = new wxTextCtrl(this, wxID_ANY, TestoACapo(elenco, carattere, dimensione.x - 40), wxDefaultPosition,
+                                 dimensione, wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+    lista->SetFont(carattere);
     lista->ShowPosition(0);
     colonna->Add(lista, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
 

@@ -18,9 +18,27 @@
 
 namespace {
 
-// Room for every column and line of the summary, within most of the screen
-// (beyond it the box scrolls): the widest line and the lines measured in the
-// box's own font, plus the margins and scroll bars of the box.
+const wxSize MARGINI_RIEPILOGO(40, 40);
+
+// Most of the screen: the most the summary's box takes.
+wxSize SpazioRiepilogo() {
+    const wxRect schermo = wxDisplay(0u).GetClientArea();
+    return wxSize(schermo.width * 9 / 10, schermo.height * 6 / 10);
+}
+
+// The summary's font: its table rows (about 130 characters) fit a
+// 1024-pixel screen in 8 points.
+wxFont CarattereRiepilogo() { return wxFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE)); }
+
+// The summary's lines broken where they would pass the box's widest, so
+// that nothing is cut at its right edge (the table rows stay whole).
+wxString RiepilogoACapo(const wxString &testo) {
+    return TestoACapo(testo, CarattereRiepilogo(), SpazioRiepilogo().x - MARGINI_RIEPILOGO.x);
+}
+
+// Room for every line of the summary, within SpazioRiepilogo (beyond it the
+// box scrolls down): the widest line and the lines measured in the box's own
+// font, plus the margins and scroll bars of the box.
 wxSize DimensioneRiepilogo(const wxTextCtrl &riepilogo, const wxString &dettagli) {
     int larghezza = 0, altezza = 0;
     const wxArrayString righe = wxSplit(dettagli, '\n', '\0');
@@ -29,10 +47,9 @@ wxSize DimensioneRiepilogo(const wxTextCtrl &riepilogo, const wxString &dettagli
         larghezza = std::max(larghezza, misura.x);
         altezza += misura.y;
     }
-    const wxSize margini(40, 40);
-    const wxRect schermo = wxDisplay(0u).GetClientArea();
-    return wxSize(std::min(larghezza + margini.x, schermo.width * 9 / 10),
-                  std::min(std::max(altezza, 200) + margini.y, schermo.height * 6 / 10));
+    const wxSize spazio = SpazioRiepilogo();
+    return wxSize(std::min(larghezza + MARGINI_RIEPILOGO.x, spazio.x),
+                  std::min(std::max(altezza, 200) + MARGINI_RIEPILOGO.y, spazio.y));
 }
 
 } // namespace
@@ -47,18 +64,18 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
     intestazione->Add(
         new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
         wxALIGN_CENTER_VERTICAL | wxALL, 10);
-    intestazione->Add(new wxStaticText(this, wxID_STATIC, TestoACapo(messaggio, GetFont())), 1,
+    intestazione->Add(new wxStaticText(this, wxID_STATIC, TestoACapo(messaggio, GetFont(), LarghezzaMessaggio())), 1,
                       wxALIGN_CENTER_VERTICAL | wxALL, 10);
     colonna->Add(intestazione, 0, wxEXPAND);
 
     auto *pannello = new wxCollapsiblePane(this, wxID_ANY, Testo("Dettagli"));
     auto *sizerPannello = new wxBoxSizer(wxVERTICAL);
+    const wxString righe = RiepilogoACapo(dettagli);
     auto *riepilogo = riepilogo_ =
-        new wxTextCtrl(pannello->GetPane(), wxID_ANY, dettagli, wxDefaultPosition, wxDefaultSize,
+        new wxTextCtrl(pannello->GetPane(), wxID_ANY, righe, wxDefaultPosition, wxDefaultSize,
                        wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
-    // Its widest lines (about 130 characters) fit a 1024-pixel screen in 8 points.
-    riepilogo->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_TELETYPE)));
-    riepilogo->SetMinSize(DimensioneRiepilogo(*riepilogo, dettagli));
+    riepilogo->SetFont(CarattereRiepilogo());
+    riepilogo->SetMinSize(DimensioneRiepilogo(*riepilogo, righe));
     riepilogo->ShowPosition(0);
     sizerPannello->Add(riepilogo, 1, wxEXPAND | wxALL, 5);
     pannello->GetPane()->SetSizer(sizerPannello);
@@ -95,7 +112,7 @@ void DialogoSuccesso::EseguiVerifica() {
     EsitoVerificaMigrazione esito;
     {
         wxProgressDialog avanzamento(Testo("Verifica dei dati in Tessiro"), Testo("Verifica in corso..."), 100, this,
-                                     wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+                                     wxPD_APP_MODAL | wxPD_AUTO_HIDE);
         esito = verifica_([&avanzamento](int fatti, int totale) {
             if (totale > 0)
                 avanzamento.Update(fatti * 100 / totale,
@@ -103,7 +120,7 @@ void DialogoSuccesso::EseguiVerifica() {
         });
     }
     const wxString testo = wxString::FromUTF8(esito.Testo());
-    riepilogo_->AppendText("\n" + testo);
+    riepilogo_->AppendText("\n" + RiepilogoACapo(testo));
     // Room for the lines just added, when the details are open.
     riepilogo_->SetMinSize(DimensioneRiepilogo(*riepilogo_, riepilogo_->GetValue()));
     Fit();

@@ -1,8 +1,9 @@
 // The notice at the end of a successful import: the message (broken into
-// lines that fit the screen), an OK button, and the run's summary under "Dettagli" in a read-only box the user can
-// select and copy. Given a verification, a "Verifica" button runs it with a
-// progress dialog, shows its verdict and the report's path, and adds them to
-// the summary.
+// lines that fit the screen), an OK button, and the run's summary under
+// "Dettagli" in a read-only box the user can select and copy, as wide as its
+// table (longer lines broken, so nothing is cut at the right edge). Given a
+// verification, a "Verifica" button runs it with a progress dialog, shows its
+// verdict and the report's path, and adds them to the summary.
 #pragma once
 
 #include "importer/VerificaMigrazione.h"

@@ -69,6 +69,15 @@ public:
         Mostra(wxString::FromUTF8(RigaAvanzamento(posizione, totale_, secondi).c_str()));
     }
 
+    // Every phase done: the gauge full, the text says so.
+    void Concludi() {
+        movimento_.Stop();
+        indicatore_->SetRange(1);
+        indicatore_->SetValue(1);
+        fase_ = Testo("Importazione completata");
+        Mostra(wxString());
+    }
+
 private:
     // The run holds the event loop: the window's own events (layout and
     // painting) are handled now, so the changes show; the user's input waits
@@ -100,13 +109,14 @@ InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, wxStaticText *te
         verifica = [cartellaProgramma, cartellaArchivi](const std::function<void(int, int)> &avanzamentoVerifica) {
             return VerificaMigrazione(cartellaProgramma, cartellaArchivi, "", avanzamentoVerifica);
         };
-    interfaccia.MessaggioSuccesso = [verifica](const std::string &testo, const std::string &dettagli) {
+    auto stato = std::make_shared<AvanzamentoFinestra>(avanzamento, testoFase);
+    interfaccia.MessaggioSuccesso = [verifica, stato](const std::string &testo, const std::string &dettagli) {
+        stato->Concludi();
         DialogoSuccesso dialogo(wxGetTranslation(wxString::FromUTF8(testo.c_str())),
                                 wxString::FromUTF8(dettagli.c_str()), verifica);
         dialogo.ShowModal();
     };
     interfaccia.EseguiEsportatore = EseguiEsportatore;
-    auto stato = std::make_shared<AvanzamentoFinestra>(avanzamento, testoFase);
     interfaccia.IniziaFase = [stato](FaseEsecuzione fase) { stato->IniziaFase(fase); };
     interfaccia.ImpostaIntervallo = [stato](int totale) { stato->ImpostaIntervallo(totale); };
     interfaccia.ImpostaPosizione = [stato](int posizione) { stato->ImpostaPosizione(posizione); };

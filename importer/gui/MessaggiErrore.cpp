@@ -40,7 +40,7 @@ namespace {
 // the generic one draws the icon of the desktop's theme (or its own).
 void Messaggio(const wxString &testo, long icona) {
     wxGenericMessageDialog box(nullptr, testo, TITOLO_APPLICAZIONE, wxOK | icona);
-    box.SetMessage(TestoACapo(testo, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)));
+    box.SetMessage(TestoACapo(testo, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), LarghezzaMessaggio()));
     box.ShowModal();
 }
 

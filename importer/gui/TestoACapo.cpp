@@ -13,9 +13,10 @@ bool PuntoDiTaglio(wxUniChar carattere) {
 
 } // namespace
 
-wxString TestoACapo(const wxString &testo, const wxFont &carattere) {
+int LarghezzaMessaggio() { return wxDisplay(0u).GetClientArea().width * 6 / 10; }
+
+wxString TestoACapo(const wxString &testo, const wxFont &carattere, int larghezza) {
     if (testo.empty()) return testo;
-    const int larghezza = wxDisplay(0u).GetClientArea().width * 6 / 10;
     wxScreenDC misura;
     misura.SetFont(carattere);
     wxString risultato;

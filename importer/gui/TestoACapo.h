@@ -6,8 +6,11 @@
 #include <wx/font.h>
 #include <wx/string.h>
 
-// The text with every line longer than 6/10 of the screen (measured in the
+// The widest line of a message on this screen: 6/10 of its width.
+int LarghezzaMessaggio();
+
+// The text with every line wider than `larghezza` pixels (measured in the
 // font) broken: after the last blank, "/", "\" or "-" that fits,
 // or where the line reaches that width when it holds none of them. Nothing
 // of the text is dropped but the blanks at a break.
-wxString TestoACapo(const wxString &testo, const wxFont &carattere);
+wxString TestoACapo(const wxString &testo, const wxFont &carattere, int larghezza);

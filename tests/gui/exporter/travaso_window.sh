@@ -62,6 +62,11 @@ click() { # window id, x, y inside it
 }
 # Standard deviation of a region of a screenshot: 0 for an empty area.
 region_sd() { convert "$1" -crop "$2" -colorspace gray -format '%[fx:standard_deviation]' info:; }
+# Whether a region of a screenshot holds the warning icon's orange.
+has_orange() {
+  [ "$(convert "$1" -crop "$2" +repage -fuzz 25% -fill black +opaque '#F57900' -fill white -opaque '#F57900' \
+        -format '%[fx:mean > 0.05]' info:)" = "1" ]
+}
 wait_exit() { for _ in $(seq 1 150); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done; return 1; }
 
 start() { # output path, as the importer passes it (in double quotes)
@@ -80,7 +85,11 @@ notice=$(wait_window "Esportazione dati Velmo") || fail "no message about the mi
 sleep 0.5
 import -window root "$shots/0-no-settings.png"
 eval "$(xdotool getwindowgeometry --shell "$notice")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 25)) click 1
+# The box shows its warning icon at the top left and fits the screen.
+has_orange "$shots/0-no-settings.png" 40x40+$((X + 12))+$((Y + 12)) || fail "the message box shows no icon"
+[ "$WIDTH" -lt 1024 ] || fail "the message box is as wide as the screen: $WIDTH"
+# OK at the bottom right.
+xdotool mousemove $((X + WIDTH - 60)) $((Y + HEIGHT - 27)) click 1
 form=$(wait_window "Importa dati Velmo - prima parte") || fail "the window did not open after the message"
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 [ ! -e "$work/ProvaExport.txt" ] || fail "a window closed before Procedi left a file"
@@ -124,8 +133,10 @@ question=$(wait_window "Importazione archivi Velmo") || fail "the question was n
 sleep 0.5
 import -window root "$shots/3-question.png"
 eval "$(xdotool getwindowgeometry --shell "$question")"
-# The dialog's buttons sit side by side at its bottom, "Sì" on the right.
-xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT - 25)) click 1
+# The question shows its warning icon; its buttons sit at the bottom right,
+# "Sì" the rightmost.
+has_orange "$shots/3-question.png" 40x40+$((X + 12))+$((Y + 12)) || fail "the question shows no icon"
+xdotool mousemove $((X + WIDTH - 60)) $((Y + HEIGHT - 27)) click 1
 wait_exit "$app_pid" || fail "the window did not close after the question"
 app_pid=""
 [ "$(sed -n 2p "$work/rep.txt" | tr -d '\r')" = "T" ] || fail "Yes did not give the flag line T"
