@@ -1,13 +1,12 @@
 // The exporter's texts.
 #include "exporter/Messages.h"
 
+#include "comune/RigaAvanzamento.h"
 #include "exporter/Archive.h"
 #include "exporter/ArchiveErrors.h"
 #include "exporter/ExportError.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <new>
 
 namespace travaso::text {
 
@@ -129,39 +128,12 @@ std::string ErrorMessage(const std::exception_ptr &error) {
     return UnexpectedError(number, description);
 }
 
-std::string Duration(double seconds) {
-    const long whole = std::lround(std::max(0.0, seconds));
-    char text[48];
-    if (whole < 60)
-        std::snprintf(text, sizeof text, "%ld s", whole);
-    else if (whole < 3600)
-        std::snprintf(text, sizeof text, "%ld min %02ld s", whole / 60, whole % 60);
-    else
-        std::snprintf(text, sizeof text, "%ld h %02ld min", whole / 3600, whole / 60 % 60);
-    return text;
-}
-
-namespace {
-
-// "<head> N di circa T record<what> (R record/s, circa S alla fine)".
-std::string BatchLine(const char *head, const char *what, long done, long total, double seconds) {
-    std::string line = std::string(head) + " " + std::to_string(done) + " di circa " + std::to_string(total) +
-                       " record" + what;
-    if (done <= 0 || seconds <= 0) return line;
-    const double rate = done / seconds;
-    line += " (" + std::to_string(std::lround(rate)) + " record/s, ";
-    if (done >= total) return line + "quasi finito)";
-    return line + "circa " + Duration((total - done) / rate) + " alla fine)";
-}
-
-} // namespace
-
 std::string BatchReading(long rows, long total, double seconds) {
-    return BatchLine("Letti", " dell'archivio", rows, total, seconds);
+    return RigaAvanzamento("Letti", rows, total, seconds, "record dell'archivio");
 }
 
 std::string BatchProgress(long done, long total, double seconds) {
-    return BatchLine("Esportati", "", done, total, seconds);
+    return RigaAvanzamento("Esportati", done, total, seconds);
 }
 
 std::string ReadingProgress(long rows, long total) {

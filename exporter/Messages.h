@@ -53,9 +53,6 @@ std::string ErrorMessage(const std::exception_ptr &error);
 std::string BatchReading(long rows, long total, double seconds);
 std::string BatchProgress(long done, long total, double seconds);
 
-// A duration for people: "42 s", "3 min 05 s", "1 h 02 min".
-std::string Duration(double seconds);
-
 // The window's label while the archive is read: "Lettura archivio: N/T".
 std::string ReadingProgress(long rows, long total);
 

@@ -5,7 +5,7 @@
 #include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"
-#include "importer/gui/TestoACapo.h"
+#include "comune/TestoACapo.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>

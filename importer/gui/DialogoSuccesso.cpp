@@ -2,7 +2,7 @@
 #include "importer/gui/DialogoSuccesso.h"
 
 #include "importer/gui/MessaggiErrore.h"
-#include "importer/gui/TestoACapo.h"
+#include "comune/TestoACapo.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>

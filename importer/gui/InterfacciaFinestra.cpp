@@ -4,7 +4,7 @@
 #include "importer/gui/DialogoAnomalie.h"
 #include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
-#include "importer/RigaAvanzamento.h"
+#include "comune/RigaAvanzamento.h"
 
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
@@ -66,7 +66,7 @@ public:
         ultimoTesto_ = adesso;
         indicatore_->SetValue(posizione);
         const double secondi = std::chrono::duration<double>(adesso - inizio_).count();
-        Mostra(wxString::FromUTF8(RigaAvanzamento(posizione, totale_, secondi).c_str()));
+        Mostra(wxString::FromUTF8(RigaAvanzamento("Importati", posizione, totale_, secondi).c_str()));
     }
 
     // Every phase done: the gauge full, the text says so.

@@ -5,7 +5,7 @@
 #include "importer/Importatore.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
-#include "importer/gui/TestoACapo.h"
+#include "comune/TestoACapo.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>

@@ -5,7 +5,7 @@
 #include "importer/EsecuzioneImportazione.h"
 #include "importer/Importatore.h"
 #include "importer/Piattaforma.h"
-#include "importer/RigaAvanzamento.h"
+#include "comune/RigaAvanzamento.h"
 #include "importer/TestoEccezione.h"
 #include "importer/VerificaMigrazione.h"
 #include "importer/gui/Impostazioni.h"
@@ -66,7 +66,7 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
         if (adesso - avanzamento->ultimaRiga < std::chrono::seconds(2)) return;
         avanzamento->ultimaRiga = adesso;
         const double secondi = std::chrono::duration<double>(adesso - avanzamento->inizio).count();
-        std::cout << RigaAvanzamento(posizione, avanzamento->totale, secondi) << std::endl;
+        std::cout << RigaAvanzamento("Importati", posizione, avanzamento->totale, secondi) << std::endl;
     };
     return interfaccia;
 }

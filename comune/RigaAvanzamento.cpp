@@ -1,5 +1,5 @@
 // The batch mode's progress line.
-#include "importer/RigaAvanzamento.h"
+#include "comune/RigaAvanzamento.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,9 @@ std::string DurataLeggibile(double secondi) {
     return testo;
 }
 
-std::string RigaAvanzamento(int fatti, int totale, double secondi) {
-    std::string riga = "Importati " + std::to_string(fatti) + " di circa " + std::to_string(totale) + " record";
+std::string RigaAvanzamento(const char *azione, long fatti, long totale, double secondi, const char *cosa) {
+    std::string riga =
+        std::string(azione) + " " + std::to_string(fatti) + " di circa " + std::to_string(totale) + " " + cosa;
     if (fatti <= 0 || secondi <= 0) return riga;
     const double velocita = fatti / secondi;
     char testo[32];

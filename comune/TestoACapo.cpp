@@ -1,5 +1,5 @@
 // Breaking a text into lines that fit the screen.
-#include "importer/gui/TestoACapo.h"
+#include "comune/TestoACapo.h"
 
 #include <wx/arrstr.h>
 #include <wx/dcscreen.h>
