@@ -26,8 +26,6 @@ const char kUpdateIndexStatisticsSql[] = "EXECUTE BLOCK AS\n"
                                          "    EXECUTE STATEMENT 'SET statistics INDEX ' || :INDEX_NAME || ';';\n"
                                          "END\n";
 
-const std::size_t kBlobPiece = 8192;
-
 // Moves to the first row unless the statement's output is already there.
 void FirstRow(fb::Statement& statement) {
     if (statement.Type() != fb::StatementType::ExecProcedure) statement.Fetch();
@@ -45,16 +43,7 @@ std::string Decimal(std::int64_t raw, int scale) {
     return negative ? "-" + digits : digits;
 }
 
-std::string ReadBlobText(fb::Statement& statement, int column) {
-    fb::Blob blob = statement.GetBlob(column);
-    blob.Open();
-    std::string text;
-    text.reserve(blob.TotalLength());
-    char piece[kBlobPiece];
-    for (std::size_t got; (got = blob.Read(piece, sizeof piece)) > 0;) text.append(piece, got);
-    blob.Close();
-    return text;
-}
+std::string ReadBlobText(fb::Statement& statement, int column) { return statement.GetBlob(column).ReadAll(); }
 
 } // namespace
 

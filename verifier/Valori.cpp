@@ -1,6 +1,7 @@
 // The value rules and the order of keys.
 #include "verifier/Valori.h"
 
+#include "exporter/ValueWriter.h"
 #include "nvdb/fb/Blob.h"
 
 #include <algorithm>
@@ -67,22 +68,6 @@ std::string Windows1252(const std::string &utf8, bool togliControllo) {
     return s;
 }
 
-std::string GiornoDaJet(double giorni) {
-    // Jet's day 0 is 1899-12-30; civil date from a day count (days from 1970-01-01).
-    long z = static_cast<long>(std::floor(giorni)) - 25569 + 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const long d = doy - (153 * mp + 2) / 5 + 1;
-    const long m = mp < 10 ? mp + 3 : mp - 9;
-    const long y = yoe + era * 400 + (m <= 2);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04ld-%02ld-%02ld", y, m, d);
-    return buffer;
-}
-
 double NumeroArchivio(const archive::Value &v) {
     switch (v.type) {
     case jet::JetType::Currency:
@@ -117,16 +102,6 @@ std::string TestoArchivio(const archive::Value &v) {
     default:
         return std::to_string(v.integer);
     }
-}
-
-std::string LeggiBlob(NVDB::fb::Transaction &t, NVDB::fb::BlobId id) {
-    NVDB::fb::Blob blob(t, id);
-    blob.Open();
-    std::string testo;
-    char pezzo[16384];
-    while (const std::size_t n = blob.Read(pezzo, sizeof pezzo)) testo.append(pezzo, n);
-    blob.Close();
-    return testo;
 }
 
 } // namespace
@@ -167,7 +142,7 @@ Valore DaArchivio(const archive::Value &v, Regola regola) {
     case Regola::RealeSePresente:
         return v.isNull ? Valore::Nullo() : Valore::Numero(NumeroArchivio(v));
     case Regola::Data:
-        return v.isNull ? Valore::Nullo() : Valore::Testo(GiornoDaJet(v.real));
+        return v.isNull ? Valore::Nullo() : Valore::Testo(travaso::FormatDate(v.real));
     case Regola::Testo:
         return Valore::Testo(v.isNull ? "" : TestoAtteso(TestoArchivio(v)));
     case Regola::Memo:
@@ -200,7 +175,7 @@ Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int c) {
         return Valore::Testo(buffer);
     }
     case SqlType::Blob:
-        return Valore::Testo(LeggiBlob(t, s.GetBlobId(c)));
+        return Valore::Testo(NVDB::fb::Blob(t, s.GetBlobId(c)).ReadAll());
     default:
         return Valore::Testo(s.GetString(c));
     }

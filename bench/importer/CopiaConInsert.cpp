@@ -86,13 +86,8 @@ void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, doub
         while (lettore.Fetch()) {
             std::vector<std::string> blob(static_cast<std::size_t>(lettore.Columns()) + 1);
             for (int c = 1; c <= lettore.Columns(); ++c) {
-                if (!lettore.IsNull(c) && lettore.ColumnType(c) == NVDB::fb::SqlType::Blob) {
-                    NVDB::fb::Blob b(lettura, lettore.GetBlobId(c));
-                    b.Open();
-                    char pezzo[8192];
-                    while (const std::size_t n = b.Read(pezzo, sizeof pezzo)) blob[c].append(pezzo, n);
-                    b.Close();
-                }
+                if (!lettore.IsNull(c) && lettore.ColumnType(c) == NVDB::fb::SqlType::Blob)
+                    blob[c] = NVDB::fb::Blob(lettura, lettore.GetBlobId(c)).ReadAll();
             }
             const auto inizio = Orologio::now();
             for (int c = 1; c <= lettore.Columns(); ++c) {

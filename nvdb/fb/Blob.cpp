@@ -115,6 +115,16 @@ std::size_t Blob::TotalLength() {
     return static_cast<std::size_t>(engine::InfoInteger(answer + 3, length));
 }
 
+std::string Blob::ReadAll() {
+    Open();
+    std::string bytes;
+    bytes.reserve(TotalLength());
+    char piece[16384];
+    for (std::size_t got; (got = Read(piece, sizeof piece)) > 0;) bytes.append(piece, got);
+    Close();
+    return bytes;
+}
+
 void Blob::Close() {
     Firebird::IBlob* handle = Handle("Blob::Close");
     engine::Status status;

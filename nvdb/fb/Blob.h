@@ -4,13 +4,14 @@
 // `Close`; its `Id` is then bound to a statement parameter (same
 // transaction). An existing blob comes from a statement column
 // (`Statement::GetBlob`) and is read with `Open`, `TotalLength`, `Read` until
-// it returns 0, and `Close`. A blob destroyed while open is cancelled
+// it returns 0, and `Close`, or whole with `ReadAll`. A blob destroyed while open is cancelled
 // (a new one) or closed (a read one), errors ignored.
 // The attachment and the transaction must outlive the blob.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace Firebird {
 class IBlob;
@@ -46,6 +47,8 @@ public:
     std::size_t Read(void* buffer, std::size_t size);
     // The blob's length in bytes, asked of the engine (open blob only).
     std::size_t TotalLength();
+    // Opens the existing blob, reads it whole and closes it.
+    std::string ReadAll();
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
     BlobId Id() const { return id_; }

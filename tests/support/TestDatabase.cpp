@@ -55,13 +55,7 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
         return buffer;
     }
     case SqlType::Blob: {
-        NVDB::fb::Blob blob(transaction, statement.GetBlobId(column));
-        blob.Open();
-        std::string text;
-        char piece[8192];
-        while (const std::size_t got = blob.Read(piece, sizeof piece)) text.append(piece, got);
-        blob.Close();
-        return text;
+        return NVDB::fb::Blob(transaction, statement.GetBlobId(column)).ReadAll();
     }
     default:
         return statement.GetString(column);
