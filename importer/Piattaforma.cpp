@@ -41,26 +41,38 @@ std::string CreaCartellaTemporaneaPrivata(const std::string &prefisso) {
     return modello;
 }
 
-bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti) {
+namespace {
+
+// The program's argument vector: its path, the arguments, a null.
+std::vector<char *> VettoreArgomenti(const std::string &programma, const std::vector<std::string> &argomenti) {
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(programma.c_str()));
     for (const auto &a : argomenti) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Waits for the child's end; false when it cannot be waited for.
+bool AttendiFine(pid_t pid, int &stato) {
+    while (waitpid(pid, &stato, 0) < 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+} // namespace
+
+bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti) {
+    std::vector<char *> argv = VettoreArgomenti(programma, argomenti);
     pid_t pid = 0;
     if (posix_spawn(&pid, programma.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
     int stato = 0;
-    while (waitpid(pid, &stato, 0) < 0) {
-        if (errno != EINTR) break;
-    }
+    AttendiFine(pid, stato);
     return true;
 }
 
 int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
                                  const std::function<void(const std::string &riga)> &perRiga) {
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(programma.c_str()));
-    for (const auto &a : argomenti) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char *> argv = VettoreArgomenti(programma, argomenti);
     int tubo[2];
     if (pipe2(tubo, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t azioni;
@@ -93,9 +105,7 @@ int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector
     if (!riga.empty()) perRiga(riga);
     close(tubo[0]);
     int stato = 0;
-    while (waitpid(pid, &stato, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
+    if (!AttendiFine(pid, stato)) return -1;
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 
