@@ -88,6 +88,10 @@ void Statement::ReleaseAll() noexcept {
     handle_.reset();
     inputMeta_.reset();
     outputMeta_.reset();
+    inputLayout_.reset();
+    inputOffsets_.clear();
+    shape_.clear();
+    inputLength_ = 0;
     inputs_.clear();
     params_.clear();
     columns_.clear();
@@ -122,13 +126,17 @@ void Statement::Prepare(const std::string& sql) {
     row_.assign(rowLength, 0);
 }
 
-Statement::Metadata Statement::BuildInput(std::vector<unsigned char>& buffer) {
+// The layout of the input message for the values bound now: per parameter
+// its type, length, scale, subtype and character set. Text for a text
+// column travels as VARCHAR of the column's own length when it fits, so that
+// rows of one statement keep one layout and its message description is
+// built once (the engine checks the text against the column as before).
+void Statement::BuildInput(std::vector<BlobId>& textBlobs) {
     const char* origin = "Statement::Execute";
     assert(params_.size() == inputs_.size());
-    engine::Status status;
-    const std::unique_ptr<Firebird::IMetadataBuilder, Release> builder(inputMeta_->getBuilder(status.get()));
-    status.Check(origin);
-    std::vector<BlobId> textBlobs(params_.size(), 0);
+    std::vector<unsigned>& shape = nextShape_;
+    shape.assign(params_.size() * 5, 0);
+    textBlobs.assign(params_.size(), 0);
     for (unsigned i = 0; i < params_.size(); ++i) {
         const Parameter& p = params_[i];
         const Field& declared = inputs_[i];
@@ -162,7 +170,8 @@ Statement::Metadata Statement::BuildInput(std::vector<unsigned char>& buffer) {
                                                  std::to_string(p.text.size()) +
                                                  " bytes of text; at most 32765 fit a text parameter");
             type = SQL_VARYING;
-            length = static_cast<unsigned>(p.text.size());
+            length = IsText(declared.type) && p.text.size() <= declared.length ? declared.length
+                                                                                : static_cast<unsigned>(p.text.size());
             charSet = IsText(declared.type) ? declared.charSet : 0;
             break;
         case Bound::Int16:
@@ -195,25 +204,51 @@ Statement::Metadata Statement::BuildInput(std::vector<unsigned char>& buffer) {
             subType = declared.type == SQL_BLOB ? declared.subType : 0;
             break;
         }
-        builder->setType(status.get(), i, type | 1u);
-        builder->setLength(status.get(), i, length);
-        builder->setScale(status.get(), i, scale);
-        builder->setSubType(status.get(), i, subType);
-        builder->setCharSet(status.get(), i, charSet);
+        unsigned* s = &shape[i * 5];
+        s[0] = type | 1u;
+        s[1] = length;
+        s[2] = static_cast<unsigned>(scale);
+        s[3] = static_cast<unsigned>(subType);
+        s[4] = charSet;
+    }
+    if (inputLayout_ && shape == shape_) return;
+
+    engine::Status status;
+    const std::unique_ptr<Firebird::IMetadataBuilder, Release> builder(inputMeta_->getBuilder(status.get()));
+    status.Check(origin);
+    for (unsigned i = 0; i < params_.size(); ++i) {
+        const unsigned* s = &shape[i * 5];
+        builder->setType(status.get(), i, s[0]);
+        builder->setLength(status.get(), i, s[1]);
+        builder->setScale(status.get(), i, static_cast<int>(s[2]));
+        builder->setSubType(status.get(), i, static_cast<int>(s[3]));
+        builder->setCharSet(status.get(), i, s[4]);
         status.Check(origin);
     }
     Metadata meta(builder->getMetadata(status.get()));
     status.Check(origin);
-
     const unsigned messageLength = meta->getMessageLength(status.get());
     status.Check(origin);
-    buffer.assign(messageLength, 0);
+    std::vector<std::pair<unsigned, unsigned>> offsets(params_.size());
+    for (unsigned i = 0; i < params_.size(); ++i) {
+        offsets[i].first = meta->getOffset(status.get(), i);
+        offsets[i].second = meta->getNullOffset(status.get(), i);
+        status.Check(origin);
+    }
+    inputLayout_ = std::move(meta);
+    inputOffsets_ = std::move(offsets);
+    inputLength_ = messageLength;
+    shape_.swap(shape);
+}
+
+void Statement::FillInput(const std::vector<BlobId>& textBlobs) {
+    std::vector<unsigned char>& buffer = input_;
+    buffer.assign(inputLength_, 0);
     Firebird::IUtil* util = engine::Util();
     for (unsigned i = 0; i < params_.size(); ++i) {
         const Parameter& p = params_[i];
-        const unsigned offset = meta->getOffset(status.get(), i);
-        const unsigned nullOffset = meta->getNullOffset(status.get(), i);
-        status.Check(origin);
+        const unsigned offset = inputOffsets_[i].first;
+        const unsigned nullOffset = inputOffsets_[i].second;
         Store<ISC_SHORT>(buffer.data(), nullOffset, p.kind == Bound::Null ? -1 : 0);
         switch (p.kind) {
         case Bound::None:
@@ -255,7 +290,6 @@ Statement::Metadata Statement::BuildInput(std::vector<unsigned char>& buffer) {
             break;
         }
     }
-    return meta;
 }
 
 void Statement::Execute() {
@@ -266,16 +300,21 @@ void Statement::Execute() {
     rowReady_ = false;
     atEnd_ = false;
 
-    std::vector<unsigned char> input;
-    const Metadata inputMeta = params_.empty() ? Metadata() : BuildInput(input);
-    void* inputBuffer = input.empty() ? nullptr : input.data();
+    Firebird::IMessageMetadata* inputMeta = nullptr;
+    void* inputBuffer = nullptr;
+    if (!params_.empty()) {
+        BuildInput(textBlobs_);
+        FillInput(textBlobs_);
+        inputMeta = inputLayout_.get();
+        inputBuffer = input_.data();
+    }
     Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_.get();
     engine::Status status;
     if (IsCursor(type_)) {
         cursor_.reset(
-            handle->openCursor(status.get(), transaction, inputMeta.get(), inputBuffer, outputMeta_.get(), 0));
+            handle->openCursor(status.get(), transaction, inputMeta, inputBuffer, outputMeta_.get(), 0));
     } else {
-        handle->execute(status.get(), transaction, inputMeta.get(), inputBuffer, outputMeta,
+        handle->execute(status.get(), transaction, inputMeta, inputBuffer, outputMeta,
                         outputMeta != nullptr ? row_.data() : nullptr);
         rowReady_ = !columns_.empty();
     }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Firebird {
@@ -175,7 +176,10 @@ private:
     const unsigned char* Value(int column, const char* origin) const;
     std::int64_t RawInteger(int column, const char* origin) const;
     std::int64_t ScaledInteger(int column, const char* origin) const;
-    Metadata BuildInput(std::vector<unsigned char>& buffer);
+    // The input message's layout for the values bound now (built again only
+    // when it differs from the last one's) and the message itself.
+    void BuildInput(std::vector<BlobId>& textBlobs);
+    void FillInput(const std::vector<BlobId>& textBlobs);
     void ReleaseAll() noexcept;
 
     Transaction& transaction_;
@@ -187,6 +191,15 @@ private:
     unsigned type_ = 0;
     std::vector<Field> inputs_;
     std::vector<Parameter> params_;
+    // The last input layout: 5 numbers a parameter, its description, each
+    // parameter's value and null offsets, the message length.
+    std::vector<unsigned> shape_;
+    std::vector<unsigned> nextShape_;
+    Metadata inputLayout_;
+    std::vector<std::pair<unsigned, unsigned>> inputOffsets_;
+    unsigned inputLength_ = 0;
+    std::vector<unsigned char> input_;
+    std::vector<BlobId> textBlobs_;
     std::vector<Field> columns_;
     std::vector<unsigned char> row_;
     bool rowReady_ = false;

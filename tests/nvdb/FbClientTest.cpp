@@ -102,6 +102,62 @@ TEST_F(FbClient, EveryParameterKindReadsBackByType) {
     EXPECT_FALSE(s.Fetch());
 }
 
+// One prepared INSERT run for rows whose values change kind, length and
+// nullness from row to row (the message layout is reused while it fits):
+// every row reads back as bound, and a text too long for its column is still
+// refused by the engine, by characters and by bytes, without spoiling the
+// rows after it.
+TEST_F(FbClient, OneStatementManyRowsOfChangingShape) {
+    const std::string euro = "\xE2\x82\xAC";
+    std::string forty, fortyOne, fortyEuro, fortyOneEuro;
+    for (int i = 0; i < 40; ++i) forty += char('a' + i % 26), fortyEuro += euro;
+    fortyOne = forty + "z";
+    fortyOneEuro = fortyEuro + euro;
+    struct Row {
+        int id;
+        const std::string* txt; // null: NULL
+        const char* fix;        // null: NULL
+        bool refused;
+    };
+    const std::string shortText = "a";
+    const Row rows[] = {
+        {1, &shortText, "T", false},   {2, &forty, nullptr, false},    {3, &fortyOne, "X", true},
+        {4, &fortyEuro, "ABC", false}, {5, &fortyOneEuro, "Y", true},  {6, nullptr, "ABCD", true},
+        {7, &shortText, "\xE2\x82\xAC", false}, {8, nullptr, nullptr, false},
+    };
+    Transaction t(*attachment_);
+    t.Start();
+    Statement s(t);
+    s.Prepare("INSERT INTO VALUES_T (ID, TXT, FIX, AMOUNT, DAY_) VALUES (?, ?, ?, ?, ?)");
+    for (const Row& r : rows) {
+        s.SetInt32(1, r.id);
+        r.txt ? s.SetString(2, *r.txt) : s.SetNull(2);
+        r.fix ? s.SetString(3, r.fix) : s.SetNull(3);
+        if (r.id % 2) s.SetDouble(4, r.id + 0.25); else s.SetInt32(4, r.id);
+        if (r.id % 3) s.SetString(5, "2024-02-" + std::to_string(r.id + 10)); else s.SetNull(5);
+        if (r.refused)
+            EXPECT_THROW(s.Execute(), SQLException) << "row " << r.id;
+        else
+            EXPECT_NO_THROW(s.Execute()) << "row " << r.id;
+    }
+    Statement read(t);
+    read.Execute("SELECT ID, TXT, TRIM(FIX), AMOUNT, DAY_ FROM VALUES_T ORDER BY ID");
+    for (const Row& r : rows) {
+        if (r.refused) continue;
+        ASSERT_TRUE(read.Fetch());
+        EXPECT_EQ(read.GetInt32(1), r.id);
+        EXPECT_EQ(read.IsNull(2), r.txt == nullptr) << "row " << r.id;
+        if (r.txt) EXPECT_EQ(read.GetString(2), *r.txt) << "row " << r.id;
+        EXPECT_EQ(read.IsNull(3), r.fix == nullptr) << "row " << r.id;
+        if (r.fix) EXPECT_EQ(read.GetString(3), r.fix) << "row " << r.id;
+        EXPECT_DOUBLE_EQ(read.GetDouble(4), r.id % 2 ? r.id + 0.25 : r.id) << "row " << r.id;
+        EXPECT_EQ(read.IsNull(5), r.id % 3 == 0) << "row " << r.id;
+        if (r.id % 3) EXPECT_EQ(read.GetTimestamp(5), Timestamp(2024, 2, r.id + 10, 0, 0, 0, 0)) << "row " << r.id;
+    }
+    EXPECT_FALSE(read.Fetch());
+    t.Rollback();
+}
+
 TEST_F(FbClient, BlobsTravelInPieces) {
     std::string bytes(200000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 256);
