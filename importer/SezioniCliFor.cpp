@@ -6,10 +6,13 @@
 #include "importer/TabelleValori.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Database.h"
+#include "nvdb/Variant.h"
 
 namespace {
 
 using C = Conversione;
+
+const char* const AGGIORNA_AGENTE = "UPDATE CLI_FOR SET ID_AGENTE = ? WHERE ID_CLI_FOR = ?";
 
 const ValoreSezione CLI_FOR[] = {
     {"ID_CLI_FOR", C::IdMassimo},
@@ -83,17 +86,20 @@ void Importatore::ImportaAgenti(LettoreInterscambio& file) { ImportaSezioneDelRe
 
 // Each record names a customer and its agent; a later record for the same
 // customer overwrites an earlier one, a customer that does not exist is
-// updated nowhere.
+// updated nowhere. One statement with parameters for every record: the
+// database layer compiles it once.
 void Importatore::ImportaLinkAgentiCliFor(LettoreInterscambio& file) {
     const DescrizioneSezione& sezione = SezioneDelRegistro("LinkAgentiCliFor").Descrizione;
     ControllaNomeSezione(file, sezione.Nome);
     const int quanti = LeggiConteggio(file);
+    boost::shared_ptr<NVDB::ParametersImpl> valori(new NVDB::ParametersImpl(2));
     for (int i = 0; i < quanti; ++i) {
         const std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
         const int cliente = ConvertiIntero(righe[0]);
         const int agente = ConvertiIntero(righe[1]);
-        BaseDati->Execute("UPDATE CLI_FOR SET ID_AGENTE = " + std::to_string(agente) +
-                          " WHERE ID_CLI_FOR = " + std::to_string(cliente));
+        (*valori)[0].SetLong(agente);
+        (*valori)[1].SetLong(cliente);
+        BaseDati->Execute(AGGIORNA_AGENTE, valori);
         AvanzaProgresso();
     }
 }

@@ -58,13 +58,22 @@ void DatabaseFirebird::Connect() {
     GuardEngineCall([this] { m_attachment->Connect(); });
 }
 
-void DatabaseFirebird::Disconnect() { m_attachment->Disconnect(); }
+void DatabaseFirebird::Disconnect() {
+    DropRepeated();
+    m_attachment->Disconnect();
+}
+
+void DatabaseFirebird::DropRepeated() {
+    m_repeated.reset();
+    m_repeatedSql.clear();
+}
 
 bool DatabaseFirebird::IsConnected() { return m_attachment->Connected(); }
 
 void DatabaseFirebird::BeginTransaction() {
     if (m_transactionStarted) throw std::logic_error("A transaction is already started");
     m_transactionStarted = true;
+    DropRepeated();
     m_transaction.reset();
     m_transaction.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
                                             fb::LockResolution::Wait));
@@ -74,12 +83,14 @@ void DatabaseFirebird::BeginTransaction() {
 void DatabaseFirebird::Commit() {
     if (!m_transactionStarted) throw std::logic_error("No pending transaction to commit");
     m_transactionStarted = false;
+    DropRepeated();
     m_transaction->Commit();
 }
 
 void DatabaseFirebird::Rollback() {
     if (!m_transactionStarted) throw std::logic_error("No pending transaction to rollback");
     m_transactionStarted = false;
+    DropRepeated();
     m_transaction->Rollback();
 }
 
@@ -101,7 +112,23 @@ void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<Param
 }
 
 void DatabaseFirebird::Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
-    Run(sql, params, [](fb::Statement&) {});
+    fb::Transaction* pending = PendingTransaction();
+    if (pending == nullptr || !params || params->empty()) {
+        Run(sql, params, [](fb::Statement&) {});
+        return;
+    }
+    if (!m_repeated || m_repeatedSql != sql) {
+        DropRepeated();
+        std::unique_ptr<fb::Statement> statement(new fb::Statement(*pending));
+        GuardEngineCall([&] { statement->Prepare(sql); });
+        m_repeated = std::move(statement);
+        m_repeatedSql = sql;
+    }
+    GuardEngineCall([&] {
+        for (std::size_t i = 0; i < params->size(); ++i)
+            BindVariant(*m_repeated, *pending, static_cast<int>(i + 1), (*params)[i]);
+        m_repeated->Execute();
+    });
 }
 
 void DatabaseFirebird::Execute(const std::string& sql) {

@@ -8,6 +8,7 @@
 
 #include "nvdb/Database.h"
 #include "nvdb/fb/Attachment.h"
+#include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <boost/shared_ptr.hpp>
@@ -60,6 +61,7 @@ public:
     template <typename Work> void InWorkTransaction(Work&& work);
 
 private:
+    void DropRepeated();
     // Runs sql with params in the work transaction (see above) and passes
     // the executed statement to read.
     template <typename Reader>
@@ -71,6 +73,11 @@ private:
     std::string m_password;
     std::unique_ptr<fb::Attachment> m_attachment;
     std::unique_ptr<fb::Transaction> m_transaction;
+    // The last statement executed with parameters in the explicit
+    // transaction, kept compiled for its next execution (a section runs the
+    // same statement once per record); dropped when the transaction ends.
+    std::unique_ptr<fb::Statement> m_repeated;
+    std::string m_repeatedSql;
     bool m_transactionStarted = false;
     std::string m_charset;
 };

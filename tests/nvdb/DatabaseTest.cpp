@@ -168,6 +168,37 @@ TEST_F(Database, ParametersBindByKindIncludingNull) {
               "2023-12-31 23:59:58.1234 2.500000000000000 0.25000000");
 }
 
+// The same statement with parameters, once per row in the explicit
+// transaction (kept compiled between rows), interleaved with another one,
+// through a refused row, a rollback and the next transaction.
+TEST_F(Database, RepeatedStatementAcrossRowsAndTransactions) {
+    const char insert[] = "INSERT INTO PARENT (ID, QTY) VALUES (?, ?)";
+    const char update[] = "UPDATE PARENT SET NAME = ? WHERE ID = ?";
+    auto row = [](long id, long qty) {
+        return Params({[=](Variant& v) { v.SetLong(id); }, [=](Variant& v) { v.SetLong(qty); }});
+    };
+    main_->BeginTransaction();
+    main_->Execute(insert, row(1, 10));
+    main_->Execute(insert, row(2, 20));
+    main_->Rollback();
+    main_->BeginTransaction();
+    for (long id = 1; id <= 4; ++id) {
+        main_->Execute(insert, row(id, id));
+        main_->Execute(update, Params({[=](Variant& v) { v.SetString("n" + std::to_string(id)); },
+                                       [=](Variant& v) { v.SetLong(id); }}));
+    }
+    EXPECT_THROW(main_->Execute(insert, row(5, -1)), std::exception); // the CHECK refuses it
+    main_->Execute(insert, row(6, 6));
+    main_->Commit();
+    main_->BeginTransaction();
+    main_->Execute(insert, row(7, 7));
+    main_->Commit();
+    EXPECT_EQ(Count("PARENT"), 6);
+    EXPECT_EQ(other_->ExecuteScalarString("SELECT LIST(ID || ':' || COALESCE(NAME, '-') || ':' || QTY, ' ') FROM "
+                                          "(SELECT * FROM PARENT ORDER BY ID)"),
+              "1:n1:1 2:n2:2 3:n3:3 4:n4:4 6:-:6 7:-:7");
+}
+
 TEST_F(Database, BlobParameterIsWrittenAndBound) {
     std::string bytes(20000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
