@@ -242,8 +242,10 @@ void Statement::BuildInput(std::vector<BlobId>& textBlobs) {
 }
 
 void Statement::FillInput(const std::vector<BlobId>& textBlobs) {
+    // Every parameter's null indicator is written below and every value that
+    // is not null; bytes of a null value or after a text's end are not read.
     std::vector<unsigned char>& buffer = input_;
-    buffer.assign(inputLength_, 0);
+    buffer.resize(inputLength_);
     Firebird::IUtil* util = engine::Util();
     for (unsigned i = 0; i < params_.size(); ++i) {
         const Parameter& p = params_[i];
