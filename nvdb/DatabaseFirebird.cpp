@@ -73,7 +73,6 @@ bool DatabaseFirebird::IsConnected() { return m_attachment->Connected(); }
 void DatabaseFirebird::BeginTransaction() {
     if (m_transactionStarted) throw std::logic_error("A transaction is already started");
     m_transactionStarted = true;
-    DropRepeated();
     m_transaction.reset();
     m_transaction.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
                                             fb::LockResolution::Wait));
@@ -124,11 +123,7 @@ void DatabaseFirebird::Execute(const std::string& sql, boost::shared_ptr<Paramet
         m_repeated = std::move(statement);
         m_repeatedSql = sql;
     }
-    GuardEngineCall([&] {
-        for (std::size_t i = 0; i < params->size(); ++i)
-            BindVariant(*m_repeated, *pending, static_cast<int>(i + 1), (*params)[i]);
-        m_repeated->Execute();
-    });
+    GuardEngineCall([&] { ExecutePrepared(*m_repeated, *pending, *params); });
 }
 
 void DatabaseFirebird::Execute(const std::string& sql) {

@@ -170,7 +170,7 @@ void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::ve
             }
             statement.Prepare(sql);
             for (std::size_t i = 0; i < blobs.size(); ++i)
-                statement.SetBlob(static_cast<int>(i + 1), WriteBlob(transaction, blobs[i].data, blobs[i].length));
+                statement.SetBlob(static_cast<int>(i + 1), fb::Blob::WriteAll(transaction, blobs[i].data, blobs[i].length));
             statement.Execute();
         });
     });

@@ -5,30 +5,9 @@
 #include "nvdb/fb/Timestamp.h"
 #include "nvdb/fb/Transaction.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace NVDB {
-
-namespace {
-
-// Blobs are written in pieces of at most this many bytes.
-const std::size_t kBlobPiece = 8192;
-
-} // namespace
-
-fb::BlobId WriteBlob(fb::Transaction& transaction, const void* data, unsigned length) {
-    fb::Blob blob(transaction);
-    blob.Create();
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t done = 0; done < length;) {
-        const std::size_t piece = std::min<std::size_t>(kBlobPiece, length - done);
-        blob.Write(bytes + done, piece);
-        done += piece;
-    }
-    blob.Close();
-    return blob.Id();
-}
 
 void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int marker, const Variant& value) {
     switch (value.GetType()) {
@@ -63,7 +42,7 @@ void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int mar
         const void* data = nullptr;
         unsigned length = 0;
         value.GetBlob(data, length);
-        statement.SetBlob(marker, WriteBlob(transaction, data, length));
+        statement.SetBlob(marker, fb::Blob::WriteAll(transaction, data, length));
         return;
     }
     }
@@ -76,8 +55,12 @@ void ExecuteWithParameters(fb::Statement& statement, fb::Transaction& transactio
         return;
     }
     statement.Prepare(sql);
-    for (std::size_t i = 0; i < params->size(); ++i)
-        BindVariant(statement, transaction, static_cast<int>(i + 1), (*params)[i]);
+    ExecutePrepared(statement, transaction, *params);
+}
+
+void ExecutePrepared(fb::Statement& statement, fb::Transaction& transaction, const ParametersImpl& params) {
+    for (std::size_t i = 0; i < params.size(); ++i)
+        BindVariant(statement, transaction, static_cast<int>(i + 1), params[i]);
     statement.Execute();
 }
 

@@ -111,14 +111,9 @@ void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, doub
                 case SqlType::Timestamp:
                     scrittore.SetTimestamp(c, lettore.GetTimestamp(c));
                     break;
-                case SqlType::Blob: {
-                    NVDB::fb::Blob b(scrittura);
-                    b.Create();
-                    b.Write(blob[c].data(), blob[c].size());
-                    b.Close();
-                    scrittore.SetBlob(c, b.Id());
+                case SqlType::Blob:
+                    scrittore.SetBlob(c, NVDB::fb::Blob::WriteAll(scrittura, blob[c].data(), blob[c].size()));
                     break;
-                }
                 default:
                     scrittore.SetString(c, lettore.GetString(c));
                     break;

@@ -125,6 +125,14 @@ std::string Blob::ReadAll() {
     return bytes;
 }
 
+BlobId Blob::WriteAll(Transaction& transaction, const void* data, std::size_t length) {
+    Blob blob(transaction);
+    blob.Create();
+    blob.Write(data, length);
+    blob.Close();
+    return blob.Id();
+}
+
 void Blob::Close() {
     Firebird::IBlob* handle = Handle("Blob::Close");
     engine::Status status;

@@ -4,7 +4,8 @@
 // `Close`; its `Id` is then bound to a statement parameter (same
 // transaction). An existing blob comes from a statement column
 // (`Statement::GetBlob`) and is read with `Open`, `TotalLength`, `Read` until
-// it returns 0, and `Close`, or whole with `ReadAll`. A blob destroyed while open is cancelled
+// it returns 0, and `Close`, or whole with `ReadAll`; `WriteAll` makes a
+// new one whole. A blob destroyed while open is cancelled
 // (a new one) or closed (a read one), errors ignored.
 // The attachment and the transaction must outlive the blob.
 #pragma once
@@ -49,6 +50,9 @@ public:
     std::size_t TotalLength();
     // Opens the existing blob, reads it whole and closes it.
     std::string ReadAll();
+    // Creates a blob of the transaction holding `length` bytes, closes it
+    // and returns its identifier.
+    static BlobId WriteAll(Transaction& transaction, const void* data, std::size_t length);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
     BlobId Id() const { return id_; }

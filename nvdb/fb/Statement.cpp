@@ -88,10 +88,9 @@ void Statement::ReleaseAll() noexcept {
     handle_.reset();
     inputMeta_.reset();
     outputMeta_.reset();
-    inputLayout_.reset();
-    inputOffsets_.clear();
-    shape_.clear();
-    inputLength_ = 0;
+    inputMessage_.reset();
+    inputLayout_.clear();
+    inputFields_.clear();
     inputs_.clear();
     params_.clear();
     columns_.clear();
@@ -129,166 +128,144 @@ void Statement::Prepare(const std::string& sql) {
 // The layout of the input message for the values bound now: per parameter
 // its type, length, scale, subtype and character set. Text for a text
 // column travels as VARCHAR of the column's own length when it fits, so that
-// rows of one statement keep one layout and its message description is
-// built once (the engine checks the text against the column as before).
-void Statement::BuildInput(std::vector<BlobId>& textBlobs) {
-    const char* origin = "Statement::Execute";
+// rows of one statement keep one layout and its message is described once
+// (the engine checks the text against the column as before); text for a
+// blob column travels as a blob made from it.
+void Statement::InputLayout(std::vector<Slot>& layout, const char* origin) const {
     assert(params_.size() == inputs_.size());
-    std::vector<unsigned>& shape = nextShape_;
-    shape.assign(params_.size() * 5, 0);
-    textBlobs.assign(params_.size(), 0);
+    layout.assign(params_.size(), Slot());
     for (unsigned i = 0; i < params_.size(); ++i) {
         const Parameter& p = params_[i];
         const Field& declared = inputs_[i];
-        unsigned type = declared.type;
-        unsigned length = declared.length;
-        int scale = 0;
-        int subType = 0;
-        unsigned charSet = 0;
+        Slot& f = layout[i];
+        f.type = declared.type;
+        f.length = declared.length;
         switch (p.kind) {
         case Bound::None:
             throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " is not bound");
         case Bound::Null:
-            scale = declared.scale;
-            subType = declared.subType;
-            charSet = declared.charSet;
+            f.scale = declared.scale;
+            f.subType = declared.subType;
+            f.charSet = declared.charSet;
             break;
         case Bound::String:
             if (declared.type == SQL_BLOB) {
-                Blob blob(transaction_);
-                blob.Create();
-                blob.Write(p.text.data(), p.text.size());
-                blob.Close();
-                textBlobs[i] = blob.Id();
-                type = SQL_BLOB;
-                length = sizeof(ISC_QUAD);
-                subType = declared.subType;
+                f.length = sizeof(ISC_QUAD);
+                f.subType = declared.subType;
                 break;
             }
             if (p.text.size() > kMaxTextParameter)
                 throw LogicException(origin, "Parameter " + std::to_string(i + 1) + " holds " +
                                                  std::to_string(p.text.size()) +
                                                  " bytes of text; at most 32765 fit a text parameter");
-            type = SQL_VARYING;
-            length = IsText(declared.type) && p.text.size() <= declared.length ? declared.length
-                                                                                : static_cast<unsigned>(p.text.size());
-            charSet = IsText(declared.type) ? declared.charSet : 0;
+            f.type = SQL_VARYING;
+            if (!IsText(declared.type) || p.text.size() > declared.length)
+                f.length = static_cast<unsigned>(p.text.size());
+            f.charSet = IsText(declared.type) ? declared.charSet : 0;
             break;
         case Bound::Int16:
-            type = SQL_SHORT;
-            length = sizeof(ISC_SHORT);
+            f.type = SQL_SHORT;
+            f.length = sizeof(ISC_SHORT);
             break;
         case Bound::Int32:
-            type = SQL_LONG;
-            length = sizeof(ISC_LONG);
+            f.type = SQL_LONG;
+            f.length = sizeof(ISC_LONG);
             break;
         case Bound::Int64:
-            type = SQL_INT64;
-            length = sizeof(ISC_INT64);
+            f.type = SQL_INT64;
+            f.length = sizeof(ISC_INT64);
             break;
         case Bound::Float:
-            type = SQL_FLOAT;
-            length = sizeof(float);
+            f.type = SQL_FLOAT;
+            f.length = sizeof(float);
             break;
         case Bound::Double:
-            type = SQL_DOUBLE;
-            length = sizeof(double);
+            f.type = SQL_DOUBLE;
+            f.length = sizeof(double);
             break;
         case Bound::Timestamp:
-            type = SQL_TIMESTAMP;
-            length = sizeof(ISC_TIMESTAMP);
+            f.type = SQL_TIMESTAMP;
+            f.length = sizeof(ISC_TIMESTAMP);
             break;
         case Bound::Blob:
-            type = SQL_BLOB;
-            length = sizeof(ISC_QUAD);
-            subType = declared.type == SQL_BLOB ? declared.subType : 0;
+            f.type = SQL_BLOB;
+            f.length = sizeof(ISC_QUAD);
+            f.subType = declared.type == SQL_BLOB ? declared.subType : 0;
             break;
         }
-        unsigned* s = &shape[i * 5];
-        s[0] = type | 1u;
-        s[1] = length;
-        s[2] = static_cast<unsigned>(scale);
-        s[3] = static_cast<unsigned>(subType);
-        s[4] = charSet;
     }
-    if (inputLayout_ && shape == shape_) return;
+}
 
+void Statement::DescribeInput(const std::vector<Slot>& layout, const char* origin) {
     engine::Status status;
     const std::unique_ptr<Firebird::IMetadataBuilder, Release> builder(inputMeta_->getBuilder(status.get()));
     status.Check(origin);
-    for (unsigned i = 0; i < params_.size(); ++i) {
-        const unsigned* s = &shape[i * 5];
-        builder->setType(status.get(), i, s[0]);
-        builder->setLength(status.get(), i, s[1]);
-        builder->setScale(status.get(), i, static_cast<int>(s[2]));
-        builder->setSubType(status.get(), i, static_cast<int>(s[3]));
-        builder->setCharSet(status.get(), i, s[4]);
+    for (unsigned i = 0; i < layout.size(); ++i) {
+        const Slot& f = layout[i];
+        builder->setType(status.get(), i, f.type | 1u);
+        builder->setLength(status.get(), i, f.length);
+        builder->setScale(status.get(), i, f.scale);
+        builder->setSubType(status.get(), i, f.subType);
+        builder->setCharSet(status.get(), i, f.charSet);
         status.Check(origin);
     }
     Metadata meta(builder->getMetadata(status.get()));
     status.Check(origin);
     const unsigned messageLength = meta->getMessageLength(status.get());
     status.Check(origin);
-    std::vector<std::pair<unsigned, unsigned>> offsets(params_.size());
-    for (unsigned i = 0; i < params_.size(); ++i) {
-        offsets[i].first = meta->getOffset(status.get(), i);
-        offsets[i].second = meta->getNullOffset(status.get(), i);
-        status.Check(origin);
-    }
-    inputLayout_ = std::move(meta);
-    inputOffsets_ = std::move(offsets);
-    inputLength_ = messageLength;
-    shape_.swap(shape);
+    inputFields_ = Describe(meta.get(), origin);
+    inputMessage_ = std::move(meta);
+    inputLayout_ = layout;
+    input_.resize(messageLength);
 }
 
-void Statement::FillInput(const std::vector<BlobId>& textBlobs) {
-    // Every parameter's null indicator is written below and every value that
-    // is not null; bytes of a null value or after a text's end are not read.
-    std::vector<unsigned char>& buffer = input_;
-    buffer.resize(inputLength_);
+// Every parameter's null indicator is written and every value that is not
+// null; bytes of a null value or after a text's end are not read, so the
+// message is not cleared between rows.
+void Statement::FillInput() {
+    unsigned char* buffer = input_.data();
     Firebird::IUtil* util = engine::Util();
     for (unsigned i = 0; i < params_.size(); ++i) {
         const Parameter& p = params_[i];
-        const unsigned offset = inputOffsets_[i].first;
-        const unsigned nullOffset = inputOffsets_[i].second;
-        Store<ISC_SHORT>(buffer.data(), nullOffset, p.kind == Bound::Null ? -1 : 0);
+        const unsigned offset = inputFields_[i].offset;
+        Store<ISC_SHORT>(buffer, inputFields_[i].nullOffset, p.kind == Bound::Null ? -1 : 0);
         switch (p.kind) {
         case Bound::None:
         case Bound::Null:
             break;
         case Bound::String:
             if (inputs_[i].type == SQL_BLOB) {
-                Store(buffer.data(), offset, textBlobs[i]);
+                Store(buffer, offset, Blob::WriteAll(transaction_, p.text.data(), p.text.size()));
             } else {
-                Store<ISC_USHORT>(buffer.data(), offset, static_cast<ISC_USHORT>(p.text.size()));
-                std::memcpy(buffer.data() + offset + sizeof(ISC_USHORT), p.text.data(), p.text.size());
+                Store<ISC_USHORT>(buffer, offset, static_cast<ISC_USHORT>(p.text.size()));
+                std::memcpy(buffer + offset + sizeof(ISC_USHORT), p.text.data(), p.text.size());
             }
             break;
         case Bound::Int16:
-            Store(buffer.data(), offset, static_cast<ISC_SHORT>(p.integer));
+            Store(buffer, offset, static_cast<ISC_SHORT>(p.integer));
             break;
         case Bound::Int32:
-            Store(buffer.data(), offset, static_cast<ISC_LONG>(p.integer));
+            Store(buffer, offset, static_cast<ISC_LONG>(p.integer));
             break;
         case Bound::Int64:
-            Store(buffer.data(), offset, static_cast<ISC_INT64>(p.integer));
+            Store(buffer, offset, static_cast<ISC_INT64>(p.integer));
             break;
         case Bound::Float:
-            Store(buffer.data(), offset, static_cast<float>(p.real));
+            Store(buffer, offset, static_cast<float>(p.real));
             break;
         case Bound::Double:
-            Store(buffer.data(), offset, p.real);
+            Store(buffer, offset, p.real);
             break;
         case Bound::Timestamp: {
             const Timestamp& t = p.timestamp;
             ISC_TIMESTAMP value;
             value.timestamp_date = util->encodeDate(t.Year(), t.Month(), t.Day());
             value.timestamp_time = util->encodeTime(t.Hours(), t.Minutes(), t.Seconds(), t.SubSeconds());
-            Store(buffer.data(), offset, value);
+            Store(buffer, offset, value);
             break;
         }
         case Bound::Blob:
-            Store(buffer.data(), offset, static_cast<BlobId>(p.integer));
+            Store(buffer, offset, static_cast<BlobId>(p.integer));
             break;
         }
     }
@@ -305,9 +282,10 @@ void Statement::Execute() {
     Firebird::IMessageMetadata* inputMeta = nullptr;
     void* inputBuffer = nullptr;
     if (!params_.empty()) {
-        BuildInput(textBlobs_);
-        FillInput(textBlobs_);
-        inputMeta = inputLayout_.get();
+        InputLayout(wantedLayout_, origin);
+        if (!inputMessage_ || wantedLayout_ != inputLayout_) DescribeInput(wantedLayout_, origin);
+        FillInput();
+        inputMeta = inputMessage_.get();
         inputBuffer = input_.data();
     }
     Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_.get();

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Firebird {
@@ -145,6 +144,19 @@ private:
         unsigned offset = 0;
         unsigned nullOffset = 0;
     };
+    // One parameter's place in the input message, as the engine is told it.
+    struct Slot {
+        unsigned type = 0;
+        unsigned length = 0;
+        int scale = 0;
+        int subType = 0;
+        unsigned charSet = 0;
+        bool operator==(const Slot& o) const {
+            return type == o.type && length == o.length && scale == o.scale && subType == o.subType &&
+                   charSet == o.charSet;
+        }
+        bool operator!=(const Slot& o) const { return !(*this == o); }
+    };
     enum class Bound { None, Null, String, Int16, Int32, Int64, Float, Double, Timestamp, Blob };
     struct Parameter {
         Bound kind = Bound::None;
@@ -176,10 +188,12 @@ private:
     const unsigned char* Value(int column, const char* origin) const;
     std::int64_t RawInteger(int column, const char* origin) const;
     std::int64_t ScaledInteger(int column, const char* origin) const;
-    // The input message's layout for the values bound now (built again only
-    // when it differs from the last one's) and the message itself.
-    void BuildInput(std::vector<BlobId>& textBlobs);
-    void FillInput(const std::vector<BlobId>& textBlobs);
+    // The input message: the layout the values bound now need, its
+    // description (made again only when the layout changes) and the message
+    // filled with the values.
+    void InputLayout(std::vector<Slot>& layout, const char* origin) const;
+    void DescribeInput(const std::vector<Slot>& layout, const char* origin);
+    void FillInput();
     void ReleaseAll() noexcept;
 
     Transaction& transaction_;
@@ -191,15 +205,14 @@ private:
     unsigned type_ = 0;
     std::vector<Field> inputs_;
     std::vector<Parameter> params_;
-    // The last input layout: 5 numbers a parameter, its description, each
-    // parameter's value and null offsets, the message length.
-    std::vector<unsigned> shape_;
-    std::vector<unsigned> nextShape_;
-    Metadata inputLayout_;
-    std::vector<std::pair<unsigned, unsigned>> inputOffsets_;
-    unsigned inputLength_ = 0;
+    // The last input message's description, its layout, the fields it
+    // describes (each value's and null indicator's offset) and the message;
+    // the layout the values bound now need.
+    Metadata inputMessage_;
+    std::vector<Slot> inputLayout_;
+    std::vector<Field> inputFields_;
     std::vector<unsigned char> input_;
-    std::vector<BlobId> textBlobs_;
+    std::vector<Slot> wantedLayout_;
     std::vector<Field> columns_;
     std::vector<unsigned char> row_;
     bool rowReady_ = false;

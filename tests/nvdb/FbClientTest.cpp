@@ -147,12 +147,18 @@ TEST_F(FbClient, OneStatementManyRowsOfChangingShape) {
         ASSERT_TRUE(read.Fetch());
         EXPECT_EQ(read.GetInt32(1), r.id);
         EXPECT_EQ(read.IsNull(2), r.txt == nullptr) << "row " << r.id;
-        if (r.txt) EXPECT_EQ(read.GetString(2), *r.txt) << "row " << r.id;
+        if (r.txt) {
+            EXPECT_EQ(read.GetString(2), *r.txt) << "row " << r.id;
+        }
         EXPECT_EQ(read.IsNull(3), r.fix == nullptr) << "row " << r.id;
-        if (r.fix) EXPECT_EQ(read.GetString(3), r.fix) << "row " << r.id;
+        if (r.fix) {
+            EXPECT_EQ(read.GetString(3), r.fix) << "row " << r.id;
+        }
         EXPECT_DOUBLE_EQ(read.GetDouble(4), r.id % 2 ? r.id + 0.25 : r.id) << "row " << r.id;
         EXPECT_EQ(read.IsNull(5), r.id % 3 == 0) << "row " << r.id;
-        if (r.id % 3) EXPECT_EQ(read.GetTimestamp(5), Timestamp(2024, 2, r.id + 10, 0, 0, 0, 0)) << "row " << r.id;
+        if (r.id % 3) {
+            EXPECT_EQ(read.GetTimestamp(5), Timestamp(2024, 2, r.id + 10, 0, 0, 0, 0)) << "row " << r.id;
+        }
     }
     EXPECT_FALSE(read.Fetch());
     t.Rollback();
