@@ -49,14 +49,6 @@ bool DatabaseInUso(const std::string &percorsoDatabase, const ImpostazioniImport
 
 } // namespace
 
-std::string OraLocale(std::time_t quando, const char *formato) {
-    std::tm locale{};
-    localtime_r(&quando, &locale);
-    char testo[64];
-    std::strftime(testo, sizeof testo, formato, &locale);
-    return testo;
-}
-
 std::string MarcaTemporale(std::time_t quando) { return OraLocale(quando, "%Y%m%d-%H%M%S"); }
 
 std::string NomeCopiaSicurezza(const std::string &marca) { return "Tessiro-prima-della-migrazione-" + marca + ".fbk"; }

@@ -19,9 +19,6 @@ class DatabaseBase;
 // "AAAAMMGG-HHMMSS" of a moment in local time.
 std::string MarcaTemporale(std::time_t quando);
 
-// The local time of `quando` in a strftime format (at most 63 bytes of text).
-std::string OraLocale(std::time_t quando, const char *formato);
-
 // "Tessiro-prima-della-migrazione-AAAAMMGG-HHMMSS.fbk" and
 // "migrazione-AAAAMMGG-HHMMSS.txt" for a marca of MarcaTemporale.
 std::string NomeCopiaSicurezza(const std::string &marca);

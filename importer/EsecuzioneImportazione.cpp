@@ -171,8 +171,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
         LettoreInterscambio controllato(fileScambio_);
         controllo_ = ControllaInterscambio(controllato, &colonne);
     }
-    const double secondiControllo = SecondiDa(inizioControllo);
-    rapporto.fasi.emplace_back("controllo del file", secondiControllo);
+    rapporto.fasi.emplace_back("controllo del file", SecondiDa(inizioControllo));
     if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, 3);
     if (controllo_.NonMemorizzabili.Totale > 0)
         throw ArrestoImportazione("Il file da importare contiene " +
@@ -214,8 +213,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
         return Esito::Interrotta;
     }
     copia_ = percorsoCopia;
-    const double secondiCopia = SecondiDa(inizioCopia);
-    rapporto.fasi.emplace_back("copia di sicurezza", secondiCopia);
+    rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
 
     database.Connect();
     database.BeginTransaction();
@@ -234,11 +232,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
     rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
     rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
     resoconto_ = CalcolaResoconto(database, eseguita.sezioni);
-    resoconto_.secondiEsportazione = rapporto.fasi.front().second;
     resoconto_.secondiImportazione = eseguita.secondiImportazione;
-    resoconto_.secondiStatistiche = eseguita.secondiStatistiche;
-    resoconto_.secondiControllo = secondiControllo;
-    resoconto_.secondiCopia = secondiCopia;
+    resoconto_.fasi = rapporto.fasi;
     for (const Rilievo &anomalia : controllo_.Anomalie.Elenco)
         resoconto_.anomalieAccettate.push_back(anomalia.Descrizione());
     resoconto_.totaleAnomalieAccettate = controllo_.Anomalie.Totale;

@@ -141,3 +141,11 @@ std::string CartellaProgrammaCorrente() {
     const std::filesystem::path programma = std::filesystem::canonical("/proc/self/exe", errore);
     return errore ? std::string() : programma.parent_path().string();
 }
+
+std::string OraLocale(std::time_t quando, const char *formato) {
+    std::tm locale{};
+    localtime_r(&quando, &locale);
+    char testo[64];
+    std::strftime(testo, sizeof testo, formato, &locale);
+    return testo;
+}

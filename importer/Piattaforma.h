@@ -2,6 +2,7 @@
 // a private temporary folder, and starting a program with an argument vector.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector
 
 // True when a regular file exists at the path.
 bool EsisteFile(const std::string &percorso);
+
+// The local time of `quando` in a strftime format (at most 63 bytes of text).
+std::string OraLocale(std::time_t quando, const char *formato);
 
 // The user's configuration folder, where the settings files are:
 // $XDG_CONFIG_HOME, or ~/.config when it is unset. The variables' bytes are

@@ -2,6 +2,7 @@
 #include "importer/RapportoMigrazione.h"
 
 #include "importer/CopiaSicurezza.h"
+#include "importer/Piattaforma.h"
 
 #include <cstdio>
 #include <fstream>

@@ -68,9 +68,10 @@ std::string Resoconto::Testo() const {
         totaleTessiro += r.righeInTessiro;
     }
     testo += Formatta("%-24s %10lld %10lld %9.2f\n", "Totale", totaleFile, totaleTessiro, secondiImportazione);
-    testo += Formatta("Tempi: estrazione da Velmo %.1f s, controllo del file %.1f s, copia di sicurezza %.1f s, "
-                      "importazione %.1f s, statistiche degli indici %.1f s\n",
-                      secondiEsportazione, secondiControllo, secondiCopia, secondiImportazione, secondiStatistiche);
+    std::string tempi;
+    for (const auto &fase : fasi)
+        tempi += Formatta("%s%s %.1f s", tempi.empty() ? "" : ", ", fase.first.c_str(), fase.second);
+    testo += "Tempi: " + tempi + "\n";
     if (diverse) testo += "! le righe in Tessiro sono diverse dai record del file\n";
     if (totaleAnomalieAccettate > 0) {
         testo += Formatta("Anomalie accettate: %lld\n", totaleAnomalieAccettate);

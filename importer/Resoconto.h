@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace NVDB {
@@ -33,11 +34,9 @@ struct RigaResoconto {
 
 struct Resoconto {
     std::vector<RigaResoconto> righe;
-    double secondiEsportazione = 0.0;
-    double secondiControllo = 0.0; // the check pass over the whole file
-    double secondiCopia = 0.0;     // the safety copy
-    double secondiImportazione = 0.0;
-    double secondiStatistiche = 0.0;
+    double secondiImportazione = 0.0; // the sections, the "Totale" row's time
+    // Each phase of the run that was timed: its name and seconds, in run order.
+    std::vector<std::pair<std::string, double>> fasi;
     // The anomalies accepted before the import (the first ones, one line
     // each) and how many there were in all.
     std::vector<std::string> anomalieAccettate;

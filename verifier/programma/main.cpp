@@ -15,6 +15,7 @@
 #include "exporter/gui/VelmoSettings.h"
 #include "importer/CopiaSicurezza.h"
 #include "importer/EsecuzioneImportazione.h"
+#include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
 #include "nvdb/fb/Attachment.h"
@@ -119,7 +120,7 @@ int Esegui(const Opzioni &opzioni) {
     const std::string percorsoResoconto =
         !opzioni.resoconto.empty()
             ? opzioni.resoconto
-            : (fs::path(cartellaTessiro) / ("verifica-" + Adesso("%Y%m%d-%H%M%S") + ".txt")).string();
+            : (fs::path(cartellaTessiro) / ("verifica-" + MarcaTemporale(std::time(nullptr)) + ".txt")).string();
 
     std::unique_ptr<archive::Database> archivio;
     try {
