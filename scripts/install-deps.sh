@@ -17,6 +17,9 @@ packages=(
   fonts-dejavu-core
   # The icons of the message boxes and notices (the toolkit's stock icons).
   adwaita-icon-theme
+  # pgrep for the window tests (no leftover exporter); /usr/bin/time for the
+  # end-to-end benchmark's export timing.
+  procps time
 )
 
 missing=()

@@ -10,7 +10,7 @@
 //
 //   bench_migrazione [--records N]... [--bin BUILD_BIN_DIR]
 //
-// For each size one table: every phase the importer's run report times
+// For each size one table: every phase the importer's summary times
 // (export, check of the file, safety copy, import, index statistics), the
 // verification, the two limits, with seconds,
 // records per second and peak memory; then the goals. With several sizes, a
@@ -152,33 +152,6 @@ std::vector<std::pair<std::string, double>> SummaryTimes(const std::string &outp
     return times;
 }
 
-// The phases of the run report the importer writes beside the database
-// ("Tempi delle fasi:", one "  name   12.3 s" line each, the safety copy
-// included); empty when there is no report.
-std::vector<std::pair<std::string, double>> ReportTimes(const fs::path &folder) {
-    std::vector<std::pair<std::string, double>> times;
-    for (const auto &entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("migrazione-", 0) != 0 || entry.path().extension() != ".txt") continue;
-        const std::string text = Slurp(entry.path().string());
-        const auto at = text.find("Tempi delle fasi:\n");
-        if (at == std::string::npos) continue;
-        std::istringstream lines(text.substr(at));
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line) && line.rfind("  ", 0) == 0 && line.size() > 2 &&
-               line.compare(line.size() - 2, 2, " s") == 0) {
-            line.resize(line.size() - 2);
-            const auto blank = line.find_last_of(' ');
-            std::string phase = line.substr(0, blank);
-            phase.erase(0, phase.find_first_not_of(' '));
-            phase.erase(phase.find_last_not_of(' ') + 1);
-            times.emplace_back(phase, std::atof(line.c_str() + blank + 1));
-        }
-    }
-    return times;
-}
-
 struct Result {
     long records = 0; // in the 34 counted tables of the archive
     long rows = 0;    // in Tessiro after the import
@@ -243,8 +216,7 @@ Result Migrate(long atLeast, const std::string &bin) {
         std::exit(1);
     }
     r.exportSeconds = exportSeconds;
-    auto phases = ReportTimes(root);
-    if (phases.empty()) phases = SummaryTimes(Slurp(log));
+    const auto phases = SummaryTimes(Slurp(log));
     r.importSeconds = whole.seconds - exportSeconds;
     for (const auto &p : phases)
         if (p.first == "importazione") r.importSeconds = p.second;
