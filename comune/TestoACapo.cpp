@@ -4,6 +4,7 @@
 #include <wx/arrstr.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/settings.h>
 
 namespace {
 
@@ -42,4 +43,8 @@ wxString TestoACapo(const wxString &testo, const wxFont &carattere, int larghezz
     }
     risultato.RemoveLast();
     return risultato;
+}
+
+wxString TestoPerMessaggio(const wxString &testo) {
+    return TestoACapo(testo, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), LarghezzaMessaggio());
 }

@@ -14,3 +14,7 @@ int LarghezzaMessaggio();
 // or where the line reaches that width when it holds none of them. Nothing
 // of the text is dropped but the blanks at a break.
 wxString TestoACapo(const wxString &testo, const wxFont &carattere, int larghezza);
+
+// The text of a message box: broken in the default font of the windows to
+// LarghezzaMessaggio.
+wxString TestoPerMessaggio(const wxString &testo);

@@ -122,11 +122,6 @@ Origin AdjustedOrigin(const Recordset &rs, HeaderLookup &fatture, HeaderLookup &
     return {TextValue(origin), id};
 }
 
-// The query a section reads.
-std::string SectionQuery(const SectionSpec &section) {
-    return section.special == Special::Rows ? RigheQuery(section.name, section.source) : std::string(section.source);
-}
-
 } // namespace
 
 Exporter::Exporter(archive::Database &archiveDb, ExportCallbacks callbacks)

@@ -439,6 +439,10 @@ std::string RigheQuery(const std::string &rows, const std::string &header) {
            ".idDocumento = " + header + ".idDocumento) INNER JOIN CliFor ON " + header + ".idCliFor = CliFor.idCliFor";
 }
 
+std::string SectionQuery(const SectionSpec &section) {
+    return section.special == Special::Rows ? RigheQuery(section.name, section.source) : std::string(section.source);
+}
+
 const char *const kCountedTables[] = {
     "TabellaAspettoBeni",
     "BancheAppoggio",

@@ -62,6 +62,9 @@ const SectionSpec *FindSection(const std::string &name);
 // header to CliFor.
 std::string RigheQuery(const std::string &rowsTable, const std::string &headerTable);
 
+// The query a section reads: its own, or for a rows section RigheQuery.
+std::string SectionQuery(const SectionSpec &section);
+
 // The archive tables whose record counts make the total line, in order.
 extern const char *const kCountedTables[];
 extern const size_t kCountedTableCount;

@@ -2,6 +2,7 @@
 #include "verifier/Valori.h"
 
 #include "exporter/ValueWriter.h"
+#include "exporter/Windows1252.h"
 #include "nvdb/fb/Blob.h"
 
 #include <algorithm>
@@ -47,23 +48,11 @@ void AggiungiUtf8(std::string &s, char32_t c) {
     }
 }
 
-// Characters Windows-1252 holds: ASCII, Latin-1 from U+00A0, and the 27 of
-// bytes 0x80 to 0x9F.
-bool InWindows1252(char32_t c) {
-    static const char32_t alti[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-                                    0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
-    for (char32_t a : alti)
-        if (a == c) return true;
-    return false;
-}
-
 std::string Windows1252(const std::string &utf8, bool togliControllo) {
     std::string s;
     for (char32_t c : CodePoint(utf8)) {
         if (togliControllo && c < 32 && c != '\t') continue;
-        AggiungiUtf8(s, InWindows1252(c) ? c : U'?');
+        AggiungiUtf8(s, cp1252::FromUnicode(c) ? c : U'?');
     }
     return s;
 }

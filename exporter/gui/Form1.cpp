@@ -12,7 +12,6 @@
 // The generic message box after the common one's declarations.
 #include <wx/generic/msgdlgg.h>
 #include <wx/panel.h>
-#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -26,9 +25,7 @@ namespace {
 wxString W(const std::string &utf8) { return wxString::FromUTF8(utf8.c_str()); }
 
 // The text broken into lines that fit the screen.
-wxString Fitted(const std::string &text) {
-    return TestoACapo(W(text), wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), LarghezzaMessaggio());
-}
+wxString Fitted(const std::string &text) { return TestoPerMessaggio(W(text)); }
 
 // The toolkit's own message box of GTK 3 shows no icon whatever the desktop;
 // the generic one draws the icon of the desktop's theme (or its own).

@@ -12,7 +12,6 @@
 #include <wx/clipbrd.h>
 #include <wx/datetime.h>
 #include <wx/sizer.h>
-#include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -39,8 +38,7 @@ namespace {
 // The toolkit's own message box of GTK 3 shows no icon whatever the desktop;
 // the generic one draws the icon of the desktop's theme (or its own).
 void Messaggio(const wxString &testo, long icona) {
-    wxGenericMessageDialog box(nullptr, testo, TITOLO_APPLICAZIONE, wxOK | icona);
-    box.SetMessage(TestoACapo(testo, wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), LarghezzaMessaggio()));
+    wxGenericMessageDialog box(nullptr, TestoPerMessaggio(testo), TITOLO_APPLICAZIONE, wxOK | icona);
     box.ShowModal();
 }
 

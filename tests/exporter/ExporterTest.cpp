@@ -25,8 +25,7 @@ using Row = std::vector<Value>;
 void SetSection(fake::Database &db, const std::string &name, std::vector<Row> rows) {
     const auto *s = travaso::FindSection(name);
     ASSERT_NE(s, nullptr) << name;
-    const std::string query =
-        s->special == travaso::Special::Rows ? travaso::RigheQuery(s->name, s->source) : s->source;
+    const std::string query = travaso::SectionQuery(*s);
     fake::Table &t = db.queries[query];
     t.rows.clear();
     for (auto &r : rows) {

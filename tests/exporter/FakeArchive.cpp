@@ -111,8 +111,7 @@ std::unique_ptr<Database> Database::EmptyVelmoArchive() {
     auto db = std::make_unique<Database>();
     for (size_t i = 0; i < travaso::kSectionCount; ++i) {
         const auto &s = travaso::kSections[i];
-        const std::string query =
-            s.special == travaso::Special::Rows ? travaso::RigheQuery(s.name, s.source) : std::string(s.source);
+        const std::string query = travaso::SectionQuery(s);
         Table t;
         for (size_t k = 0; k < s.valueCount; ++k) t.columns.push_back(s.values[k].column);
         db->queries[query] = t;

@@ -132,8 +132,7 @@ TEST(GeneratedArchive, EverySectionHoldsWhatItsQueryFinds) {
     EXPECT_EQ(total, a.plan.TotalRecords());
     for (size_t s = 0; s < travaso::kSectionCount; ++s) {
         const auto &section = travaso::kSections[s];
-        std::string sql = section.special == travaso::Special::Rows ? travaso::RigheQuery(section.name, section.source)
-                                                                    : section.source;
+        std::string sql = travaso::SectionQuery(section);
         if (auto p = sql.find("LEN("); p != std::string::npos) sql.replace(p, 4, "length(");
         long expected = std::stol(testsupport::QueryRows(a.sqlitePath, "SELECT COUNT(*) FROM (" + sql + ")")[0][0]);
         if (section.special == travaso::Special::SkipLayoutRows) expected -= 4;
