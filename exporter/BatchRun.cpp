@@ -29,7 +29,7 @@ public:
     explicit ProgressLines(std::ostream &out) : out_(out), start_(Clock::now()), last_(start_) {}
 
     void Reading(long rows, long total) {
-        if (!writing_ && Due()) out_ << text::BatchReading(rows, total, Seconds()) << std::endl;
+        if (Due()) out_ << text::BatchReading(rows, total, Seconds()) << std::endl;
     }
     void Writing(long done, long total) {
         if (!writing_) {

@@ -239,6 +239,8 @@ void Exporter::ExportRighe(const std::string &rowsTable, const std::string &head
 void Exporter::WriteInterchangeFile(const std::string &outputPath) {
     InterchangeFile file(outputPath);
     CountTotalRecords();
+    // From here the file is written: its progress is reported, no longer the reading.
+    db_.OnRowsRead(nullptr);
     recordsDone_ = 0;
     file.WriteLine(PrintForm(totalRecords_));
     file.WriteLine(AskCollocazioneAsReparto() ? "T" : "F");

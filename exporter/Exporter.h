@@ -24,8 +24,8 @@ class InterchangeFile;
 struct ExportCallbacks {
     // Called every 100 records with the records done and the total line's value.
     std::function<void(long done, long total)> progress;
-    // Called while the archive is read (from BeginReading on), every
-    // thousand rows and at each table's end: the rows read so far and about
+    // Called while the archive is read (from BeginReading until the file
+    // begins to be written), every thousand rows and at each table's end: the rows read so far and about
     // how many the export reads in all (never fewer than those read).
     std::function<void(long rows, long approximateTotal)> reading;
     // Shows the text of a failed check.

@@ -95,14 +95,12 @@ void Form1::ShowError(const std::string &text) {
 }
 
 void Form1::Progress(long done, long total) {
-    writing_ = true;
     lblAvanzamento->SetLabel(W(text::Progress(done, total)));
     ProcessEvents();
 }
 
 void Form1::Reading(long rows, long total) {
-    // A table that only a section reads is read while the file is written.
-    if (!writing_) lblAvanzamento->SetLabel(W(text::ReadingProgress(rows, total)));
+    lblAvanzamento->SetLabel(W(text::ReadingProgress(rows, total)));
     ProcessEvents();
 }
 
@@ -119,7 +117,6 @@ void Form1::Command1_Click(wxCommandEvent &) {
 
     wxBeginBusyCursor();
     running_ = true;
-    writing_ = false;
     ExportCallbacks callbacks;
     callbacks.progress = [this](long done, long total) { Progress(done, total); };
     callbacks.reading = [this](long rows, long total) { Reading(rows, total); };

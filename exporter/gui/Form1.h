@@ -45,7 +45,6 @@ private:
 
     std::string outputPath_;
     bool running_ = false;
-    bool writing_ = false; // the run has begun writing the file
     bool closeRequested_ = false;
 };
 
