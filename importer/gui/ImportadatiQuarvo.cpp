@@ -19,11 +19,12 @@
 
 wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
 
-wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame) EVT_BUTTON(ID_PROCEDI, ImportadatiQuarvo::OnProcediClick)
-    wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
+    EVT_BUTTON(ID_PROCEDI, ImportadatiQuarvo::OnProcediClick)
+wxEND_EVENT_TABLE()
 
-        ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption,
-                                             const wxPoint &pos, const wxSize &size, long style)
+ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
+                                     const wxSize &size, long style)
     : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr), TestoFase(nullptr) {
     Create(parent, id, caption, pos, size, style);
 }

@@ -78,13 +78,16 @@ wxString ComponiRapportoErrore(const wxString &testoErrore) {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgMostraErrore, wxDialog);
 
-wxBEGIN_EVENT_TABLE(CDlgMostraErrore, wxDialog) EVT_INIT_DIALOG(CDlgMostraErrore::OnInitDialog)
-    EVT_BUTTON(wxID_COPY, CDlgMostraErrore::OnCopiaClick) EVT_BUTTON(wxID_CLOSE, CDlgMostraErrore::OnChiudiClick)
-        EVT_BUTTON(ID_RIPRISTINA, CDlgMostraErrore::OnRipristinaClick) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(CDlgMostraErrore, wxDialog)
+    EVT_INIT_DIALOG(CDlgMostraErrore::OnInitDialog)
+    EVT_BUTTON(wxID_COPY, CDlgMostraErrore::OnCopiaClick)
+    EVT_BUTTON(wxID_CLOSE, CDlgMostraErrore::OnChiudiClick)
+    EVT_BUTTON(ID_RIPRISTINA, CDlgMostraErrore::OnRipristinaClick)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-            CDlgMostraErrore::CDlgMostraErrore() {
-    Init();
-}
+CDlgMostraErrore::CDlgMostraErrore() { Init(); }
 
 CDlgMostraErrore::CDlgMostraErrore(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
                                    const wxSize &size, long style) {
