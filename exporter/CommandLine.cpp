@@ -2,9 +2,7 @@
 #include "exporter/CommandLine.h"
 
 #include "exporter/Messages.h"
-
-#include <wx/cmdline.h>
-#include <wx/msgout.h>
+#include "comune/LetturaRigaDiComando.h"
 
 namespace travaso {
 
@@ -27,20 +25,10 @@ const wxCmdLineEntryDesc kOptions[] = {
     wxCMD_LINE_DESC_END,
 };
 
-// Keeps the parser's complaints, to print them before the usage text.
-class ParserMessages : public wxMessageOutput {
-public:
-    wxString text;
-
-    void Output(const wxString &message) override { text += message; }
-};
-
-std::string Utf8(const wxString &text) { return std::string(text.utf8_str()); }
-
-CommandLineOutcome Wrong(const wxCmdLineParser &parser, const std::string &what) {
+CommandLineOutcome Wrong(const LetturaRigaDiComando &read, const std::string &what) {
     CommandLineOutcome outcome;
     outcome.exitCode = kWrongCommandLine;
-    outcome.text = what + "\n" + Utf8(parser.GetUsageString());
+    outcome.text = what + "\n" + read.Uso();
     return outcome;
 }
 
@@ -62,32 +50,20 @@ std::string OutputPathFromArguments(const std::vector<std::string> &arguments) {
 }
 
 CommandLineOutcome ReadCommandLine(const std::vector<std::string> &arguments) {
-    // The program's name heads the usage text; the arguments are UTF-8
-    // whatever the locale says (folders with any letters).
-    std::vector<wxString> argv = {"Travaso"};
-    for (const auto &a : arguments) argv.push_back(wxString::FromUTF8(a.data(), a.size()));
-    std::vector<wxChar *> pointers;
-    for (auto &a : argv) pointers.push_back(const_cast<wxChar *>(a.wc_str()));
-    pointers.push_back(nullptr);
-
-    wxCmdLineParser parser(kOptions, static_cast<int>(argv.size()), pointers.data());
-    parser.SetSwitchChars("-");
-    ParserMessages messages;
-    int parsed = 0;
-    {
-        wxMessageOutput *previous = wxMessageOutput::Set(&messages);
-        parsed = parser.Parse(false);
-        wxMessageOutput::Set(previous);
-    }
-    if (parsed == -1) {
+    // The program's name heads the usage text.
+    std::vector<std::string> argv = {"Travaso"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const LetturaRigaDiComando read(kOptions, argv);
+    const wxCmdLineParser &parser = read.Parser();
+    if (read.Aiuto()) {
         CommandLineOutcome help;
-        help.text = Utf8(parser.GetUsageString());
+        help.text = read.Uso();
         return help;
     }
-    if (parsed != 0) {
-        std::string what = Utf8(messages.text);
+    if (read.Sbagliata()) {
+        std::string what = read.Lamentele();
         while (!what.empty() && what.back() == '\n') what.pop_back();
-        return Wrong(parser, "Riga di comando non valida: " + what);
+        return Wrong(read, "Riga di comando non valida: " + what);
     }
 
     CommandLine line;
@@ -95,24 +71,20 @@ CommandLineOutcome ReadCommandLine(const std::vector<std::string> &arguments) {
     wxString value;
     if (parser.Found("cartella", &value)) line.options.folder = Utf8(value);
     if (parser.Found("reparto", &value)) {
-        const std::string answer = Utf8(value.Lower());
-        if (answer == "si" || answer == "sì")
-            line.options.reparto = true;
-        else if (answer == "no")
-            line.options.reparto = false;
-        else
-            return Wrong(parser, "--reparto vuole si (o sì) oppure no, non \"" + Utf8(value) + "\"");
+        line.options.reparto = RispostaSiNo(value);
+        if (!line.options.reparto)
+            return Wrong(read, "--reparto vuole si (o sì) oppure no, non \"" + Utf8(value) + "\"");
     }
     std::vector<std::string> words;
     for (size_t i = 0; i < parser.GetParamCount(); ++i) words.push_back(Utf8(parser.GetParam(i)));
     if (!line.batch) {
         if (line.options.folder || line.options.reparto)
-            return Wrong(parser, "--cartella e --reparto valgono con --batch");
+            return Wrong(read, "--cartella e --reparto valgono con --batch");
         line.options.outputPath = OutputPathFromArguments(words);
     } else if (words.size() > 1) {
-        return Wrong(parser, "Un solo file di uscita, non anche \"" + words[1] + "\"");
+        return Wrong(read, "Un solo file di uscita, non anche \"" + words[1] + "\"");
     } else if (words.empty() || words[0].empty()) {
-        return Wrong(parser, "Manca il file di uscita");
+        return Wrong(read, "Manca il file di uscita");
     } else {
         line.options.outputPath = words[0];
     }

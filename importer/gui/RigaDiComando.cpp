@@ -1,8 +1,7 @@
 // The options of importa_quarvo.
 #include "importer/gui/RigaDiComando.h"
 
-#include <wx/cmdline.h>
-#include <wx/msgout.h>
+#include "comune/LetturaRigaDiComando.h"
 
 #include <iostream>
 #include <vector>
@@ -31,45 +30,21 @@ const wxCmdLineEntryDesc kOpzioni[] = {
     wxCMD_LINE_DESC_END,
 };
 
-// Keeps the parser's complaints, to print them before the usage text.
-class MessaggiParser : public wxMessageOutput {
-public:
-    wxString testo;
-
-    void Output(const wxString &messaggio) override { testo += messaggio; }
-};
-
-std::string Utf8(const wxString &testo) { return std::string(testo.utf8_str()); }
-
-int Sbagliata(const wxCmdLineParser &parser, const std::string &motivo) {
-    std::cerr << motivo << "\n" << Utf8(parser.GetUsageString());
+int Sbagliata(const LetturaRigaDiComando &lettura, const std::string &motivo) {
+    std::cerr << motivo << "\n" << lettura.Uso();
     return CODICE_USCITA_RIGA_DI_COMANDO;
 }
 
 } // namespace
 
 std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore &opzioni) {
-    // The arguments are UTF-8 whatever the locale says: folders with any letters.
-    std::vector<wxString> argomenti;
-    for (int i = 0; i < argc; ++i) argomenti.push_back(wxString::FromUTF8(argv[i]));
-    std::vector<wxChar *> puntatori;
-    for (auto &a : argomenti) puntatori.push_back(const_cast<wxChar *>(a.wc_str()));
-    puntatori.push_back(nullptr);
-
-    wxCmdLineParser parser(kOpzioni, argc, puntatori.data());
-    parser.SetSwitchChars("-");
-    MessaggiParser messaggi;
-    int esito = 0;
-    {
-        wxMessageOutput *precedente = wxMessageOutput::Set(&messaggi);
-        esito = parser.Parse(false);
-        wxMessageOutput::Set(precedente);
-    }
-    if (esito == -1) {
-        std::cout << Utf8(parser.GetUsageString());
+    const LetturaRigaDiComando lettura(kOpzioni, std::vector<std::string>(argv, argv + argc));
+    const wxCmdLineParser &parser = lettura.Parser();
+    if (lettura.Aiuto()) {
+        std::cout << lettura.Uso();
         return 0;
     }
-    if (esito != 0) return Sbagliata(parser, "Riga di comando non valida: " + Utf8(messaggi.testo));
+    if (lettura.Sbagliata()) return Sbagliata(lettura, "Riga di comando non valida: " + lettura.Lamentele());
 
     opzioni.batch = parser.Found("batch");
     opzioni.accettaAnomalie = parser.Found("accetta-anomalie");
@@ -80,16 +55,12 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
         opzioni.cartella = Utf8(valore);
     }
     if (parser.Found("reparto", &valore)) {
-        const std::string reparto = Utf8(valore.Lower());
-        if (reparto == "si" || reparto == "sì")
-            opzioni.reparto = "si";
-        else if (reparto == "no")
-            opzioni.reparto = "no";
-        else
-            return Sbagliata(parser, "--reparto vuole si oppure no");
+        const std::optional<bool> reparto = RispostaSiNo(valore);
+        if (!reparto) return Sbagliata(lettura, "--reparto vuole si oppure no");
+        opzioni.reparto = *reparto ? "si" : "no";
     }
     if (!opzioni.batch &&
         (opzioni.cartellaData || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica))
-        return Sbagliata(parser, "--cartella, --reparto, --accetta-anomalie e --verifica valgono con --batch");
+        return Sbagliata(lettura, "--cartella, --reparto, --accetta-anomalie e --verifica valgono con --batch");
     return std::nullopt;
 }
