@@ -29,6 +29,14 @@ long FileSize(int fd) {
     return ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
+// Flushes what the streams hold, then points them at `out` and `err`.
+void PointStreamsAt(int out, int err) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+}
+
 bool Begin() {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -49,10 +57,7 @@ bool Begin() {
 }
 
 void End() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(gRedirection.savedOut, STDOUT_FILENO);
-    ::dup2(gRedirection.savedErr, STDERR_FILENO);
+    PointStreamsAt(gRedirection.savedOut, gRedirection.savedErr);
     ::close(gRedirection.savedOut);
     ::close(gRedirection.savedErr);
     std::fclose(gRedirection.file);
@@ -75,19 +80,13 @@ LibraryOutput::~LibraryOutput() {
 
 LibraryOutput::Pause::Pause() {
     if (!gRedirection.file) return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(gRedirection.savedOut, STDOUT_FILENO);
-    ::dup2(gRedirection.savedErr, STDERR_FILENO);
+    PointStreamsAt(gRedirection.savedOut, gRedirection.savedErr);
     paused_ = true;
 }
 
 LibraryOutput::Pause::~Pause() {
     if (!paused_) return;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(fileno(gRedirection.file), STDOUT_FILENO);
-    ::dup2(fileno(gRedirection.file), STDERR_FILENO);
+    PointStreamsAt(fileno(gRedirection.file), fileno(gRedirection.file));
 }
 
 std::string LibraryOutput::Text() const {
