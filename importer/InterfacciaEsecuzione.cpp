@@ -1,4 +1,4 @@
-// The names of a run's phases.
+// The names of a run's phases, and the user's stop.
 #include "importer/InterfacciaEsecuzione.h"
 
 const char *NomeFase(FaseEsecuzione fase) {
@@ -7,12 +7,24 @@ const char *NomeFase(FaseEsecuzione fase) {
         return "Estrazione dei dati da Velmo";
     case FaseEsecuzione::Controllo:
         return "Controllo dei dati estratti";
+    case FaseEsecuzione::Costruzione:
+        return "Preparazione del nuovo Tessiro";
     case FaseEsecuzione::Copia:
         return "Copia di sicurezza di Tessiro";
     case FaseEsecuzione::Importazione:
         return "Importazione dei dati in Tessiro";
     case FaseEsecuzione::Statistiche:
         return "Aggiornamento delle statistiche degli indici";
+    case FaseEsecuzione::Verifica:
+        return "Verifica del nuovo Tessiro";
+    case FaseEsecuzione::Sostituzione:
+        return "Sostituzione di Tessiro con quello nuovo";
     }
     return "";
+}
+
+RunInterrotta::RunInterrotta() : std::runtime_error("Migrazione interrotta su richiesta.") {}
+
+void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia) {
+    if (interfaccia.InterruzioneRichiesta && interfaccia.InterruzioneRichiesta()) throw RunInterrotta();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,14 @@
 enum class FaseEsecuzione {
     Estrazione,   // the exporter reads Velmo's archive
     Controllo,    // the interchange file is checked before Tessiro is touched
-    Copia,        // the safety copy of Tessiro
-    Importazione, // Tessiro's tables emptied and filled
+    Costruzione,  // the new Tessiro is made beside the user's, its migrated tables empty
+    Copia,        // the safety copy of Tessiro (only where it is changed in place, on a remote server)
+    Importazione, // the new Tessiro's tables emptied and filled
     Statistiche,  // the index statistics recomputed
+    Verifica,     // the new Tessiro compared with the archive (when asked, and in a rehearsal)
+    Sostituzione, // the new Tessiro takes the user's place; the old one becomes the safety copy
 };
-constexpr int NUMERO_FASI = static_cast<int>(FaseEsecuzione::Statistiche) + 1;
+constexpr int NUMERO_FASI = static_cast<int>(FaseEsecuzione::Sostituzione) + 1;
 
 // The short Italian text that names a phase in the window and in batch mode.
 const char *NomeFase(FaseEsecuzione fase);
@@ -44,4 +48,16 @@ struct InterfacciaEsecuzione {
     // From the connection on, the user sees that the program is busy until
     // the run returns or is left by an exception.
     std::function<void()> IniziaAttesa;
+    // Whether the user asked to stop the run ("Interrompi", Ctrl-C, SIGTERM);
+    // the run asks at its progress steps and leaves by RunInterrotta.
+    std::function<bool()> InterruzioneRichiesta;
 };
+
+// The run stopped because the user asked it to.
+class RunInterrotta : public std::runtime_error {
+public:
+    RunInterrotta();
+};
+
+// Throws RunInterrotta when the program around the run asked to stop.
+void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia);
