@@ -1,13 +1,16 @@
 // The safety copy of Tessiro's database and its restore.
 #include "importer/CopiaSicurezza.h"
 
+#include "importer/NuovoTessiro.h"
 #include "importer/Piattaforma.h"
+#include "importer/PresaTessiro.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "nvdb/Exceptions.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A size in megabytes with one decimal and a decimal comma: "12,5 MB".
+} // namespace
+
 std::string Megabyte(std::uintmax_t byte) {
     char testo[32];
     std::snprintf(testo, sizeof testo, "%.1f MB", static_cast<double>(byte) / (1024.0 * 1024.0));
@@ -24,30 +28,6 @@ std::string Megabyte(std::uintmax_t byte) {
     if (punto != std::string::npos) risultato[punto] = ',';
     return risultato;
 }
-
-void RimuoviSeEsiste(const std::string &percorso) {
-    std::error_code errore;
-    fs::remove(percorso, errore);
-}
-
-// Whether another attachment holds the database: one that the engine
-// refuses to share with this process, or another attachment of this user.
-bool DatabaseInUso(const std::string &percorsoDatabase, const ImpostazioniImportatore &impostazioni) {
-    auto database = CreaDatabaseTessiro(impostazioni, percorsoDatabase);
-    try {
-        database->Connect();
-    } catch (const CDataErrorException &errore) {
-        // A file the engine cannot read as a database is what the restore
-        // replaces; a file it cannot open is held by another engine.
-        return errore.GetErrorType() == NVDB::DET_IO;
-    }
-    const int altri = database->ExecuteScalarInt("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                                                 "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
-    database->Disconnect();
-    return altri > 0;
-}
-
-} // namespace
 
 std::string MarcaTemporale(std::time_t quando) { return OraLocale(quando, "%Y%m%d-%H%M%S"); }
 
@@ -78,61 +58,91 @@ void CreaCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &percors
     }
 }
 
-void RipristinaCopiaSicurezza(const std::string &copia, const std::string &cartellaArchivi,
-                              const ImpostazioniImportatore &impostazioni) {
+std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string &cartellaArchivi,
+                                     const ImpostazioniImportatore &impostazioni) {
     if (!EsisteFile(copia))
         throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia +
-                                 " non esiste. Tessiro non e' stato "
-                                 "modificato.");
+                                 " non esiste. Tessiro non e' stato modificato.");
     const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
+    // The database that takes Tessiro's place is made ready beside it under
+    // another name: a backup restored, or a database copy moved into the
+    // folder (copied, from another file system, where the copy then stays).
+    const bool fdb = fs::path(copia).extension() == ".fdb";
     const std::string ripristinato =
         UnisciPercorso(cartellaArchivi, "Tessiro-ripristino-" + std::to_string(getpid()) + ".fdb");
     RimuoviSeEsiste(ripristinato);
+    std::unique_ptr<PresaTessiro> presa;
+    const bool esisteva = EsisteFile(percorsoDatabase);
     try {
+        if (esisteva) presa = std::make_unique<PresaTessiro>(impostazioni, percorsoDatabase);
+    } catch (...) {
+        throw std::runtime_error("Impossibile ripristinare: l'archivio " + percorsoDatabase +
+                                 " e' in uso da un altro programma. Chiudere Tessiro e ogni programma che lo usa, "
+                                 "poi riprovare. Tessiro non e' stato modificato.\n\n" +
+                                 TestoEccezioneCorrente());
+    }
+    bool spostata = false;
+    // A copy that cannot be used goes back to its own name.
+    auto rimettiCopia = [&] {
+        if (spostata) {
+            std::error_code errore;
+            fs::rename(ripristinato, copia, errore);
+        }
+        RimuoviSeEsiste(ripristinato);
+    };
+    try {
+        if (fdb) {
+            std::error_code errore;
+            fs::rename(copia, ripristinato, errore);
+            spostata = !errore;
+            if (errore) fs::copy_file(copia, ripristinato, errore);
+            if (errore) throw std::runtime_error(errore.message());
+        } else {
+            CreaDatabaseTessiro(impostazioni, ripristinato)->Restore(copia, ripristinato);
+        }
         auto database = CreaDatabaseTessiro(impostazioni, ripristinato);
-        database->Restore(copia, ripristinato);
         database->Connect();
+        const int chiuso = database->ExecuteScalarInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE");
         database->Disconnect();
+        if (chiuso != 0) throw std::runtime_error("il database della copia non e' in linea");
     } catch (...) {
         const std::string causa = TestoEccezioneCorrente();
-        RimuoviSeEsiste(ripristinato);
+        rimettiCopia();
         throw std::runtime_error("Impossibile ripristinare la copia di sicurezza " + copia +
                                  ": il file e' danneggiato o non e' una copia di Tessiro. Tessiro non e' stato "
                                  "modificato.\n\n" +
                                  causa);
     }
-
-    struct stat originale {};
-    const bool esisteva = ::stat(percorsoDatabase.c_str(), &originale) == 0;
-    if (esisteva && DatabaseInUso(percorsoDatabase, impostazioni)) {
-        RimuoviSeEsiste(ripristinato);
-        throw std::runtime_error("Impossibile ripristinare: l'archivio " + percorsoDatabase +
-                                 " e' in uso da un altro programma. Chiudere Tessiro e ogni programma che lo usa, "
-                                 "poi riprovare. Tessiro non e' stato modificato.");
-    }
-    if (esisteva) {
-        // The engine makes the file with the mode of a new database and as
-        // its own process's user: the original's stay. An owner this user
-        // may not give is left as the engine made it.
-        ::chmod(ripristinato.c_str(), originale.st_mode & 07777);
-        if (::chown(ripristinato.c_str(), originale.st_uid, originale.st_gid) != 0 &&
-            ::chown(ripristinato.c_str(), static_cast<uid_t>(-1), originale.st_gid) != 0) {
-            // neither the owner nor the group is this user's to give
+    if (!esisteva) {
+        std::error_code errore;
+        fs::rename(ripristinato, percorsoDatabase, errore);
+        if (errore) {
+            rimettiCopia();
+            throw std::runtime_error("Impossibile mettere la copia al posto di " + percorsoDatabase + ": " +
+                                     errore.message());
         }
+        return "";
     }
-    std::error_code errore;
-    fs::rename(ripristinato, percorsoDatabase, errore);
-    if (errore) {
-        RimuoviSeEsiste(ripristinato);
-        throw std::runtime_error("Impossibile sostituire " + percorsoDatabase + " con la copia ripristinata: " +
-                                 errore.message() + ". Tessiro non e' stato modificato.");
+    // The same swap as a migration's: the database replaced stays as a copy.
+    const std::string sostituito =
+        UnisciPercorso(cartellaArchivi, NomeTessiroPrimaDelRipristino(MarcaTemporale(std::time(nullptr))));
+    try {
+        PreparaPerLaSostituzione(impostazioni, ripristinato, percorsoDatabase, presa->Proprieta().scrittureForzate);
+        ScambiaFile(percorsoDatabase, ripristinato, sostituito);
+    } catch (...) {
+        const std::string causa = TestoEccezioneCorrente();
+        rimettiCopia();
+        throw std::runtime_error("Impossibile sostituire " + percorsoDatabase + " con la copia: " + causa);
     }
+    presa->DopoLoScambio(sostituito);
+    presa->Rilascia();
+    return sostituito;
 }
 
 std::string ComeTornareAllaCopia(const std::string &copia, const std::string &cartellaArchivi) {
     return "La copia di sicurezza di Tessiro fatta prima della migrazione e':\n" + copia +
-           "\nPer tornare ai dati di prima: importa_quarvo --ripristina \"" + copia + "\" --cartella \"" +
-           cartellaArchivi + "\"";
+           "\nPer tornare ai dati di prima: importa_quarvo --ripristina " + CitazioneShell(copia) + " --cartella " +
+           CitazioneShell(cartellaArchivi);
 }
 
 ArrestoConCopia::ArrestoConCopia(const std::string &testoArresto, std::string copia, std::string cartellaArchivi)

@@ -24,6 +24,9 @@ std::string MarcaTemporale(std::time_t quando);
 std::string NomeCopiaSicurezza(const std::string &marca);
 std::string NomeRapportoMigrazione(const std::string &marca);
 
+// A size in megabytes with one decimal and a decimal comma: "12,5 MB".
+std::string Megabyte(std::uintmax_t byte);
+
 // The free space of the disk (a FunzioneSpazioLibero).
 std::uintmax_t SpazioLiberoDisco(const std::string &cartella);
 
@@ -37,13 +40,18 @@ std::string ControllaSpazioPerCopia(const std::string &percorsoDatabase, const s
 // removed and std::runtime_error says that Tessiro was not touched.
 void CreaCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &percorsoCopia);
 
-// Puts the database of a copy in place of Tessiro.fdb in cartellaArchivi:
-// the copy is restored beside it under another name and opened with the
-// importer's login, then, when nothing holds Tessiro.fdb, takes its name,
-// its owner and its mode. Throws std::runtime_error with the reason (copy
-// missing or damaged, database in use); Tessiro.fdb is then unchanged.
-void RipristinaCopiaSicurezza(const std::string &copia, const std::string &cartellaArchivi,
-                              const ImpostazioniImportatore &impostazioni);
+// Puts the database of a copy in place of Tessiro.fdb in cartellaArchivi,
+// with the same swap as a migration: a database copy (.fdb) is made ready
+// beside Tessiro.fdb under another name (moved there from the same file
+// system), a backup (.fbk) restored there with the importer's login; once
+// it opens and nothing else holds Tessiro.fdb, Tessiro.fdb becomes
+// "Tessiro-prima-del-ripristino-AAAAMMGG-HHMMSS.fdb" and the copy takes its
+// name, its owner, mode and write mode. Returns the path of the database
+// replaced (empty when there was none). Throws std::runtime_error with the
+// reason (copy missing or damaged, database in use); Tessiro.fdb is then
+// unchanged.
+std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string &cartellaArchivi,
+                                     const ImpostazioniImportatore &impostazioni);
 
 // The lines that tell how to go back to the database of a copy.
 std::string ComeTornareAllaCopia(const std::string &copia, const std::string &cartellaArchivi);

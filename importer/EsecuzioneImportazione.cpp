@@ -6,6 +6,8 @@
 #include "importer/Importatore.h"
 #include "importer/ImportazioneInOrdine.h"
 #include "importer/LettoreInterscambio.h"
+#include "importer/NuovoTessiro.h"
+#include "importer/PresaTessiro.h"
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
@@ -16,9 +18,9 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
-
 const char *const MESSAGGIO_SUCCESSO = "L'importazione dati e' terminata con successo";
+
+namespace {
 
 // A unique name in the run's private folder: "NV", a hexadecimal number, ".tmp".
 std::string NomeFileScambio() {
@@ -31,28 +33,30 @@ bool ProgrammaEseguibile(const std::string &percorso) {
     return EsisteFile(percorso) && access(percorso.c_str(), X_OK) == 0;
 }
 
-double SecondiDa(std::chrono::steady_clock::time_point inizio) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
 // The run's private folder goes when the exporter left nothing in it.
 void RimuoviCartellaSeVuota(const std::string &cartella) {
     std::error_code errore;
     if (std::filesystem::is_empty(cartella, errore)) std::filesystem::remove(cartella, errore);
 }
 
-// The moment that names the copy and the report: now, or the first later
-// second whose names are both free in the folder.
+// The moment that names the copy, the new file and the report: now, or the
+// first later second whose names are all free in the folder.
 std::string MarcaLibera(const std::string &cartellaArchivi) {
     for (std::time_t quando = std::time(nullptr);; ++quando) {
         const std::string marca = MarcaTemporale(quando);
-        if (!std::filesystem::exists(UnisciPercorso(cartellaArchivi, NomeCopiaSicurezza(marca))) &&
-            !std::filesystem::exists(UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca))))
-            return marca;
+        bool libera = true;
+        for (const std::string &nome : {NomeCopiaSicurezza(marca), NomeCopiaFdb(marca), NomeRapportoMigrazione(marca),
+                                        NomeTessiroInCostruzione(marca), NomeTessiroProva(marca)})
+            libera = libera && !std::filesystem::exists(UnisciPercorso(cartellaArchivi, nome));
+        if (libera) return marca;
     }
 }
 
 } // namespace
+
+double SecondiDa(std::chrono::steady_clock::time_point inizio) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+}
 
 boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
                                                           const std::string &percorsoDatabase) {
@@ -83,6 +87,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     const std::time_t inizio = std::time(nullptr);
     copia_.clear();
     rapporto_.clear();
+    fileProva_.clear();
+    verifica_ = EsitoVerificaMigrazione();
 
     // Folder and database checks: nothing is touched when one fails.
     if (cartellaArchivi.empty()) {
@@ -92,9 +98,20 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
     // Through a server the path is the server's: only the server can tell
     // whether the file is there, and it does when the run attaches.
-    if (impostazioni_.server.empty() && !EsisteFile(percorsoDatabase)) {
+    const bool locale = EsisteFile(percorsoDatabase);
+    if (impostazioni_.server.empty() && !locale) {
         Errore("Archivi non trovati nella cartella specificata");
         return Esito::Interrotta;
+    }
+    // A run killed before its swap left its new file: Tessiro is the old one.
+    if (locale) {
+        const std::string avanzi = RimuoviAvanziMigrazioneInterrotta(cartellaArchivi);
+        if (!avanzi.empty()) {
+            // Through a server, the run that left them also left Tessiro
+            // reserved to itself.
+            if (!impostazioni_.server.empty()) RimettiInLinea(impostazioni_, percorsoDatabase);
+            if (interfaccia_.Avviso) interfaccia_.Avviso(avanzi);
+        }
     }
 
     // The exporter writes the interchange file into a folder of the run that
@@ -135,18 +152,18 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     auto scriviRapporto = [&] {
         rapporto.fine = std::time(nullptr);
         rapporto.copia = copia_;
+        if (Verificata()) rapporto.verifica = verifica_.Testo();
         if (ScriviRapportoMigrazione(percorsoRapporto, rapporto)) rapporto_ = percorsoRapporto;
     };
     try {
-        const Esito esito = Migra(percorsoDatabase, cartellaArchivi,
-                                  UnisciPercorso(cartellaArchivi, NomeCopiaSicurezza(marca)), rapporto);
+        const Esito esito =
+            locale ? MigraAccanto(percorsoDatabase, cartellaArchivi, marca, rapporto)
+                   : MigraSulPosto(percorsoDatabase, cartellaArchivi,
+                                   UnisciPercorso(cartellaArchivi, NomeCopiaSicurezza(marca)), rapporto);
         scriviRapporto();
         if (esito == Esito::Completata && interfaccia_.MessaggioSuccesso)
-            interfaccia_.MessaggioSuccesso(std::string(MESSAGGIO_SUCCESSO) +
-                                               "\n\nCopia di sicurezza dei dati di "
-                                               "prima: " +
-                                               copia_,
-                                           resoconto_.Testo());
+            interfaccia_.MessaggioSuccesso(rapporto.esito, resoconto_.Testo() +
+                                                               (Verificata() ? "\n" + verifica_.Testo() : ""));
         return esito;
     } catch (...) {
         rapporto.esito = TestoEccezioneCorrente();
@@ -155,19 +172,13 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     }
 }
 
-EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &percorsoDatabase,
-                                                            const std::string &cartellaArchivi,
-                                                            const std::string &percorsoCopia,
-                                                            RapportoMigrazione &rapporto) {
-    // The check pass: nothing in Tessiro is touched (no copy, no clean-up)
-    // until the whole file has been read and every value found storable.
+bool EsecuzioneImportazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione &rapporto) {
+    // The check pass: nothing in Tessiro is touched until the whole file has
+    // been read and every value found storable.
     Fase(FaseEsecuzione::Controllo);
     const auto inizioControllo = std::chrono::steady_clock::now();
     {
-        boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(impostazioni_, percorsoDatabase);
-        catalogo->Connect();
-        const CatalogoTessiro colonne = CatalogoTessiro::Leggi(*catalogo);
-        catalogo->Disconnect();
+        const CatalogoTessiro colonne = CatalogoTessiro::Leggi(catalogo);
         LettoreInterscambio controllato(fileScambio_);
         controllo_ = ControllaInterscambio(controllato, &colonne);
     }
@@ -185,9 +196,39 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
                                    controllo_.Anomalie.Testo();
         if (!interfaccia_.AccettaAnomalie || !interfaccia_.AccettaAnomalie(elenco)) {
             rapporto.esito = elenco + "Anomalie non accettate: nulla e' stato modificato.";
-            return Esito::Interrotta;
+            return false;
         }
         rapporto.anomalie = controllo_.Anomalie.Testo();
+    }
+    return true;
+}
+
+void EsecuzioneImportazione::Importa(Importatore &importatore, LettoreInterscambio &file,
+                                     RapportoMigrazione &rapporto) {
+    NVDB::DatabaseBase &database = *importatore.BaseDati;
+    if (interfaccia_.IniziaAttesa) interfaccia_.IniziaAttesa();
+    Fase(FaseEsecuzione::Importazione);
+    const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
+    rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
+    rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
+    resoconto_ = CalcolaResoconto(database, eseguita.sezioni);
+    resoconto_.secondiImportazione = eseguita.secondiImportazione;
+    resoconto_.fasi = rapporto.fasi;
+    for (const Rilievo &anomalia : controllo_.Anomalie.Elenco)
+        resoconto_.anomalieAccettate.push_back(anomalia.Descrizione());
+    resoconto_.totaleAnomalieAccettate = controllo_.Anomalie.Totale;
+}
+
+EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraSulPosto(const std::string &percorsoDatabase,
+                                                                    const std::string &cartellaArchivi,
+                                                                    const std::string &percorsoCopia,
+                                                                    RapportoMigrazione &rapporto) {
+    {
+        boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(impostazioni_, percorsoDatabase);
+        catalogo->Connect();
+        const bool avanti = Controlla(*catalogo, rapporto);
+        catalogo->Disconnect();
+        if (!avanti) return Esito::Interrotta;
     }
 
     LettoreInterscambio file(fileScambio_);
@@ -214,31 +255,20 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
     }
     copia_ = percorsoCopia;
     rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
+    rapporto.sulPosto = true;
 
     database.Connect();
     database.BeginTransaction();
-    if (interfaccia_.IniziaAttesa) interfaccia_.IniziaAttesa();
-    Fase(FaseEsecuzione::Importazione);
-
     // Any stop from the clean-up on rolls the open group back and names the copy.
-    ImportazioneEseguita eseguita;
     try {
-        eseguita = ImportaInOrdine(importatore, file);
+        Importa(importatore, file, rapporto);
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         importatore.BaseDati.reset();
         throw ArrestoConCopia(testo, copia_, cartellaArchivi);
     }
-    rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
-    rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
-    resoconto_ = CalcolaResoconto(database, eseguita.sezioni);
-    resoconto_.secondiImportazione = eseguita.secondiImportazione;
-    resoconto_.fasi = rapporto.fasi;
-    for (const Rilievo &anomalia : controllo_.Anomalie.Elenco)
-        resoconto_.anomalieAccettate.push_back(anomalia.Descrizione());
-    resoconto_.totaleAnomalieAccettate = controllo_.Anomalie.Totale;
     database.Disconnect();
-    rapporto.esito = MESSAGGIO_SUCCESSO;
+    rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;
     rapporto.riepilogo = resoconto_.Testo();
     return Esito::Completata;
 }

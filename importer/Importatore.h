@@ -40,6 +40,9 @@ private:
     int codiceUscita_;
 };
 
+// The tables the clean-up empties.
+const std::vector<std::string>& TabellePulite();
+
 class Importatore {
 public:
     explicit Importatore(InterfacciaEsecuzione interfaccia = {});

@@ -48,6 +48,10 @@ struct InterfacciaEsecuzione {
     // From the connection on, the user sees that the program is busy until
     // the run returns or is left by an exception.
     std::function<void()> IniziaAttesa;
+    // A notice that needs no answer (leftovers of an interrupted run removed).
+    std::function<void(const std::string &testo)> Avviso;
+    // The verification's progress: tables compared of the total.
+    std::function<void(int fatti, int totale)> AvanzamentoVerifica;
     // Whether the user asked to stop the run ("Interrompi", Ctrl-C, SIGTERM);
     // the run asks at its progress steps and leaves by RunInterrotta.
     std::function<bool()> InterruzioneRichiesta;

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <pwd.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef _WIN32
@@ -107,6 +110,49 @@ int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector
     int stato = 0;
     if (!AttendiFine(pid, stato)) return -1;
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+}
+
+std::string CitazioneShell(const std::string &testo) {
+    std::string citato = "'";
+    for (char c : testo) {
+        if (c == '\'')
+            citato += "'\\''";
+        else
+            citato += c;
+    }
+    return citato + "'";
+}
+
+std::string ProcessiCheApronoIlFile(const std::string &percorso) {
+    std::error_code errore;
+    const std::filesystem::path file = std::filesystem::canonical(percorso, errore);
+    if (errore) return "";
+    std::string elenco;
+    for (const auto &processo : std::filesystem::directory_iterator("/proc", errore)) {
+        const std::string pid = processo.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid())) continue;
+        bool apre = false;
+        std::error_code nascosto;
+        for (const auto &fd : std::filesystem::directory_iterator(processo.path() / "fd", nascosto)) {
+            std::error_code illeggibile;
+            if (std::filesystem::read_symlink(fd.path(), illeggibile) == file) {
+                apre = true;
+                break;
+            }
+        }
+        if (!apre) continue;
+        std::string nome;
+        std::ifstream comm(processo.path() / "comm");
+        std::getline(comm, nome);
+        struct stat info {};
+        std::string utente = "?";
+        if (::stat(processo.path().c_str(), &info) == 0) {
+            const struct passwd *voce = ::getpwuid(info.st_uid);
+            utente = voce != nullptr ? voce->pw_name : std::to_string(info.st_uid);
+        }
+        elenco += "- programma " + nome + " (processo " + pid + "), utente " + utente + "\n";
+    }
+    return elenco;
 }
 
 bool EsisteFile(const std::string &percorso) {

@@ -31,6 +31,15 @@ bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std
 int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
                                  const std::function<void(const std::string &riga)> &perRiga);
 
+// A text as one word of a POSIX shell, whatever it holds ($, quotes,
+// blanks): in single quotes, each single quote written as '\''.
+std::string CitazioneShell(const std::string &testo);
+
+// The other processes of this computer that hold the file open, one a line
+// ("programma NOME (processo PID), utente UTENTE"), as far as this user may
+// see them; empty when none is seen.
+std::string ProcessiCheApronoIlFile(const std::string &percorso);
+
 // True when a regular file exists at the path.
 bool EsisteFile(const std::string &percorso);
 

@@ -7,6 +7,9 @@
 
 #include "nvdb/Database.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const char* const ISTRUZIONI_PULIZIA[] = {
@@ -43,6 +46,17 @@ const char* const ISTRUZIONI_PULIZIA[] = {
 };
 
 } // namespace
+
+const std::vector<std::string>& TabellePulite() {
+    static const std::vector<std::string> tabelle = [] {
+        const std::string cancella = "DELETE FROM ";
+        std::vector<std::string> nomi;
+        for (const char* istruzione : ISTRUZIONI_PULIZIA)
+            if (std::string(istruzione).rfind(cancella, 0) == 0) nomi.push_back(istruzione + cancella.size());
+        return nomi;
+    }();
+    return tabelle;
+}
 
 void Importatore::PulisciTabelle() {
     for (const char* istruzione : ISTRUZIONI_PULIZIA) BaseDati->Execute(istruzione);

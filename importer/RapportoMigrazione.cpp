@@ -22,8 +22,12 @@ std::string RapportoMigrazione::Testo() const {
         "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non e' stato modificato)") : copia) +
         "\n";
     if (!copia.empty()) testo += ComeTornareAllaCopia(copia, cartellaArchivi) + "\n";
+    if (sulPosto)
+        testo += "Tessiro e' su un server di un altro computer: la migrazione l'ha modificato sul posto, dopo "
+                 "la copia di sicurezza.\n";
     testo += "\nAnomalie accettate:\n" + (anomalie.empty() ? std::string("nessuna\n") : anomalie);
     if (!riepilogo.empty()) testo += "\nRiepilogo (letto da Tessiro dopo il commit)\n" + riepilogo;
+    if (!verifica.empty()) testo += "\n" + verifica;
     testo += "\nTempi delle fasi:\n";
     for (const auto &[fase, secondi] : fasi) {
         char riga[128];

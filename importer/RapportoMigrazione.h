@@ -17,6 +17,8 @@ struct RapportoMigrazione {
     std::string riepilogo;                            // Resoconto::Testo() of a run that got that far
     std::string copia;                                // the safety copy's path; empty when none was made
     std::string cartellaArchivi;                      // Tessiro's archive folder
+    bool sulPosto = false;                            // Tessiro changed in place (remote server), the copy a backup
+    std::string verifica;                             // the verification's lines; empty when none ran
     std::vector<std::pair<std::string, double>> fasi; // name and seconds, in run order
 
     std::string Testo() const;

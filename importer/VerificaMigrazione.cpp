@@ -21,8 +21,10 @@ std::string EsitoVerificaMigrazione::Testo() const {
 
 EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma, const std::string &cartellaArchivi,
                                            const std::string &reparto,
-                                           const std::function<void(int fatti, int totale)> &avanzamento) {
+                                           const std::function<void(int fatti, int totale)> &avanzamento,
+                                           const std::string &database) {
     std::vector<std::string> argomenti = {"--tessiro", cartellaArchivi};
+    if (!database.empty()) argomenti.insert(argomenti.end(), {"--database", database});
     if (!reparto.empty()) argomenti.insert(argomenti.end(), {"--reparto", reparto});
     EsitoVerificaMigrazione esito;
     std::string messaggi;

@@ -57,6 +57,15 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
         return false;
     };
     interfaccia.IniziaFase = [](FaseEsecuzione fase) { std::cout << NomeFase(fase) << "..." << std::endl; };
+    interfaccia.Avviso = [](const std::string &testo) { std::cout << testo << std::endl; };
+    // A line at most every two seconds, as during the import.
+    auto ultimaVerifica = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    interfaccia.AvanzamentoVerifica = [ultimaVerifica](int fatti, int totale) {
+        const auto adesso = std::chrono::steady_clock::now();
+        if (adesso - *ultimaVerifica < std::chrono::seconds(2)) return;
+        *ultimaVerifica = adesso;
+        std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
+    };
     interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
         avanzamento->totale = totale;
         avanzamento->inizio = avanzamento->ultimaRiga = std::chrono::steady_clock::now();
@@ -69,6 +78,20 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
         std::cout << RigaAvanzamento("Importati", posizione, avanzamento->totale, secondi) << std::endl;
     };
     return interfaccia;
+}
+
+// Exit code 0 when Tessiro matches the archive, 1 when it differs, 3 when the
+// verification could not be done.
+int CodiceVerifica(const EsitoVerificaMigrazione &esito) {
+    switch (esito.stato) {
+    case EsitoVerificaMigrazione::Stato::Uguali:
+        return 0;
+    case EsitoVerificaMigrazione::Stato::Differenze:
+        return 1;
+    case EsitoVerificaMigrazione::Stato::Errore:
+        break;
+    }
+    return USCITA_ERRORE;
 }
 
 // The verification of the migrated data: its progress, then its verdict,
@@ -93,15 +116,7 @@ int Verifica(const std::string &cartellaProgramma, const std::string &cartellaAr
         file << "\n" << esito.Testo();
         if (!file) std::cerr << "Impossibile aggiungere la verifica al rapporto " << rapporto << std::endl;
     }
-    switch (esito.stato) {
-    case EsitoVerificaMigrazione::Stato::Uguali:
-        return 0;
-    case EsitoVerificaMigrazione::Stato::Differenze:
-        return 1;
-    case EsitoVerificaMigrazione::Stato::Errore:
-        break;
-    }
-    return USCITA_ERRORE;
+    return CodiceVerifica(esito);
 }
 
 } // namespace
@@ -120,12 +135,23 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
         EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
                                           InterfacciaTerminale(opzioni.reparto, opzioni.accettaAnomalie),
                                           avvio.cartellaProgramma);
+        OpzioniEsecuzione opzioniEsecuzione;
+        opzioniEsecuzione.verifica = opzioni.verifica;
+        opzioniEsecuzione.prova = opzioni.prova;
+        opzioniEsecuzione.conservaProva = opzioni.conservaProva;
+        esecuzione.ImpostaOpzioni(opzioniEsecuzione);
         if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
-        std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
+        if (!esecuzione.CopiaSicurezza().empty())
+            std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
         if (!esecuzione.Rapporto().empty())
             std::cout << "Rapporto della migrazione: " << esecuzione.Rapporto() << std::endl;
+        if (esecuzione.Verificata()) {
+            std::cout << "\n" << esecuzione.Verifica().Testo() << std::flush;
+            return CodiceVerifica(esecuzione.Verifica());
+        }
+        // Tessiro changed in place on a remote server: verified where it is.
         if (!opzioni.verifica) return 0;
         return Verifica(avvio.cartellaProgramma, cartella, opzioni.reparto, esecuzione.Rapporto());
     } catch (const ArrestoImportazione &arresto) {

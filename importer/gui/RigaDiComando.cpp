@@ -24,9 +24,20 @@ const wxCmdLineEntryDesc kOpzioni[] = {
      "impossibili come assenti)",
      wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_SWITCH, nullptr, "verifica",
-     "dopo un'importazione riuscita, confronta Tessiro con l'archivio di Velmo (verifica_migrazione); codice di "
-     "uscita 1 se ci sono differenze, 3 se la verifica non si puo' eseguire",
+     "prima di sostituire Tessiro, confronta il nuovo Tessiro con l'archivio di Velmo (verifica_migrazione); se "
+     "ci sono differenze Tessiro resta com'era e il codice di uscita e' 1, se la verifica non si puo' eseguire 3",
      wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_SWITCH, nullptr, "prova",
+     "prova generale: tutta la migrazione in un nuovo file accanto a Tessiro, poi la verifica, senza sostituire "
+     "Tessiro; il nuovo file viene poi rimosso. Codice di uscita 0 se la verifica non trova differenze, 1 se ne "
+     "trova",
+     wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_SWITCH, nullptr, "conserva-prova",
+     "con --prova: conserva il database della prova come Tessiro-prova-AAAAMMGG-HHMMSS.fdb", wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_OPTION, nullptr, "ripristina",
+     "rimette la copia di sicurezza COPIA al posto di Tessiro (una copia .fdb viene scambiata con Tessiro, che "
+     "diventa a sua volta una copia; una copia .fbk viene ripristinata); con --cartella, in quella cartella",
+     wxCMD_LINE_VAL_STRING, 0},
     wxCMD_LINE_DESC_END,
 };
 
@@ -49,6 +60,8 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
     opzioni.batch = parser.Found("batch");
     opzioni.accettaAnomalie = parser.Found("accetta-anomalie");
     opzioni.verifica = parser.Found("verifica");
+    opzioni.prova = parser.Found("prova");
+    opzioni.conservaProva = parser.Found("conserva-prova");
     wxString valore;
     if (parser.Found("cartella", &valore)) {
         opzioni.cartellaData = true;
@@ -59,8 +72,18 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
         if (!reparto) return Sbagliata(lettura, "--reparto vuole si oppure no");
         opzioni.reparto = *reparto ? "si" : "no";
     }
-    if (!opzioni.batch &&
-        (opzioni.cartellaData || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica))
-        return Sbagliata(lettura, "--cartella, --reparto, --accetta-anomalie e --verifica valgono con --batch");
+    if (parser.Found("ripristina", &valore)) {
+        opzioni.ripristina = Utf8(valore);
+        if (opzioni.ripristina.empty()) return Sbagliata(lettura, "--ripristina vuole la copia da ripristinare");
+        if (opzioni.batch || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica || opzioni.prova ||
+            opzioni.conservaProva)
+            return Sbagliata(lettura, "--ripristina vale da solo, con al piu' --cartella");
+        return std::nullopt;
+    }
+    if (opzioni.conservaProva && !opzioni.prova) return Sbagliata(lettura, "--conserva-prova vale con --prova");
+    if (!opzioni.batch && (opzioni.cartellaData || !opzioni.reparto.empty() || opzioni.accettaAnomalie ||
+                           opzioni.verifica || opzioni.prova))
+        return Sbagliata(lettura,
+                         "--cartella, --reparto, --accetta-anomalie, --verifica e --prova valgono con --batch");
     return std::nullopt;
 }

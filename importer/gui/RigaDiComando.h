@@ -1,6 +1,8 @@
 // importa_quarvo's command line, read with the toolkit's parser:
 //   importa_quarvo                 the window
 //   importa_quarvo --batch [--cartella CARTELLA] [--reparto si|no] [--accetta-anomalie] [--verifica]
+//                  [--prova [--conserva-prova]]
+//   importa_quarvo --ripristina COPIA [--cartella CARTELLA]
 // A wrong command line prints what is wrong and the usage text (generated
 // from the table of options) on standard error and ends with exit code 2;
 // --help prints the usage text and ends with 0.
@@ -15,7 +17,10 @@ struct OpzioniImportatore {
     std::string cartella;         // Tessiro's archive folder, instead of Tessiro's settings
     std::string reparto;          // the exporter's department answer: "", "si" or "no"
     bool accettaAnomalie = false; // import the anomalies the check pass lists, stored as the file allows
-    bool verifica = false;        // verify Tessiro against the archive after a completed import
+    bool verifica = false;        // verify the new Tessiro against the archive before it takes the old one's place
+    bool prova = false;           // a rehearsal: the whole run without the swap, then the verification
+    bool conservaProva = false;   // the rehearsal's database stays as Tessiro-prova-AAAAMMGG-HHMMSS.fdb
+    std::string ripristina;       // a safety copy to put back in Tessiro's place (empty: none)
 };
 
 // Exit code of a wrong command line.

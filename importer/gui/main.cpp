@@ -7,12 +7,10 @@
 
 #include <wx/log.h>
 
-#include <cstring>
-
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--ripristina") == 0) return EseguiRipristino(argc, argv);
     OpzioniImportatore opzioni;
     if (const auto uscita = LeggiRigaDiComando(argc, argv, opzioni)) return *uscita;
+    if (!opzioni.ripristina.empty()) return EseguiRipristino(opzioni);
     if (opzioni.batch) return EseguiModalitaBatch(opzioni);
     // No assertion dialogs and no debug messages of the toolkit for the user.
     wxSetAssertHandler(nullptr);

@@ -64,6 +64,12 @@ void ParameterBlock::Int(unsigned char tag, int value) {
     status.Check("ParameterBlock::Int");
 }
 
+void ParameterBlock::Byte(unsigned char tag, unsigned char value) {
+    Status status;
+    builder_->insertBytes(status.get(), tag, &value, 1);
+    status.Check("ParameterBlock::Byte");
+}
+
 void ParameterBlock::String(unsigned char tag, const std::string& value) {
     Status status;
     builder_->insertString(status.get(), tag, value.c_str());

@@ -53,6 +53,8 @@ public:
 
     void Tag(unsigned char tag);
     void Int(unsigned char tag, int value);
+    // An item whose value is one byte (a mode of the properties service).
+    void Byte(unsigned char tag, unsigned char value);
     void String(unsigned char tag, const std::string& value);
     const unsigned char* Buffer();
     unsigned Length();

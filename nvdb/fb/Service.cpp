@@ -46,14 +46,16 @@ void Service::Disconnect() {
     handle_ = nullptr; // a successful detach released the interface
 }
 
-void Service::StartBackup(const std::string& database, const std::string& backupFile) {
+void Service::StartBackup(const std::string& database, const std::string& backupFile, const std::string& skipData) {
     const char* origin = "Service::StartBackup";
     Firebird::IService* handle = Handle(origin);
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
     spb.Tag(isc_action_svc_backup);
     spb.String(isc_spb_dbname, database);
     spb.String(isc_spb_bkp_file, backupFile);
+    if (!skipData.empty()) spb.String(isc_spb_bkp_skip_data, skipData);
     spb.Int(isc_spb_options, isc_spb_bkp_no_garbage_collect);
+    spb.Tag(isc_spb_verbose);
     engine::Status status;
     handle->start(status.get(), spb.Length(), spb.Buffer());
     status.Check(origin);
@@ -74,7 +76,40 @@ void Service::StartRestore(const std::string& backupFile, const std::string& dat
     restoring_ = true;
 }
 
-void Service::Wait() {
+void Service::SetForcedWrites(const std::string& database, bool forced) {
+    Properties("Service::SetForcedWrites", database, [forced](engine::ParameterBlock& spb) {
+        spb.Byte(isc_spb_prp_write_mode, forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
+    });
+}
+
+void Service::ShutdownSingleUser(const std::string& database) {
+    Properties("Service::ShutdownSingleUser", database, [](engine::ParameterBlock& spb) {
+        spb.Byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_single);
+        // Waits for no one: any other attachment makes the request fail.
+        spb.Int(isc_spb_prp_attachments_shutdown, 0);
+    });
+}
+
+void Service::BringOnline(const std::string& database) {
+    Properties("Service::BringOnline", database, [](engine::ParameterBlock& spb) {
+        spb.Byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
+    });
+}
+
+void Service::Properties(const char* origin, const std::string& database,
+                         const std::function<void(engine::ParameterBlock&)>& items) {
+    Firebird::IService* handle = Handle(origin);
+    engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
+    spb.Tag(isc_action_svc_properties);
+    spb.String(isc_spb_dbname, database);
+    items(spb);
+    engine::Status status;
+    handle->start(status.get(), spb.Length(), spb.Buffer());
+    status.Check(origin);
+    Wait();
+}
+
+void Service::Wait(const std::function<void(const std::string& line)>& onLine) {
     const char* origin = "Service::Wait";
     Firebird::IService* handle = Handle(origin);
     const unsigned char items[] = {isc_info_svc_line};
@@ -107,8 +142,9 @@ void Service::Wait() {
             if (item == isc_info_svc_line && length > 0) {
                 gotText = true;
                 const std::size_t available = std::min<std::size_t>(length, static_cast<std::size_t>(end - p));
-                if (std::string(reinterpret_cast<const char*>(p), available).find(lastRestoreStep) != std::string::npos)
-                    restoreFinished = true;
+                const std::string line(reinterpret_cast<const char*>(p), available);
+                if (line.find(lastRestoreStep) != std::string::npos) restoreFinished = true;
+                if (onLine) onLine(line);
             }
             p += length;
         }

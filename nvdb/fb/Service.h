@@ -1,4 +1,5 @@
-// The engine's service manager, used for an online backup and its restore.
+// The engine's service manager: an online backup and its restore, and the
+// database properties a migration sets (write mode, shutdown, online).
 //
 // An empty server name reaches the service manager of the embedded engine on
 // this machine; otherwise "server:service_mgr" (server as "host" or
@@ -9,6 +10,7 @@
 // engine detects it. The password is kept only to attach.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Firebird {
@@ -17,6 +19,9 @@ class IService;
 
 namespace NVDB {
 namespace fb {
+namespace engine {
+class ParameterBlock;
+}
 
 class Service {
 public:
@@ -32,16 +37,34 @@ public:
     // database: the path as the engine sees it; backupFile: the file to write.
     // The backup skips garbage collection: it reads every record version
     // once and leaves the database as it found it.
-    void StartBackup(const std::string& database, const std::string& backupFile);
+    // skipData: an SQL SIMILAR TO pattern of tables whose rows the backup
+    // leaves out (their structure, indices, triggers and grants stay); empty
+    // for every row. The backup reports every step.
+    void StartBackup(const std::string& database, const std::string& backupFile, const std::string& skipData = "");
     // backupFile: a file written by a backup; database: a file that must not
     // exist yet, created by the engine. The restore reports every step, and
     // `Wait` throws unless its last step was reported: a backup file cut
     // short is otherwise restored in part without an error.
     void StartRestore(const std::string& backupFile, const std::string& database);
-    void Wait();
+    // Blocks until the service has finished; `onLine` (when given) sees each
+    // line the service reports, as it comes.
+    void Wait(const std::function<void(const std::string& line)>& onLine = {});
+
+    // Database properties, each done at once (no Wait needed).
+    // Forced writes on (every page written through to the disk) or off.
+    void SetForcedWrites(const std::string& database, bool forced);
+    // Single-user shutdown: no new attachment but one of the owner or of
+    // SYSDBA; refused (SQLException) while any other attachment is there.
+    void ShutdownSingleUser(const std::string& database);
+    // Back online from any shutdown.
+    void BringOnline(const std::string& database);
 
 private:
     Firebird::IService* Handle(const char* origin) const;
+    // Starts a properties request on `database` with the items `items` adds,
+    // and waits for it.
+    void Properties(const char* origin, const std::string& database,
+                    const std::function<void(engine::ParameterBlock&)>& items);
 
     std::string server_;
     std::string user_;

@@ -5,6 +5,7 @@
 #include "nvdb/fb/Transaction.h"
 #include "verifier/Valori.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -73,11 +74,13 @@ void Installazione::ScriviImpostazioni(const std::string &file, const std::strin
     Scrivi(home_ + "/.config/" + file, testo);
 }
 
-void Installazione::SostituisciTravaso(const std::string &script) {
+void Installazione::SostituisciTravaso(const std::string &script) { SostituisciProgramma("Travaso", script); }
+
+void Installazione::SostituisciProgramma(const std::string &nome, const std::string &script) {
     const fs::path programma = cartellaProgramma_;
-    fs::rename(programma / "Travaso", programma / "Travaso.vero");
-    Scrivi((programma / "Travaso").string(), script);
-    Eseguibile(programma / "Travaso");
+    fs::rename(programma / nome, programma / (nome + ".vero"));
+    Scrivi((programma / nome).string(), script);
+    Eseguibile(programma / nome);
 }
 
 std::vector<std::string> Installazione::Ambiente(const std::string &display) const {
@@ -106,6 +109,17 @@ EsitoProgramma Installazione::Verifica(const std::vector<std::string> &argomenti
 
 EsitoProgramma Installazione::Esegui(const std::string &nome, const std::vector<std::string> &argomenti,
                                      const std::string &display) const {
+    return Attendi(Avvia(nome, argomenti, display), nome);
+}
+
+pid_t Installazione::AvviaImporta(const std::vector<std::string> &argomenti) const {
+    return Avvia("importa_quarvo", argomenti, "");
+}
+
+EsitoProgramma Installazione::AttendiImporta(pid_t pid) const { return Attendi(pid, "importa_quarvo"); }
+
+pid_t Installazione::Avvia(const std::string &nome, const std::vector<std::string> &argomenti,
+                           const std::string &display) const {
     const std::string programma = cartellaProgramma_ + "/" + nome;
     std::vector<std::string> testi = {programma};
     testi.insert(testi.end(), argomenti.begin(), argomenti.end());
@@ -126,6 +140,11 @@ EsitoProgramma Installazione::Esegui(const std::string &nome, const std::vector<
     const int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&azioni);
     if (errore != 0) throw std::runtime_error("cannot start " + programma);
+    return pid;
+}
+
+EsitoProgramma Installazione::Attendi(pid_t pid, const std::string &nome) const {
+    const std::string uscita = home_ + "/" + nome + ".out", errori = home_ + "/" + nome + ".err";
     int stato = 0;
     while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
     }
@@ -149,6 +168,25 @@ std::vector<std::vector<std::string>> RigheTessiro(NVDB::fb::Attachment &tessiro
         }
     }
     t.Commit();
+    return righe;
+}
+
+std::vector<std::string> IstantaneaTessiro(NVDB::fb::Attachment &tessiro) {
+    std::vector<std::string> righe;
+    for (const auto &tabella : RigheTessiro(tessiro, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                     "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")) {
+        for (const auto &riga : RigheTessiro(tessiro, "SELECT * FROM " + tabella.at(0))) {
+            std::string testo = tabella.at(0);
+            for (const auto &valore : riga) testo += "|" + valore;
+            righe.push_back(testo);
+        }
+    }
+    for (const auto &sequenza : RigheTessiro(tessiro, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                                      "WHERE RDB$SYSTEM_FLAG = 0")) {
+        const auto valore = RigheTessiro(tessiro, "SELECT GEN_ID(" + sequenza.at(0) + ", 0) FROM RDB$DATABASE");
+        righe.push_back(sequenza.at(0) + " = " + valore.at(0).at(0));
+    }
+    std::sort(righe.begin(), righe.end());
     return righe;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/velmo/VelmoGenerator.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace e2e {
@@ -49,11 +50,16 @@ public:
     // Puts a shell script in Travaso's place; the real program stays beside
     // it as "Travaso.vero".
     void SostituisciTravaso(const std::string &script);
+    // The same for any program of the program folder ("NAME.vero" beside it).
+    void SostituisciProgramma(const std::string &nome, const std::string &script);
 
     // Runs the importer of the program folder with these arguments, in the
     // installation's environment (its home, settings and temporary folder;
     // `display` for DISPLAY, none when empty) and waits for it.
     EsitoProgramma Importa(const std::vector<std::string> &argomenti, const std::string &display = "") const;
+    // Starts the importer likewise without waiting, and waits for it.
+    pid_t AvviaImporta(const std::vector<std::string> &argomenti) const;
+    EsitoProgramma AttendiImporta(pid_t pid) const;
     // Runs the verifier of the program folder, likewise.
     EsitoProgramma Verifica(const std::vector<std::string> &argomenti) const;
 
@@ -63,6 +69,8 @@ public:
 private:
     EsitoProgramma Esegui(const std::string &nome, const std::vector<std::string> &argomenti,
                           const std::string &display) const;
+    pid_t Avvia(const std::string &nome, const std::vector<std::string> &argomenti, const std::string &display) const;
+    EsitoProgramma Attendi(pid_t pid, const std::string &nome) const;
 
     testsupport::TestDatabase tessiro_;
     std::string cartellaArchivi_;
@@ -75,6 +83,11 @@ private:
 // The rows a Tessiro query returns, each row's columns as text (null as
 // "<null>").
 std::vector<std::vector<std::string>> RigheTessiro(NVDB::fb::Attachment &tessiro, const std::string &sql);
+
+// Every row of every table of a Tessiro and every sequence's value, as
+// sorted text lines: what a stop before the swap and a restore must leave
+// whole.
+std::vector<std::string> IstantaneaTessiro(NVDB::fb::Attachment &tessiro);
 
 // Whether `testo` holds `parte`.
 bool Contiene(const std::string &testo, const std::string &parte);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,24 +126,52 @@ protected:
     std::unique_ptr<NVDB::fb::Attachment> tessiroAperto_;
 };
 
-TEST_F(TessiroSulServer, MigrationThroughTheServerWhileTessiroIsOpen) {
+// Tessiro open on the server stops the run before anything, naming who
+// holds it; closed, the run holds it (single-user shutdown) so that no one
+// arrives until the swap, and brings both databases back online after it.
+TEST_F(TessiroSulServer, MigrationThroughTheServerHoldsTessiroForTheRun) {
     Impostazioni(server_->server, server_->password);
-    const auto esito = inst_->Importa({"--batch", "--reparto", "no"});
+    auto esito = inst_->Importa({"--batch", "--reparto", "no"});
+    EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, "e' in uso")) << esito.errori;
+    std::string utente = server_->utente;
+    for (char &c : utente) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(Contiene(esito.errori, "Lo usano:\n- utente " + utente + ", da ")) << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, "127.0.0.1")) << esito.errori;
+    EXPECT_FALSE(Contiene(esito.uscita + esito.errori, server_->password));
+    NienteToccato();
+    tessiroAperto_->Disconnect();
+
+    // While the run holds Tessiro, the verifier tries to attach to it.
+    const std::string tentativo = inst_->Home() + "/tentativo.txt";
+    inst_->SostituisciProgramma("verifica_migrazione",
+                                "#!/bin/sh\n"
+                                "\"$(dirname \"$0\")/verifica_migrazione.vero\" > '" +
+                                    tentativo +
+                                    "' 2>&1\n"
+                                    "exec \"$(dirname \"$0\")/verifica_migrazione.vero\" \"$@\"\n");
+    esito = inst_->Importa({"--batch", "--reparto", "no", "--verifica"});
     ASSERT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
     EXPECT_FALSE(Contiene(esito.uscita + esito.errori, server_->password));
-    EXPECT_TRUE(tessiroAperto_->Connected());
+    std::ifstream file(tentativo);
+    const std::string rifiutato((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Contiene(rifiutato, "shutdown")) << rifiutato;
+
     auto tessiro = ServerAttachment(server_->password);
     tessiro->Connect();
     const auto differenze = DifferenzeTutte(*inst_, *tessiro);
     EXPECT_TRUE(differenze.empty()) << Unite(differenze);
     EXPECT_EQ(Valore(*tessiro, "SELECT COUNT(*) FROM TAB_IVA WHERE ID_TAB_IVA = 77"), "0");
-
-    // The verifier attaches through the same server (the embedded engine
-    // would be refused while the server holds the file).
-    const auto verifica = inst_->Verifica({});
-    EXPECT_EQ(verifica.codice, 0) << verifica.uscita << verifica.errori;
-    EXPECT_TRUE(Contiene(verifica.uscita, "Esito: nessuna differenza")) << verifica.uscita;
-    EXPECT_FALSE(Contiene(verifica.uscita + verifica.errori, server_->password));
+    EXPECT_EQ(Valore(*tessiro, "SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"), "0");
+    std::string copia;
+    for (const auto &voce : std::filesystem::directory_iterator(inst_->CartellaArchivi()))
+        if (voce.path().filename().string().rfind("Tessiro-prima-della-migrazione-", 0) == 0)
+            copia = voce.path().string();
+    ASSERT_FALSE(copia.empty());
+    NVDB::fb::Attachment vecchio(server_->server, copia, server_->utente, server_->password);
+    vecchio.Connect();
+    EXPECT_EQ(Valore(vecchio, "SELECT LIST(ID_TAB_IVA || ' ' || DESCRIZIONE) FROM TAB_IVA"), "77 Prima");
+    EXPECT_EQ(Valore(vecchio, "SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"), "0") << "the copy is online";
 }
 
 TEST_F(TessiroSulServer, WrongPasswordStopsWithTheLoginMessage) {

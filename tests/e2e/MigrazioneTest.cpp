@@ -267,10 +267,10 @@ TEST(Migrazione, StructureErrorTouchesNothing) {
 }
 
 // An engine error: Tessiro rejects every delivery note. Exit 3 with the
-// engine's message; the groups before the documents committed, the
-// documents' group (accompanying invoices and invoices before the delivery
-// notes included) not, nothing after it.
-TEST(Migrazione, EngineErrorKeepsTheCommittedGroups) {
+// engine's message; the groups before the documents were committed in the
+// new Tessiro, which goes with the stop: the user's Tessiro keeps every
+// table empty as it was, the sequences too, and no file is left.
+TEST(Migrazione, EngineErrorLeavesTessiroAsItWas) {
     Installazione inst(ArchivioPiccolo());
     inst.Tessiro().RunScript("CREATE EXCEPTION DDT_RIFIUTATO 'Documento di trasporto rifiutato';\n"
                              "SET TERM ^ ;\n"
@@ -280,88 +280,67 @@ TEST(Migrazione, EngineErrorKeepsTheCommittedGroups) {
     const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3);
     EXPECT_TRUE(Contiene(esito.errori, "Documento di trasporto rifiutato")) << esito.errori;
-    auto differenze = Differenze(inst, ConfrontiPrimoGruppo());
-    const auto magazzino = Differenze(inst, ConfrontiTessiro(false), MAGAZZINO_E_STAMPE);
-    differenze.insert(differenze.end(), magazzino.begin(), magazzino.end());
-    EXPECT_TRUE(differenze.empty()) << Unite(differenze);
-    EXPECT_GT(Conta(inst, "MAGAZZINO"), 0);
-    for (const char *tabella : {"TESTATA_FATT_ACC", "RIGHE_FATT_ACC", "TESTATA_FATTURE", "RIGHE_FATTURE", "TESTATA_DDT",
+    EXPECT_TRUE(Contiene(esito.errori, "Tessiro non e' stato modificato")) << esito.errori;
+    for (const char *tabella : {"TAB_IVA", "CLI_FOR", "MAGAZZINO", "STAMPA_PERSONALIZZATA", "TESTATA_FATT_ACC",
+                                "RIGHE_FATT_ACC", "TESTATA_FATTURE", "RIGHE_FATTURE", "TESTATA_DDT",
                                 "PRIMANOTA_DOCUMENTI", "PRIMANOTA_MOVIMENTI", "PROGRESSIVI"})
         EXPECT_EQ(Conta(inst, tabella), 0) << tabella;
     EXPECT_EQ(Valore(inst, "SELECT GEN_ID(GEN_TESTATA_DOCUMENTI_ID, 0) FROM RDB$DATABASE"), "0");
+    for (const auto &voce : std::filesystem::directory_iterator(inst.CartellaArchivi()))
+        EXPECT_TRUE(voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb") << voce.path();
 }
 
-// Every row of every table of Tessiro and every sequence's value, as sorted
-// text lines: what a restore must give back whole.
 std::vector<std::string> Istantanea(Installazione &inst) {
     auto tessiro = inst.Tessiro().Attach();
-    std::vector<std::string> righe;
-    for (const auto &tabella : RigheTessiro(*tessiro, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                      "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")) {
-        for (const auto &riga : RigheTessiro(*tessiro, "SELECT * FROM " + tabella.at(0))) {
-            std::string testo = tabella.at(0);
-            for (const auto &valore : riga) testo += "|" + valore;
-            righe.push_back(testo);
-        }
-    }
-    for (const auto &sequenza : RigheTessiro(*tessiro, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                                                       "WHERE RDB$SYSTEM_FLAG = 0")) {
-        const auto valore = RigheTessiro(*tessiro, "SELECT GEN_ID(" + sequenza.at(0) + ", 0) FROM RDB$DATABASE");
-        righe.push_back(sequenza.at(0) + " = " + valore.at(0).at(0));
-    }
-    std::sort(righe.begin(), righe.end());
-    return righe;
+    return IstantaneaTessiro(*tessiro);
 }
 
 // The safety copies in Tessiro's archive folder.
 std::vector<std::string> Copie(Installazione &inst) {
     std::vector<std::string> copie;
     for (const auto &voce : std::filesystem::directory_iterator(inst.CartellaArchivi()))
-        if (voce.path().extension() == ".fbk") copie.push_back(voce.path().string());
+        if (voce.path().filename().string().rfind("Tessiro-prima-della-migrazione-", 0) == 0)
+            copie.push_back(voce.path().string());
     std::sort(copie.begin(), copie.end());
     return copie;
 }
 
-TEST(Migrazione, SafetyCopyGivesBackTheOldTessiroAfterAStopAndAfterASuccess) {
+// A stop leaves Tessiro as it was and makes no copy; a success keeps the
+// old Tessiro as the copy, and --ripristina gives it back whole.
+TEST(Migrazione, StopChangesNothingAndTheCopyOfASuccessGivesBackTheOldTessiro) {
     Installazione inst(ArchivioPiccolo());
     inst.Tessiro().RunScript("INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (901, 'Vecchia');\n"
                              "INSERT INTO TESTATA_DDT (ID_DOCUMENTO) VALUES (902);\n"
                              "ALTER SEQUENCE GEN_TAB_ASPETTO_BENI_ID RESTART WITH 977;\n"
                              "ALTER SEQUENCE GEN_TESTATA_DOCUMENTI_ID RESTART WITH 1234;\n"
                              "COMMIT;\n");
-    const auto prima = Istantanea(inst);
     // The delivery notes are in the third group: two groups are committed
-    // when the trigger stops the run.
+    // in the new Tessiro when the trigger stops the run.
     inst.Tessiro().RunScript("CREATE EXCEPTION DDT_RIFIUTATO 'Documento di trasporto rifiutato';\n"
                              "SET TERM ^ ;\n"
                              "CREATE TRIGGER RIFIUTA_DDT FOR TESTATA_DDT BEFORE INSERT AS\n"
-                             "BEGIN\n  EXCEPTION DDT_RIFIUTATO;\nEND^\n"
+                             "BEGIN\n  IF (NEW.ID_DOCUMENTO <> 902) THEN EXCEPTION DDT_RIFIUTATO;\nEND^\n"
                              "SET TERM ; ^\n");
+    const auto prima = Istantanea(inst);
     const std::vector<std::string> importa{"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"};
     auto esito = inst.Importa(importa);
     EXPECT_EQ(esito.codice, 3);
-    const auto copie = Copie(inst);
-    ASSERT_EQ(copie.size(), 1u);
     EXPECT_TRUE(Contiene(esito.errori, "Documento di trasporto rifiutato")) << esito.errori;
-    EXPECT_TRUE(Contiene(esito.errori, "importa_quarvo --ripristina \"" + copie[0] + "\"")) << esito.errori;
-    EXPECT_NE(Istantanea(inst), prima) << "two groups are committed";
-
-    const std::vector<std::string> ripristina{"--ripristina", copie[0], "--cartella", inst.CartellaArchivi()};
-    esito = inst.Importa(ripristina);
-    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_FALSE(Contiene(esito.errori, "--ripristina")) << esito.errori;
+    EXPECT_TRUE(Copie(inst).empty());
     EXPECT_EQ(Istantanea(inst), prima);
 
     inst.Tessiro().RunScript("DROP TRIGGER RIFIUTA_DDT;\nCOMMIT;\n");
+    const auto senzaTrigger = Istantanea(inst);
     esito = inst.Importa(importa);
     ASSERT_EQ(esito.codice, 0) << esito.errori;
-    const auto dopo = Copie(inst);
-    ASSERT_EQ(dopo.size(), 2u);
-    const std::string copia = dopo[0] == copie[0] ? dopo[1] : dopo[0];
-    EXPECT_TRUE(Contiene(esito.uscita, "Copia di sicurezza dei dati di prima: " + copia)) << esito.uscita;
+    const auto copie = Copie(inst);
+    ASSERT_EQ(copie.size(), 1u);
+    EXPECT_TRUE(Contiene(esito.uscita, "Copia di sicurezza dei dati di prima: " + copie[0])) << esito.uscita;
     EXPECT_GT(Conta(inst, "TESTATA_DDT"), 1);
-    esito = inst.Importa({"--ripristina", copia, "--cartella", inst.CartellaArchivi()});
+    esito = inst.Importa({"--ripristina", copie[0], "--cartella", inst.CartellaArchivi()});
     EXPECT_EQ(esito.codice, 0) << esito.errori;
-    EXPECT_EQ(Istantanea(inst), prima);
+    EXPECT_EQ(Istantanea(inst), senzaTrigger);
 
     esito =
         inst.Importa({"--ripristina", inst.CartellaArchivi() + "/nessuna.fbk", "--cartella", inst.CartellaArchivi()});

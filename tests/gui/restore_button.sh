@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# An engine error after two groups were committed (the document sequence may
-# not be restarted) ends in the error dialog with a button that restores the
-# safety copy: pressing it says the restore is done, and after "Chiudi" (exit
-# code 3) Tessiro holds its old rows again instead of the committed groups.
+# An engine error after two groups were committed in the new Tessiro (the
+# document sequence may not be restarted) ends in the error dialog; the new
+# Tessiro goes with the stop, so the user's Tessiro still holds its old rows,
+# the dialog says it was not changed and offers no restore (there is nothing
+# to restore), and "Chiudi" ends the program with exit code 3.
 source "$(dirname "$0")/lib.sh"
 lay_out_installation
 create_database
@@ -18,27 +19,18 @@ prepare_interchange Magazzino "5|Pallet"
 start_display
 start_program
 
-# "Ripristina i dati di prima" beside "Copia" at the error dialog's bottom
-# left, "Chiudi" at its bottom right, as measured on its screenshot.
-RIPRISTINA=(160 -33)
+# "Chiudi" at the error dialog's bottom right, as measured on its screenshot.
 CHIUDI=(-53 -33)
 
 main=$(wait_window "Importa dati Velmo")
 click_procedi "$main"
 dialog=$(wait_window "Importazione dati Velmo")
 screenshot "$dialog" "$WORK/errore.png"
-check_eq "rows after the stop" "5|Pallet" \
+check_eq "rows after the stop" "9|Vecchia" \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
-
-click_in "$dialog" "${RIPRISTINA[@]}"
-done_box=$(wait_window "Importazione dati Velmo" "$dialog")
-screenshot "$done_box" "$WORK/ripristino.png"
-click_message_ok "$done_box"
-wait_window_gone "Importazione dati Velmo" "$done_box"
-program_running || fail "the program ended before \"Chiudi\""
 click_in "$dialog" "${CHIUDI[@]}"
 wait_program_end
 check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
-check_eq "rows after the restore" "9|Vecchia" \
-  "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
+leftovers=$(find "$(dirname "$DATABASE")" -name 'Tessiro-*.fdb' -o -name 'Tessiro-*.fbk')
+check_eq "files left beside Tessiro" "" "$leftovers"
 echo "PASS"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -42,10 +43,10 @@ protected:
                          "ALTER SEQUENCE GEN_TAB_ASPETTO_BENI_ID RESTART WITH 1"});
     }
 
-    // Only the database, the copy and what the test put there: no file of a restore left over.
+    // Only the database, the copies and what the test put there: no file of a restore left over.
     void NienteAvanzi() const {
         for (const auto &voce : fs::directory_iterator(Archivi.Folder()))
-            EXPECT_EQ(voce.path().filename().string().find("ripristino"), std::string::npos) << voce.path();
+            EXPECT_EQ(voce.path().filename().string().find("Tessiro-ripristino"), std::string::npos) << voce.path();
     }
 
     testsupport::TestDatabase Archivi;
@@ -59,12 +60,43 @@ TEST_F(CopiaSicurezzaTest, RestoreGivesBackEveryRowAndSequenceWithTheFileMode) {
     Modifica();
     ASSERT_NE(Contenuto(), prima);
 
-    RipristinaCopiaSicurezza(Copia, Archivi.Folder(), Impostazioni);
+    const Righe modificato = Contenuto();
+    const std::string sostituito = RipristinaCopiaSicurezza(Copia, Archivi.Folder(), Impostazioni);
     EXPECT_EQ(Contenuto(), prima);
     EXPECT_EQ(fs::status(Archivi.Path()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(fs::exists(Copia)) << "the copy stays for another time";
     NienteAvanzi();
+
+    // The database the restore replaced is a copy too: a database copy goes
+    // back the same way, by a swap, and takes the copy's place.
+    EXPECT_EQ(fs::path(sostituito).filename().string().rfind("Tessiro-prima-del-ripristino-", 0), 0u) << sostituito;
+    const std::string copiaFdb = Archivi.Folder() + "/Tessiro-prima-della-migrazione-20261215-080000.fdb";
+    fs::rename(sostituito, copiaFdb);
+    RipristinaCopiaSicurezza(copiaFdb, Archivi.Folder(), Impostazioni);
+    EXPECT_EQ(Contenuto(), modificato);
+    EXPECT_FALSE(fs::exists(copiaFdb)) << "the database copy is Tessiro.fdb now";
+    EXPECT_EQ(fs::status(Archivi.Path()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    NienteAvanzi();
+}
+
+// The way back is printed as a command to paste into a shell: whatever the
+// folder's name holds, the shell gives back the same two words.
+TEST(ComeTornareAllaCopia, CommandIsSafeToPasteIntoAShell) {
+    const std::string cartella = "/tmp/Ditta $HOME \"doppie\" 'singole' `id` & €";
+    const std::string copia = cartella + "/Tessiro-prima-della-migrazione-20261215-070000.fdb";
+    const std::string testo = ComeTornareAllaCopia(copia, cartella);
+    const std::string comando = testo.substr(testo.find("importa_quarvo --ripristina "));
+    const std::string argomenti = comando.substr(std::string("importa_quarvo --ripristina ").size());
+    // printf prints each word the shell made of the arguments on a line of its own.
+    FILE *shell = ::popen(("printf '%s\\n' " + argomenti).c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string uscita;
+    char blocco[512];
+    while (std::size_t letti = std::fread(blocco, 1, sizeof blocco, shell)) uscita.append(blocco, letti);
+    ::pclose(shell);
+    EXPECT_EQ(uscita, copia + "\n--cartella\n" + cartella + "\n");
 }
 
 TEST_F(CopiaSicurezzaTest, RestoreThatCannotBeDoneLeavesTessiroAsItIs) {

@@ -2,6 +2,7 @@
 // test: the checks before the database is touched, a complete run, a
 // structure error in a later group, an engine error, and the error texts.
 #include "importer/CopiaSicurezza.h"
+#include "importer/NuovoTessiro.h"
 #include "importer/EsecuzioneImportazione.h"
 #include "importer/Importatore.h"
 #include "importer/TestoEccezione.h"
@@ -194,29 +195,41 @@ TEST_F(EsecuzioneImportazioneTest, ChecksBeforeTheDatabaseEndTheRunWithTheirMess
     EXPECT_TRUE(Rapporto.empty()) << "no report before there is a file";
 }
 
-TEST_F(EsecuzioneImportazioneTest, WithoutRoomForTheCopyNothingIsTouched) {
+TEST_F(EsecuzioneImportazioneTest, WithoutRoomForTheNewTessiroNothingIsTouched) {
     Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"7", "Scatola"}});
     provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (1, 'vecchia')"});
-    const auto dimensione = std::filesystem::file_size(Archivi.Path());
+    // The new file needs the user's file and the rows the interchange file brings.
+    const auto necessario =
+        SpazioPerNuovoTessiro(std::filesystem::file_size(Archivi.Path()), Interfaccia.ContenutoDaScrivere->size());
+    EXPECT_GT(necessario, std::filesystem::file_size(Archivi.Path()) + Interfaccia.ContenutoDaScrivere->size());
     std::string cartellaControllata;
     SpazioLibero = [&](const std::string &cartella) {
         cartellaControllata = cartella;
-        return dimensione - 1;
+        return necessario - 1;
     };
     EXPECT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Interrotta);
     EXPECT_EQ(cartellaControllata, Archivi.Folder());
     ASSERT_EQ(Interfaccia.Errori.size(), 1u);
     const std::string &messaggio = Interfaccia.Errori[0];
-    EXPECT_EQ(messaggio.rfind("Spazio su disco insufficiente per la copia di sicurezza di Tessiro: servono almeno ", 0),
+    EXPECT_EQ(messaggio.rfind("Spazio su disco insufficiente per preparare il nuovo Tessiro accanto a quello attuale: "
+                              "servono almeno ",
+                              0),
               0u)
         << messaggio;
     EXPECT_NE(messaggio.find(" liberi in " + Archivi.Folder()), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("Tessiro non e' stato modificato"), std::string::npos) << messaggio;
     EXPECT_FALSE(Interfaccia.Attesa);
     EXPECT_TRUE(Copia.empty());
     EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"1", "vecchia"}}));
     for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
-        EXPECT_NE(voce.path().extension(), ".fbk") << voce.path();
+        EXPECT_TRUE(voce.path().extension() != ".fbk" &&
+                    (voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb"))
+            << voce.path();
     EXPECT_NE(TestoRapporto().find(messaggio), std::string::npos) << "the report holds the stop";
+
+    // With just enough room the run goes on.
+    SpazioLibero = [&](const std::string &) { return necessario; };
+    EXPECT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
 }
 
 TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReportsSuccess) {
@@ -231,11 +244,13 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
                                                Copia);
     EXPECT_EQ(std::filesystem::path(Copia).parent_path(), Archivi.Folder());
     EXPECT_EQ(std::filesystem::path(Copia).filename().string().rfind("Tessiro-prima-della-migrazione-", 0), 0u);
+    EXPECT_EQ(std::filesystem::path(Copia).extension(), ".fdb");
     EXPECT_TRUE(std::filesystem::exists(Copia));
     EXPECT_EQ(std::filesystem::path(Rapporto).parent_path(), Archivi.Folder());
     const std::string rapporto = TestoRapporto();
     for (const std::string &parte : {std::string("L'importazione dati e' terminata con successo"), Copia,
-                                     std::string("TabellaAspettoBeni"), std::string("copia di sicurezza")})
+                                     std::string("TabellaAspettoBeni"), std::string("preparazione del nuovo Tessiro"),
+                                     std::string("sostituzione di Tessiro")})
         EXPECT_NE(rapporto.find(parte), std::string::npos) << parte << " in\n" << rapporto;
     EXPECT_EQ(Interfaccia.Range, 2);
     EXPECT_TRUE(Interfaccia.Attesa);
@@ -354,7 +369,8 @@ TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) 
     }
 }
 
-TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTheCopyNamedAndCommitsNothing) {
+TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTessiroUnchangedAndNoCopy) {
+    provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')"});
     // A trigger of the customer's Tessiro, which the check of the file cannot foresee.
     Archivi.RunScript("CREATE EXCEPTION RIFIUTATO 'Aspetto dei beni rifiutato';\n"
                       "SET TERM ^ ;\n"
@@ -366,15 +382,20 @@ TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTheCopyNamedAndCommitsNot
     try {
         Esegui(Archivi.Folder());
         FAIL() << "the trigger must stop the run";
-    } catch (const ArrestoConCopia &arresto) {
+    } catch (const ArrestoConCopia &) {
+        FAIL() << "nothing to restore: Tessiro was not changed";
+    } catch (const std::exception &arresto) {
         testo = arresto.what();
     }
     EXPECT_NE(testo.find("Aspetto dei beni rifiutato"), std::string::npos) << testo;
-    EXPECT_NE(testo.find("--ripristina \"" + Copia + "\" --cartella \"" + Archivi.Folder() + "\""), std::string::npos)
-        << testo;
+    EXPECT_NE(testo.find("Tessiro non e' stato modificato"), std::string::npos) << testo;
+    EXPECT_EQ(testo.find("--ripristina"), std::string::npos) << testo;
+    EXPECT_TRUE(Copia.empty());
     EXPECT_NE(TestoRapporto().find(testo), std::string::npos) << "the report holds the stop";
     EXPECT_TRUE(Interfaccia.Informazioni.empty());
-    EXPECT_TRUE(Leggi(Archivi, "SELECT ID_RECORD FROM TAB_ASPETTO_BENI").empty());
+    EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"9", "Prima"}}));
+    for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
+        EXPECT_TRUE(voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb") << voce.path();
 }
 
 TEST(TestoEccezioneCorrente, EveryKindOfErrorHasItsText) {

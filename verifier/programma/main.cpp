@@ -43,7 +43,8 @@ struct Opzioni {
     std::string velmo;
     std::string tessiro;
     std::string resoconto;
-    std::string reparto; // "si", "no" or empty: taken from Tessiro
+    std::string reparto;  // "si", "no" or empty: taken from Tessiro
+    std::string database; // the file compared; empty: Tessiro.fdb of the archive folder
 };
 
 // A stop with its message for the user.
@@ -62,6 +63,9 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
          wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "tessiro", "cartella degli archivi di Tessiro (contiene Tessiro.fdb)",
          wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "database",
+         "il file del database da verificare, invece di Tessiro.fdb nella cartella degli archivi",
+         wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "report", "file del resoconto della verifica", wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "reparto", "si|no: la migrazione ha preso i reparti dalla collocazione",
          wxCMD_LINE_VAL_STRING, 0},
@@ -78,6 +82,7 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
     if (parser.Found("velmo", &valore)) opzioni.velmo = Utf8(valore);
     if (parser.Found("tessiro", &valore)) opzioni.tessiro = Utf8(valore);
     if (parser.Found("report", &valore)) opzioni.resoconto = Utf8(valore);
+    if (parser.Found("database", &valore)) opzioni.database = Utf8(valore);
     if (parser.Found("reparto", &valore)) {
         opzioni.reparto = Utf8(valore);
         if (opzioni.reparto == "sì") opzioni.reparto = "si";
@@ -116,7 +121,9 @@ std::string Adesso(const char *formato) { return OraLocale(std::time(nullptr), f
 int Esegui(const Opzioni &opzioni) {
     const std::string percorsoArchivio = ArchivioVelmo(opzioni.velmo);
     const std::string cartellaTessiro = CartellaTessiro(opzioni.tessiro);
-    const std::string percorsoDatabase = (fs::path(cartellaTessiro) / "Tessiro.fdb").string();
+    const std::string percorsoDatabase =
+        opzioni.database.empty() ? (fs::path(cartellaTessiro) / "Tessiro.fdb").string() : opzioni.database;
+    if (!fs::is_regular_file(percorsoDatabase)) throw Interruzione{"Database da verificare non trovato: " + percorsoDatabase};
     const std::string percorsoResoconto =
         !opzioni.resoconto.empty()
             ? opzioni.resoconto

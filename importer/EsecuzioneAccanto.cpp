@@ -1,0 +1,147 @@
+// The run that builds the new Tessiro beside the user's and swaps it in.
+#include "importer/EsecuzioneImportazione.h"
+
+#include "importer/Importatore.h"
+#include "importer/LettoreInterscambio.h"
+#include "importer/NuovoTessiro.h"
+#include "importer/Piattaforma.h"
+#include "importer/PresaTessiro.h"
+#include "importer/TestoEccezione.h"
+#include "nvdb/Database.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+const char *const TESSIRO_INVARIATO = "Tessiro non e' stato modificato.";
+
+// The new file goes whatever way the run leaves before the swap: a stop, a
+// declined question, an interruption, a rehearsal that does not keep it.
+class FileProvvisorio {
+public:
+    explicit FileProvvisorio(std::string percorso) : percorso_(std::move(percorso)) {}
+    ~FileProvvisorio() {
+        if (!percorso_.empty()) RimuoviSeEsiste(percorso_);
+    }
+    FileProvvisorio(const FileProvvisorio &) = delete;
+    FileProvvisorio &operator=(const FileProvvisorio &) = delete;
+    void Conservato() { percorso_.clear(); }
+
+private:
+    std::string percorso_;
+};
+
+} // namespace
+
+EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraAccanto(const std::string &percorsoDatabase,
+                                                                   const std::string &cartellaArchivi,
+                                                                   const std::string &marca,
+                                                                   RapportoMigrazione &rapporto) {
+    // From the check to the swap Tessiro is this run's alone.
+    PresaTessiro presa(impostazioni_, percorsoDatabase);
+    if (!Controlla(presa.Database(), rapporto)) return Esito::Interrotta;
+    ControllaInterruzione(interfaccia_);
+
+    const std::string mancaSpazio =
+        ControllaSpazioPerNuovoTessiro(percorsoDatabase, fileScambio_, cartellaArchivi, spazioLibero_);
+    if (!mancaSpazio.empty()) {
+        rapporto.esito = mancaSpazio;
+        Errore(mancaSpazio);
+        return Esito::Interrotta;
+    }
+
+    const std::string percorsoNuovo = UnisciPercorso(cartellaArchivi, NomeTessiroInCostruzione(marca));
+    FileProvvisorio provvisorio(percorsoNuovo);
+    try {
+        return CostruisciImportaSostituisci(presa, percorsoDatabase, cartellaArchivi, marca, percorsoNuovo, rapporto);
+    } catch (const ArrestoImportazione &arresto) {
+        if (copia_.empty())
+            throw ArrestoImportazione(std::string(arresto.what()) + "\n\n" + TESSIRO_INVARIATO, arresto.CodiceUscita());
+        throw;
+    } catch (const RunInterrotta &) {
+        throw ArrestoImportazione(std::string("Migrazione interrotta su richiesta. ") + TESSIRO_INVARIATO, 3);
+    } catch (...) {
+        const std::string testo = TestoEccezioneCorrente();
+        if (!copia_.empty()) throw;
+        if (testo.find(TESSIRO_INVARIATO) != std::string::npos) throw;
+        throw std::runtime_error(testo + "\n\n" + TESSIRO_INVARIATO);
+    }
+}
+
+EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituisci(
+    PresaTessiro &presa, const std::string &percorsoDatabase, const std::string &cartellaArchivi,
+    const std::string &marca, const std::string &percorsoNuovo, RapportoMigrazione &rapporto) {
+    Fase(FaseEsecuzione::Costruzione);
+    const auto inizioCostruzione = std::chrono::steady_clock::now();
+    presa.Presta();
+    CostruisciNuovoTessiro(impostazioni_, percorsoDatabase, percorsoNuovo, presa.Proprieta(), TabelleMigrate(),
+                           [this](const std::string &) { ControllaInterruzione(interfaccia_); });
+    presa.Riprendi();
+    rapporto.fasi.emplace_back("preparazione del nuovo Tessiro", SecondiDa(inizioCostruzione));
+    ControllaInterruzione(interfaccia_);
+
+    {
+        LettoreInterscambio file(fileScambio_);
+        Importatore importatore(interfaccia_);
+        importatore.LeggiTotaleRecord(file);
+        importatore.BaseDati = CreaDatabaseTessiro(impostazioni_, percorsoNuovo);
+        importatore.BaseDati->Connect();
+        importatore.BaseDati->BeginTransaction();
+        Importa(importatore, file, rapporto);
+        importatore.BaseDati->Disconnect();
+    }
+    rapporto.riepilogo = resoconto_.Testo();
+
+    if (opzioni_.verifica || opzioni_.prova) {
+        Fase(FaseEsecuzione::Verifica);
+        const auto inizioVerifica = std::chrono::steady_clock::now();
+        verifica_ = VerificaMigrazione(cartellaProgramma_, cartellaArchivi, "", interfaccia_.AvanzamentoVerifica,
+                                       percorsoNuovo);
+        rapporto.fasi.emplace_back("verifica", SecondiDa(inizioVerifica));
+        ControllaInterruzione(interfaccia_);
+    }
+
+    if (opzioni_.prova) {
+        std::string esito = "Prova della migrazione completata: " + std::string(TESSIRO_INVARIATO) + "\n";
+        if (opzioni_.conservaProva) {
+            fileProva_ = UnisciPercorso(cartellaArchivi, NomeTessiroProva(marca));
+            std::filesystem::rename(percorsoNuovo, fileProva_);
+            esito += "Il Tessiro della prova e' stato conservato in " + fileProva_ + "\n";
+        }
+        rapporto.esito = esito;
+        return Esito::Completata;
+    }
+    if (opzioni_.verifica && verifica_.stato != EsitoVerificaMigrazione::Stato::Uguali) {
+        const bool differenze = verifica_.stato == EsitoVerificaMigrazione::Stato::Differenze;
+        throw ArrestoImportazione(std::string(differenze ? "La verifica ha trovato differenze tra il nuovo Tessiro "
+                                                           "e l'archivio di Velmo"
+                                                         : "La verifica del nuovo Tessiro non si e' potuta eseguire") +
+                                      ": il nuovo Tessiro non prende il posto di quello attuale.\n" +
+                                      verifica_.Testo(),
+                                  differenze ? 1 : 3);
+    }
+
+    // The last step: from here on no interruption is taken.
+    Fase(FaseEsecuzione::Sostituzione);
+    const auto inizioSostituzione = std::chrono::steady_clock::now();
+    PreparaPerLaSostituzione(impostazioni_, percorsoNuovo, percorsoDatabase, presa.Proprieta().scrittureForzate);
+    const std::string percorsoCopia = UnisciPercorso(cartellaArchivi, NomeCopiaFdb(marca));
+    ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia);
+    copia_ = percorsoCopia;
+    // The migration is done: what is left to do cannot undo it, and a
+    // failure of it is a notice, not a stop.
+    presa.DopoLoScambio(percorsoCopia);
+    try {
+        presa.Rilascia();
+    } catch (...) {
+        if (interfaccia_.Avviso)
+            interfaccia_.Avviso("La migrazione e' completa, ma la copia di sicurezza " + percorsoCopia +
+                                " non e' stata rimessa in linea: " + TestoEccezioneCorrente());
+    }
+    rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioSostituzione));
+    resoconto_.fasi = rapporto.fasi;
+    rapporto.riepilogo = resoconto_.Testo();
+    rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;
+    return Esito::Completata;
+}

@@ -1,0 +1,196 @@
+// The new Tessiro beside the user's: names, build, free space, swap, leftovers.
+#include "importer/NuovoTessiro.h"
+
+#include "importer/CopiaSicurezza.h"
+#include "importer/Importatore.h"
+#include "importer/Piattaforma.h"
+#include "importer/RegistroSezioni.h"
+#include "importer/TestoEccezione.h"
+#include "nvdb/Database.h"
+#include "nvdb/fb/Service.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const PREFISSO_IN_COSTRUZIONE = "Tessiro-in-costruzione-";
+const char *const NON_MODIFICATO = "Tessiro non e' stato modificato.";
+
+// A table name as a SIMILAR TO pattern that matches only that name: the
+// underscore, a wildcard there, as a class of itself.
+std::string ModelloEsatto(const std::string &tabella) {
+    std::string modello;
+    for (char c : tabella) {
+        if (c == '_')
+            modello += "[_]";
+        else
+            modello += c;
+    }
+    return modello;
+}
+
+// Puts what the file system holds of a file or folder on the disk.
+void SincronizzaSuDisco(const std::string &percorso, bool cartella) {
+    const int fd = ::open(percorso.c_str(), cartella ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+    if (fd < 0) throw std::runtime_error("impossibile aprire " + percorso + ": " + std::strerror(errno));
+    const int esito = ::fsync(fd);
+    const int errore = errno;
+    ::close(fd);
+    if (esito != 0) throw std::runtime_error("impossibile scrivere su disco " + percorso + ": " + std::strerror(errore));
+}
+
+std::string Cartella(const std::string &percorso) {
+    const std::string cartella = fs::path(percorso).parent_path().string();
+    return cartella.empty() ? "." : cartella;
+}
+
+} // namespace
+
+std::string NomeTessiroInCostruzione(const std::string &marca) { return PREFISSO_IN_COSTRUZIONE + marca + ".fdb"; }
+std::string NomeCopiaFdb(const std::string &marca) { return "Tessiro-prima-della-migrazione-" + marca + ".fdb"; }
+std::string NomeTessiroProva(const std::string &marca) { return "Tessiro-prova-" + marca + ".fdb"; }
+std::string NomeTessiroPrimaDelRipristino(const std::string &marca) {
+    return "Tessiro-prima-del-ripristino-" + marca + ".fdb";
+}
+
+std::vector<std::string> TabelleMigrate() {
+    std::set<std::string> tabelle(TabellePulite().begin(), TabellePulite().end());
+    for (const SezioneRegistro &sezione : RegistroSezioni()) tabelle.insert(sezione.Descrizione.Tabella);
+    return {tabelle.begin(), tabelle.end()};
+}
+
+void RimuoviSeEsiste(const std::string &percorso) {
+    std::error_code errore;
+    fs::remove(percorso, errore);
+}
+
+std::uintmax_t SpazioPerNuovoTessiro(std::uintmax_t byteTessiro, std::uintmax_t byteInterscambio) {
+    const auto righeImportate =
+        static_cast<std::uintmax_t>(FATTORE_INTERSCAMBIO * static_cast<double>(byteInterscambio));
+    return byteTessiro + std::max(byteTessiro, righeImportate);
+}
+
+std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, const std::string &fileScambio,
+                                           const std::string &cartella, const FunzioneSpazioLibero &spazioLibero) {
+    const std::uintmax_t necessario = SpazioPerNuovoTessiro(fs::file_size(percorsoDatabase), fs::file_size(fileScambio));
+    const std::uintmax_t libero = spazioLibero(cartella);
+    if (libero >= necessario) return "";
+    return "Spazio su disco insufficiente per preparare il nuovo Tessiro accanto a quello attuale: servono almeno " +
+           Megabyte(necessario) + " liberi in " + cartella + " (ora liberi: " + Megabyte(libero) +
+           ").\nLiberare spazio e riprovare. " + NON_MODIFICATO;
+}
+
+void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase,
+                            const std::string &percorsoNuovo, const ProprietaTessiro &proprieta,
+                            const std::vector<std::string> &tabelle,
+                            const std::function<void(const std::string &riga)> &perRiga) {
+    const std::string backup = fs::path(percorsoNuovo).replace_extension(".fbk").string();
+    std::string modello;
+    for (const std::string &tabella : tabelle) modello += (modello.empty() ? "" : "|") + ModelloEsatto(tabella);
+    // Through the embedded engine no password is checked, and the restore
+    // gives the new database the user's owner; through a server only the
+    // importer's login can sign in.
+    const bool incorporato = impostazioni.server.empty();
+    const std::string utente =
+        incorporato && !proprieta.proprietario.empty() ? proprieta.proprietario : impostazioni.utente;
+    try {
+        NVDB::fb::Service servizio(impostazioni.server, utente, impostazioni.password);
+        servizio.Connect();
+        servizio.StartBackup(PercorsoPerIlMotore(percorsoDatabase), PercorsoPerIlMotore(backup), modello);
+        servizio.Wait(perRiga);
+        servizio.StartRestore(PercorsoPerIlMotore(backup), PercorsoPerIlMotore(percorsoNuovo));
+        servizio.Wait(perRiga);
+        servizio.Disconnect();
+        RimuoviSeEsiste(backup);
+        // A restore that could not activate an index (a kept table whose
+        // rows refer to a migrated one) leaves the database shut down.
+        auto nuovo = CreaDatabaseTessiro(impostazioni, percorsoNuovo);
+        nuovo->Connect();
+        const int chiuso = nuovo->ExecuteScalarInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE");
+        nuovo->Disconnect();
+        if (chiuso != 0)
+            throw std::runtime_error("il database ricostruito non e' in linea: una tabella che la migrazione non "
+                                     "svuota ha righe che rimandano a una tabella migrata");
+    } catch (...) {
+        const std::string causa = TestoEccezioneCorrente();
+        RimuoviSeEsiste(backup);
+        RimuoviSeEsiste(percorsoNuovo);
+        throw std::runtime_error("Impossibile preparare il nuovo Tessiro in " + percorsoNuovo + ". " +
+                                 NON_MODIFICATO + "\n\n" + causa);
+    }
+}
+
+void PreparaPerLaSostituzione(const ImpostazioniImportatore &impostazioni, const std::string &percorsoNuovo,
+                              const std::string &percorsoModello, bool scrittureForzate) {
+    NVDB::fb::Service servizio(impostazioni.server, impostazioni.utente, impostazioni.password);
+    servizio.Connect();
+    servizio.SetForcedWrites(PercorsoPerIlMotore(percorsoNuovo), scrittureForzate);
+    servizio.Disconnect();
+    struct stat modello {};
+    if (::stat(percorsoModello.c_str(), &modello) == 0) {
+        ::chmod(percorsoNuovo.c_str(), modello.st_mode & 07777);
+        // An owner this user may not give stays as the engine made it.
+        if (::chown(percorsoNuovo.c_str(), modello.st_uid, modello.st_gid) != 0 &&
+            ::chown(percorsoNuovo.c_str(), static_cast<uid_t>(-1), modello.st_gid) != 0) {
+        }
+    }
+    SincronizzaSuDisco(percorsoNuovo, false);
+}
+
+void ScambiaFile(const std::string &percorsoDatabase, const std::string &percorsoNuovo,
+                 const std::string &percorsoCopia) {
+    if (::link(percorsoDatabase.c_str(), percorsoCopia.c_str()) != 0)
+        throw std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
+                                 std::strerror(errno) + ". " + NON_MODIFICATO);
+    if (::rename(percorsoNuovo.c_str(), percorsoDatabase.c_str()) != 0) {
+        const int errore = errno;
+        ::unlink(percorsoCopia.c_str());
+        throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
+                                 std::strerror(errore) + ". " + NON_MODIFICATO);
+    }
+    // The rename itself is on the disk once the folder is.
+    try {
+        SincronizzaSuDisco(Cartella(percorsoDatabase), true);
+    } catch (const std::exception &) {
+        // the rename is done; a folder that cannot be synced is the file system's own affair
+    }
+}
+
+std::string RimuoviAvanziMigrazioneInterrotta(const std::string &cartellaArchivi) {
+    std::vector<std::string> rimossi;
+    std::error_code errore;
+    struct stat tessiro {};
+    const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
+    const bool esiste = ::stat(percorsoDatabase.c_str(), &tessiro) == 0;
+    for (const auto &voce : fs::directory_iterator(cartellaArchivi, errore)) {
+        const std::string nome = voce.path().filename().string();
+        bool avanzo = nome.rfind(PREFISSO_IN_COSTRUZIONE, 0) == 0 &&
+                      (voce.path().extension() == ".fdb" || voce.path().extension() == ".fbk");
+        // A second name of Tessiro.fdb itself: a swap stopped between its
+        // link and its rename.
+        struct stat altro {};
+        if (!avanzo && esiste && nome != "Tessiro.fdb" && voce.path().extension() == ".fdb" &&
+            ::stat(voce.path().c_str(), &altro) == 0 && altro.st_ino == tessiro.st_ino &&
+            altro.st_dev == tessiro.st_dev)
+            avanzo = true;
+        if (avanzo) rimossi.push_back(voce.path().string());
+    }
+    std::sort(rimossi.begin(), rimossi.end());
+    for (const std::string &percorso : rimossi) RimuoviSeEsiste(percorso);
+    if (rimossi.empty()) return "";
+    std::string testo = "Una migrazione interrotta (computer spento o programma chiuso a forza) aveva lasciato "
+                        "dei file nella cartella degli archivi di Tessiro; sono stati rimossi. Tessiro non era "
+                        "stato modificato da quella migrazione.\n";
+    for (const std::string &percorso : rimossi) testo += percorso + "\n";
+    return testo;
+}
