@@ -169,7 +169,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Migra(const std::string &p
         const CatalogoTessiro colonne = CatalogoTessiro::Leggi(*catalogo);
         catalogo->Disconnect();
         LettoreInterscambio controllato(fileScambio_);
-        controllo_ = ControllaInterscambio(controllato, &colonne);
+        controllo_ = ControllaInterscambio(controllato, &colonne, interfaccia_);
     }
     rapporto.fasi.emplace_back("controllo del file", SecondiDa(inizioControllo));
     if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, 3);

@@ -45,5 +45,8 @@ const char* const ISTRUZIONI_PULIZIA[] = {
 } // namespace
 
 void Importatore::PulisciTabelle() {
-    for (const char* istruzione : ISTRUZIONI_PULIZIA) BaseDati->Execute(istruzione);
+    for (const char* istruzione : ISTRUZIONI_PULIZIA) {
+        ControllaInterruzione(interfaccia_);
+        BaseDati->Execute(istruzione);
+    }
 }

@@ -21,7 +21,8 @@ std::string EsitoVerificaMigrazione::Testo() const {
 
 EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma, const std::string &cartellaArchivi,
                                            const std::string &reparto,
-                                           const std::function<void(int fatti, int totale)> &avanzamento) {
+                                           const std::function<void(int fatti, int totale)> &avanzamento,
+                                           const std::function<bool()> &interrompi) {
     std::vector<std::string> argomenti = {"--tessiro", cartellaArchivi};
     if (!reparto.empty()) argomenti.insert(argomenti.end(), {"--reparto", reparto});
     EsitoVerificaMigrazione esito;
@@ -44,7 +45,8 @@ EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma,
                                          } else if (!riga.empty()) {
                                              messaggi += (messaggi.empty() ? "" : "\n") + riga;
                                          }
-                                     });
+                                     },
+                                     interrompi);
     if ((codice == 0 || codice == 1) && !esito.verdetto.empty()) {
         esito.stato = codice == 0 ? EsitoVerificaMigrazione::Stato::Uguali : EsitoVerificaMigrazione::Stato::Differenze;
         return esito;

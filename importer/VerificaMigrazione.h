@@ -21,6 +21,9 @@ struct EsitoVerificaMigrazione {
 // Runs the verifier of `cartellaProgramma` on `cartellaArchivi`, `reparto`
 // ("si", "no", or empty to let it read the answer from Tessiro) passed on,
 // and waits for it. `avanzamento(fatti, totale)` follows its progress.
+// `interrompi` is asked a few times a second: when it answers true the
+// verifier is ended and RunInterrotta thrown.
 EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma, const std::string &cartellaArchivi,
                                            const std::string &reparto,
-                                           const std::function<void(int fatti, int totale)> &avanzamento = {});
+                                           const std::function<void(int fatti, int totale)> &avanzamento = {},
+                                           const std::function<bool()> &interrompi = {});

@@ -1,10 +1,13 @@
 // importa_quarvo's command line, read with the toolkit's parser:
 //   importa_quarvo                 the window
 //   importa_quarvo --batch [--cartella CARTELLA] [--reparto si|no] [--accetta-anomalie] [--verifica]
+//   importa_quarvo --ripristina COPIA [--cartella CARTELLA]
 // A wrong command line prints what is wrong and the usage text (generated
 // from the table of options) on standard error and ends with exit code 2;
 // --help prints the usage text and ends with 0.
 #pragma once
+
+#include "comune/CodiciUscita.h"
 
 #include <optional>
 #include <string>
@@ -16,10 +19,11 @@ struct OpzioniImportatore {
     std::string reparto;          // the exporter's department answer: "", "si" or "no"
     bool accettaAnomalie = false; // import the anomalies the check pass lists, stored as the file allows
     bool verifica = false;        // verify Tessiro against the archive after a completed import
+    std::string ripristina;       // the safety copy to put back in place of Tessiro (no run)
 };
 
 // Exit code of a wrong command line.
-constexpr int CODICE_USCITA_RIGA_DI_COMANDO = 2;
+constexpr int CODICE_USCITA_RIGA_DI_COMANDO = USCITA_RIGA_DI_COMANDO;
 
 // Reads the arguments (UTF-8) into `opzioni`. Returns the exit code when the
 // program must end at once (help, or a wrong command line), nothing when it

@@ -5,14 +5,17 @@
 #include "importer/gui/ModalitaRipristino.h"
 #include "importer/gui/RigaDiComando.h"
 
+#include "comune/LinguaItaliana.h"
+
 #include <wx/log.h>
 
 #include <cstring>
 
 int main(int argc, char **argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--ripristina") == 0) return EseguiRipristino(argc, argv);
+    ImpostaTestiDelToolkitInItaliano();
     OpzioniImportatore opzioni;
     if (const auto uscita = LeggiRigaDiComando(argc, argv, opzioni)) return *uscita;
+    if (!opzioni.ripristina.empty()) return EseguiRipristino(opzioni);
     if (opzioni.batch) return EseguiModalitaBatch(opzioni);
     // No assertion dialogs and no debug messages of the toolkit for the user.
     wxSetAssertHandler(nullptr);
