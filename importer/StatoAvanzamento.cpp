@@ -121,6 +121,8 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
                 fasi_.end());
     if (std::find(fasi_.begin(), fasi_.end(), fase) == fasi_.end())
         fasi_.insert(std::lower_bound(fasi_.begin(), fasi_.end(), fase), fase);
+    Resoconto(adesso);
+    attese_.emplace_back(fase, 0.0);
     iniziata_ = true;
     fase_ = fase;
     inizioFase_ = adesso;
@@ -130,6 +132,7 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
 
 void StatoAvanzamento::Avanza(long long fatti, long long totale, Orologio::time_point adesso) {
     std::lock_guard<std::mutex> blocco(mutex_);
+    Resoconto(adesso);
     fatti_ = fatti;
     totale_ = totale;
     if (fase_ == FaseEsecuzione::Controllo && totale > 0) dimensioneFile_ = totale;
@@ -138,6 +141,17 @@ void StatoAvanzamento::Avanza(long long fatti, long long totale, Orologio::time_
         tempoPrimoPasso_ = adesso;
         fattiPrimoPasso_ = fatti;
     }
+}
+
+void StatoAvanzamento::Resoconto(Orologio::time_point adesso) {
+    if (iniziata_ && !attese_.empty())
+        attese_.back().second = std::max(attese_.back().second, Secondi(adesso - ultimoResoconto_));
+    ultimoResoconto_ = adesso;
+}
+
+std::vector<std::pair<FaseEsecuzione, double>> StatoAvanzamento::AttesePiuLunghe() const {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    return attese_;
 }
 
 void StatoAvanzamento::ImpostaDimensioneFile(long long byte) {

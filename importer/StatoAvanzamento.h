@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct IstantaneaAvanzamento {
@@ -54,6 +55,11 @@ public:
     // estimated (the check pass reports it as its total).
     void ImpostaDimensioneFile(long long byte);
 
+    // For each phase begun, the longest wait between two of its reports
+    // (its start, its steps, the start of the next phase), in seconds: how
+    // long a window fed by the run could have gone without news.
+    std::vector<std::pair<FaseEsecuzione, double>> AttesePiuLunghe() const;
+
 private:
     double SecondiStimati(FaseEsecuzione fase) const; // for the whole phase, at the reference pace
     double Fattore(Orologio::time_point adesso) const;
@@ -72,6 +78,9 @@ private:
     long long dimensioneFile_ = 0;
     // The phases behind, measured: their seconds and their estimate.
     double secondiMisurati_ = 0, secondiStimatiFatti_ = 0;
+    Orologio::time_point ultimoResoconto_;
+    std::vector<std::pair<FaseEsecuzione, double>> attese_;
+    void Resoconto(Orologio::time_point adesso);
 };
 
 // The run's progress callbacks (IniziaFase, ImpostaIntervallo,

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include <chrono>
 #include <fstream>
@@ -29,8 +30,8 @@ namespace {
 // per phase and a progress line (the work done and the time left) at most
 // every two seconds, anomalies accepted only when the command line says so.
 InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool accettaAnomalie,
-                                           std::shared_ptr<std::atomic<bool>> interrompi) {
-    auto stato = std::make_shared<StatoAvanzamento>();
+                                           std::shared_ptr<std::atomic<bool>> interrompi,
+                                           std::shared_ptr<StatoAvanzamento> stato) {
     InterfacciaEsecuzione interfaccia;
     CollegaAvanzamento(interfaccia, stato);
     interfaccia.InterruzioneRichiesta = [interrompi] { return interrompi->load(); };
@@ -96,6 +97,17 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
     return interfaccia;
 }
 
+// For the end-to-end benchmark: with IMPORTA_QUARVO_ATTESE set to a file
+// path, the longest wait between two progress reports of each phase, one
+// line a phase: its number in FaseEsecuzione's order and the seconds.
+void ScriviAttese(const StatoAvanzamento &stato) {
+    const char *percorso = std::getenv("IMPORTA_QUARVO_ATTESE");
+    if (!percorso || !*percorso) return;
+    std::ofstream file(percorso);
+    for (const auto &[fase, secondi] : stato.AttesePiuLunghe())
+        file << static_cast<int>(fase) << " " << secondi << "\n";
+}
+
 // The verification of the migrated data: its progress, then its verdict,
 // counts and report added to the summary and to the run report `rapporto`
 // (none when empty). Exit code 0 when Tessiro matches the archive, 1 when it
@@ -153,10 +165,13 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
             opzioni.cartellaData ? opzioni.cartella
                                  : std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
 
-        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
-                                          InterfacciaTerminale(opzioni.reparto, opzioni.accettaAnomalie, interrompi),
-                                          avvio.cartellaProgramma);
-        if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ARRESTO;
+        auto stato = std::make_shared<StatoAvanzamento>();
+        EsecuzioneImportazione esecuzione(
+            LeggiImpostazioniImportatore(),
+            InterfacciaTerminale(opzioni.reparto, opzioni.accettaAnomalie, interrompi, stato), avvio.cartellaProgramma);
+        const auto esito = esecuzione.Esegui(cartella);
+        ScriviAttese(*stato);
+        if (esito != EsecuzioneImportazione::Esito::Completata) return USCITA_ARRESTO;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
         std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
