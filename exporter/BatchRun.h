@@ -3,9 +3,10 @@
 // The same folder tests, checks and file as the window's run; progress
 // lines go to the output stream, messages to the error stream and the
 // result is an exit code:
-//   0 file written, 1 stopped (folder, archive, a failed check, the
-//   department question without --reparto), 2 unexpected error,
-//   64 wrong command line. After any stop no file stands at OUTPUT.
+//   0 file written, 3 stopped (folder, archive, a failed check, the
+//   department question without --reparto, an unexpected error), 2 wrong
+//   command line: the table the three programs share (comune/CodiciUscita.h).
+//   After any stop no file stands at OUTPUT.
 #pragma once
 
 #include "exporter/CommandLine.h"
@@ -18,7 +19,12 @@
 
 namespace travaso {
 
-enum BatchExit { kBatchWritten = 0, kBatchStopped = 1, kBatchError = 2, kBatchWrongCommandLine = kWrongCommandLine };
+enum BatchExit {
+    kBatchWritten = USCITA_RIUSCITA,
+    kBatchStopped = USCITA_ARRESTO,
+    kBatchError = USCITA_ARRESTO,
+    kBatchWrongCommandLine = kWrongCommandLine
+};
 
 // Runs the export; `settingsFolder` is Velmo's folder from its settings,
 // used when --cartella is absent. While it runs, a progress line every few

@@ -12,8 +12,8 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "mostra questo aiuto", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
     {wxCMD_LINE_SWITCH, nullptr, "batch",
      "esporta senza finestra: avanzamento sullo standard output, messaggi sullo standard error; codice di uscita 0 se il file e' "
-     "scritto, 1 se l'esportazione si ferma (cartella, archivio, un controllo, la domanda senza --reparto), 2 a un "
-     "errore imprevisto, 64 per una riga di comando sbagliata",
+     "scritto, 3 se l'esportazione si ferma (cartella, archivio, un controllo, la domanda senza --reparto, un errore "
+     "imprevisto), 2 per una riga di comando sbagliata",
      wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_OPTION, nullptr, "cartella",
      "la cartella di installazione di Velmo (senza: quella delle impostazioni di Velmo)", wxCMD_LINE_VAL_STRING, 0},

@@ -8,14 +8,16 @@
 // prints the usage text and ends with 0.
 #pragma once
 
+#include "comune/CodiciUscita.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace travaso {
 
-// Exit code of a wrong command line.
-constexpr int kWrongCommandLine = 64;
+// Exit code of a wrong command line (the three programs' shared table).
+constexpr int kWrongCommandLine = USCITA_RIGA_DI_COMANDO;
 
 // The output path from the argument text (the arguments joined by blanks):
 // when the text, trimmed, is empty, "ProvaExport.txt" in the working folder;

@@ -161,10 +161,12 @@ private:
 
 class Controllo {
 public:
-    Controllo(LettoreInterscambio& file, const CatalogoTessiro* catalogo, EsitoControllo& esito)
-        : file_(file), catalogo_(catalogo), esito_(esito) {}
+    Controllo(LettoreInterscambio& file, const CatalogoTessiro* catalogo, EsitoControllo& esito,
+              const InterfacciaEsecuzione& interfaccia)
+        : file_(file), catalogo_(catalogo), esito_(esito), interfaccia_(interfaccia) {}
 
     void Esegui() {
+        AvanzaFase(interfaccia_, 0, static_cast<long long>(file_.Dimensione()));
         sezione_ = INTESTAZIONE;
         long long numero = 0;
         bool grande = false;
@@ -219,6 +221,11 @@ private:
         for (long long record = 1; record <= quanti; ++record) {
             const std::string dove = LeggiRecord(file_, sezione, righe_, &numeri_);
             if (!dove.empty()) Struttura(dove);
+            if (file_.ByteLetti() != byteMostrati_) {
+                byteMostrati_ = file_.ByteLetti();
+                AvanzaFase(interfaccia_, static_cast<long long>(byteMostrati_),
+                           static_cast<long long>(file_.Dimensione()));
+            }
             for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
                 if (LeggeRiga(sezione.Valori[i].Tipo)) ControllaValore(sezione, record, i);
         }
@@ -307,6 +314,8 @@ private:
     LettoreInterscambio& file_;
     const CatalogoTessiro* catalogo_;
     EsitoControllo& esito_;
+    const InterfacciaEsecuzione& interfaccia_;
+    std::uintmax_t byteMostrati_ = 0;
     std::string sezione_;
     std::string riga_;
     std::vector<std::string> righe_;
@@ -337,10 +346,11 @@ std::string RilieviControllo::Testo() const {
     return testo;
 }
 
-EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo) {
+EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo,
+                                     const InterfacciaEsecuzione& interfaccia) {
     EsitoControllo esito;
     try {
-        Controllo(file, catalogo, esito).Esegui();
+        Controllo(file, catalogo, esito, interfaccia).Esegui();
     } catch (const StrutturaErrata&) {
     }
     return esito;

@@ -20,6 +20,8 @@
 // many there were in all, so memory stays flat on the largest files.
 #pragma once
 
+#include "importer/InterfacciaEsecuzione.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -58,5 +60,8 @@ struct EsitoControllo {
 };
 
 // Reads the whole file from its first line. `catalogo` may be null: only the
-// structure and the kinds of the values are checked then.
-EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo);
+// structure and the kinds of the values are checked then. At every block of
+// the file read, the bytes read of the file's size go to the run's
+// AvanzamentoFase, and a stop the user asked for leaves by RunInterrotta.
+EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo,
+                                     const InterfacciaEsecuzione& interfaccia = {});

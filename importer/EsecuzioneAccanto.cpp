@@ -60,7 +60,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraAccanto(const std::st
             throw ArrestoImportazione(std::string(arresto.what()) + "\n\n" + TESSIRO_INVARIATO, arresto.CodiceUscita());
         throw;
     } catch (const RunInterrotta &) {
-        throw ArrestoImportazione(std::string("Migrazione interrotta su richiesta. ") + TESSIRO_INVARIATO, 3);
+        throw; // its message says that Tessiro is unchanged
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         if (!copia_.empty()) throw;
@@ -75,8 +75,9 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
     Fase(FaseEsecuzione::Costruzione);
     const auto inizioCostruzione = std::chrono::steady_clock::now();
     presa.Presta();
+    long long righe = 0;
     CostruisciNuovoTessiro(impostazioni_, percorsoDatabase, percorsoNuovo, presa.Proprieta(), TabelleMigrate(),
-                           [this](const std::string &) { ControllaInterruzione(interfaccia_); });
+                           [this, &righe](const std::string &) { AvanzaFase(interfaccia_, ++righe, 0); });
     presa.Riprendi();
     rapporto.fasi.emplace_back("preparazione del nuovo Tessiro", SecondiDa(inizioCostruzione));
     ControllaInterruzione(interfaccia_);
@@ -96,8 +97,12 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
     if (opzioni_.verifica || opzioni_.prova) {
         Fase(FaseEsecuzione::Verifica);
         const auto inizioVerifica = std::chrono::steady_clock::now();
-        verifica_ = VerificaMigrazione(cartellaProgramma_, cartellaArchivi, "", interfaccia_.AvanzamentoVerifica,
-                                       percorsoNuovo);
+        verifica_ = VerificaMigrazione(
+            cartellaProgramma_, cartellaArchivi, "",
+            [this](int fatti, int totale) {
+                if (interfaccia_.AvanzamentoFase) interfaccia_.AvanzamentoFase(fatti, totale);
+            },
+            interfaccia_.InterruzioneRichiesta, percorsoNuovo);
         rapporto.fasi.emplace_back("verifica", SecondiDa(inizioVerifica));
         ControllaInterruzione(interfaccia_);
     }
@@ -125,9 +130,15 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
     // The last step: from here on no interruption is taken.
     Fase(FaseEsecuzione::Sostituzione);
     const auto inizioSostituzione = std::chrono::steady_clock::now();
+    // Its steps are reported, never a stop asked: AvanzamentoFase, not AvanzaFase.
+    auto passo = [this](int fatto) {
+        if (interfaccia_.AvanzamentoFase) interfaccia_.AvanzamentoFase(fatto, 3);
+    };
     PreparaPerLaSostituzione(impostazioni_, percorsoNuovo, percorsoDatabase, presa.Proprieta().scrittureForzate);
+    passo(1);
     const std::string percorsoCopia = UnisciPercorso(cartellaArchivi, NomeCopiaFdb(marca));
     ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia);
+    passo(2);
     copia_ = percorsoCopia;
     // The migration is done: what is left to do cannot undo it, and a
     // failure of it is a notice, not a stop.
@@ -139,6 +150,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
             interfaccia_.Avviso("La migrazione e' completa, ma la copia di sicurezza " + percorsoCopia +
                                 " non e' stata rimessa in linea: " + TestoEccezioneCorrente());
     }
+    passo(3);
     rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioSostituzione));
     resoconto_.fasi = rapporto.fasi;
     rapporto.riepilogo = resoconto_.Testo();

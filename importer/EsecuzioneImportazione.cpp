@@ -180,7 +180,7 @@ bool EsecuzioneImportazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMig
     {
         const CatalogoTessiro colonne = CatalogoTessiro::Leggi(catalogo);
         LettoreInterscambio controllato(fileScambio_);
-        controllo_ = ControllaInterscambio(controllato, &colonne);
+        controllo_ = ControllaInterscambio(controllato, &colonne, interfaccia_);
     }
     rapporto.fasi.emplace_back("controllo del file", SecondiDa(inizioControllo));
     if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, 3);

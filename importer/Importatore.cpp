@@ -34,9 +34,10 @@ void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
 }
 
 void Importatore::AvanzaProgresso() {
-    ++ContatoreAvanzamento;
-    if (ContatoreAvanzamento % 100 != 0 || ContatoreAvanzamento > totaleRecord_) return;
-    if (interfaccia_.ImpostaPosizione) interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
+    if (++ContatoreAvanzamento % 100 != 0) return;
+    if (ContatoreAvanzamento <= totaleRecord_ && interfaccia_.ImpostaPosizione)
+        interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
+    ControllaInterruzione(interfaccia_);
 }
 
 void Importatore::IniziaFase(FaseEsecuzione fase) const {

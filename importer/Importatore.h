@@ -61,14 +61,20 @@ public:
     void LeggiTotaleRecord(LettoreInterscambio& file);
     void LeggiFlagReparto(LettoreInterscambio& file);
 
-    // One record processed: every 100th within the range moves the gauge.
+    // One record processed: every 100th within the range moves the gauge,
+    // and every 100th asks whether the user wants to stop (RunInterrotta).
     void AvanzaProgresso();
     int TotaleRecord() const { return totaleRecord_; }
 
     // Tells the program around the run that a new phase begins.
     void IniziaFase(FaseEsecuzione fase) const;
 
-    // Empties the target tables in the open transaction.
+    // The run's callbacks, for the steps that are not records (the clean-up,
+    // the index statistics).
+    const InterfacciaEsecuzione& Interfaccia() const { return interfaccia_; }
+
+    // Empties the target tables in the open transaction, asking between two
+    // statements whether the user wants to stop.
     void PulisciTabelle();
 
     // Master tables.

@@ -64,7 +64,9 @@ ImportazioneEseguita ImportaInOrdine(Importatore &importatore, LettoreInterscamb
     importatore.IniziaFase(FaseEsecuzione::Statistiche);
     const auto inizioStatistiche = Orologio::now();
     database.BeginTransaction();
-    database.UpdateIndexStatistics();
+    const InterfacciaEsecuzione &interfaccia = importatore.Interfaccia();
+    AvanzaFase(interfaccia, 0, 0);
+    database.UpdateIndexStatistics([&interfaccia](int fatti, int totale) { AvanzaFase(interfaccia, fatti, totale); });
     database.Commit();
     eseguita.secondiStatistiche = SecondiDa(inizioStatistiche);
     eseguita.sezioni = std::move(sezioni);

@@ -23,8 +23,31 @@ const char *NomeFase(FaseEsecuzione fase) {
     return "";
 }
 
+UnitaFase UnitaDellaFase(FaseEsecuzione fase) {
+    switch (fase) {
+    case FaseEsecuzione::Controllo:
+        return UnitaFase::Byte;
+    case FaseEsecuzione::Importazione:
+        return UnitaFase::Record;
+    case FaseEsecuzione::Statistiche:
+        return UnitaFase::Indici;
+    case FaseEsecuzione::Verifica:
+        return UnitaFase::Tabelle;
+    default:
+        return UnitaFase::Passi;
+    }
+}
+
+const char *const MESSAGGIO_INTERROTTA =
+    "La migrazione e' stata interrotta su richiesta: Tessiro non e' stato modificato, contiene i dati di prima.";
+
 RunInterrotta::RunInterrotta() : std::runtime_error("Migrazione interrotta su richiesta.") {}
 
 void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia) {
     if (interfaccia.InterruzioneRichiesta && interfaccia.InterruzioneRichiesta()) throw RunInterrotta();
+}
+
+void AvanzaFase(const InterfacciaEsecuzione &interfaccia, long long fatti, long long totale) {
+    if (interfaccia.AvanzamentoFase) interfaccia.AvanzamentoFase(fatti, totale);
+    ControllaInterruzione(interfaccia);
 }

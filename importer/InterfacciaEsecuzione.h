@@ -27,6 +27,10 @@ constexpr int NUMERO_FASI = static_cast<int>(FaseEsecuzione::Sostituzione) + 1;
 // The short Italian text that names a phase in the window and in batch mode.
 const char *NomeFase(FaseEsecuzione fase);
 
+// What a phase counts its work in, as AvanzamentoFase reports it.
+enum class UnitaFase { Passi, Byte, Record, Indici, Tabelle };
+UnitaFase UnitaDellaFase(FaseEsecuzione fase);
+
 struct InterfacciaEsecuzione {
     // A check failed before the database was touched (modal error box).
     std::function<void(const std::string &testo)> MessaggioErrore;
@@ -36,9 +40,16 @@ struct InterfacciaEsecuzione {
     // Starts the exporter at its full path with the arguments and waits for
     // it; false when it could not be started.
     std::function<bool(const std::string &programma, const std::vector<std::string> &argomenti)> EseguiEsportatore;
-    // The progress range (the file's total line) and a new position to show.
+    // The progress range (the file's total line) and a new position to show,
+    // during the import; the program around the run takes them as the
+    // import's AvanzamentoFase (records done of the total).
     std::function<void(int totale)> ImpostaIntervallo;
     std::function<void(int posizione)> ImpostaPosizione;
+    // The work of the current phase: `fatti` units of `totale` (0 when the
+    // total is not known), in the phase's unit (UnitaFase). Called at every
+    // step of the phase, several times a second; the receiver keeps the
+    // latest and shows it at its own pace, so a call costs next to nothing.
+    std::function<void(long long fatti, long long totale)> AvanzamentoFase;
     // The check pass found anomalies, values the import stores otherwise than
     // the file says (`elenco`: their count and list). True to import them so;
     // false (or no callback) to stop with nothing touched.
@@ -50,12 +61,13 @@ struct InterfacciaEsecuzione {
     std::function<void()> IniziaAttesa;
     // A notice that needs no answer (leftovers of an interrupted run removed).
     std::function<void(const std::string &testo)> Avviso;
-    // The verification's progress: tables compared of the total.
-    std::function<void(int fatti, int totale)> AvanzamentoVerifica;
     // Whether the user asked to stop the run ("Interrompi", Ctrl-C, SIGTERM);
     // the run asks at its progress steps and leaves by RunInterrotta.
     std::function<bool()> InterruzioneRichiesta;
 };
+
+// What the user is told after a stop they asked for.
+extern const char *const MESSAGGIO_INTERROTTA;
 
 // The run stopped because the user asked it to.
 class RunInterrotta : public std::runtime_error {
@@ -65,3 +77,7 @@ public:
 
 // Throws RunInterrotta when the program around the run asked to stop.
 void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia);
+
+// A progress step of the current phase: AvanzamentoFase when given, then
+// ControllaInterruzione.
+void AvanzaFase(const InterfacciaEsecuzione &interfaccia, long long fatti, long long totale);

@@ -1,6 +1,8 @@
 // The interchange file reader: block reading, decoding to UTF-8, line splitting.
 #include "importer/LettoreInterscambio.h"
 
+#include <filesystem>
+
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -75,6 +77,9 @@ int LunghezzaUtf8(const unsigned char* p, std::size_t n, char32_t& codice) {
 LettoreInterscambio::LettoreInterscambio(const std::string& percorso) : nomeSorgente_(percorso) {
     auto file = std::make_unique<std::ifstream>(percorso, std::ios::binary);
     if (!*file) throw std::runtime_error("Impossibile aprire il file da importare: " + percorso);
+    std::error_code errore;
+    const std::uintmax_t dimensione = std::filesystem::file_size(percorso, errore);
+    if (!errore) dimensione_ = dimensione;
     sorgente_ = std::move(file);
 }
 
@@ -134,6 +139,7 @@ bool LettoreInterscambio::Riempi() {
     sorgente_->read(reinterpret_cast<char*>(grezzi_.data() + prima), DIMENSIONE_BLOCCO);
     const std::size_t letti = static_cast<std::size_t>(sorgente_->gcount());
     grezzi_.resize(prima + letti);
+    byteLetti_ += letti;
     if (sorgente_->bad()) throw std::runtime_error("Errore di lettura del file da importare: " + nomeSorgente_);
     if (letti < DIMENSIONE_BLOCCO) fineSorgente_ = true;
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -48,6 +49,11 @@ public:
     // Number of lines handed out so far.
     long RigheLette() const { return righeLette_; }
 
+    // The bytes read from the file so far (a block ahead of the lines handed
+    // out), and its size when it was opened by its path (0 for a stream).
+    std::uintmax_t ByteLetti() const { return byteLetti_; }
+    std::uintmax_t Dimensione() const { return dimensione_; }
+
 private:
     bool Riempi();
     void RiconosciCodifica();
@@ -63,4 +69,6 @@ private:
     std::string testo_;                 // decoded UTF-8 text not yet handed out
     std::size_t posizione_ = 0;         // start of the next line in testo_
     long righeLette_ = 0;
+    std::uintmax_t byteLetti_ = 0;
+    std::uintmax_t dimensione_ = 0;
 };

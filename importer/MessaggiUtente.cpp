@@ -71,5 +71,8 @@ std::string SpiegazioneErrore(const std::string &testoTecnico) {
 
 std::string TestoPerUtente(const std::string &testoTecnico) {
     const std::string spiegazione = SpiegazioneErrore(testoTecnico);
-    return spiegazione.empty() ? testoTecnico : spiegazione + "\n\n" + testoTecnico;
+    // A text that went through here already (a stop that wraps the text of
+    // the error that caused it) keeps its one explanation in front.
+    if (spiegazione.empty() || testoTecnico.find(spiegazione) != std::string::npos) return testoTecnico;
+    return spiegazione + "\n\n" + testoTecnico;
 }

@@ -11,5 +11,6 @@
 std::string SpiegazioneErrore(const std::string &testoTecnico);
 
 // The text for the user: the explanation (when there is one), an empty line,
-// then the technical text unchanged.
+// then the technical text unchanged. A text that holds its explanation
+// already is returned as it is: one explanation per message.
 std::string TestoPerUtente(const std::string &testoTecnico);

@@ -121,6 +121,10 @@ void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const s
         if (chiuso != 0)
             throw std::runtime_error("il database ricostruito non e' in linea: una tabella che la migrazione non "
                                      "svuota ha righe che rimandano a una tabella migrata");
+    } catch (const RunInterrotta &) {
+        RimuoviSeEsiste(backup);
+        RimuoviSeEsiste(percorsoNuovo);
+        throw;
     } catch (...) {
         const std::string causa = TestoEccezioneCorrente();
         RimuoviSeEsiste(backup);

@@ -52,9 +52,10 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
 // percorsoDatabase: a backup without the rows of `tabelle` into
 // percorsoNuovo's ".fbk", restored with the owner's name (through the
 // embedded engine; through a server, the importer's login) and then
-// removed. `perRiga` sees the services' report lines. The new file has
-// writes not forced. On any failure nothing of it stays and
-// std::runtime_error says why, and that Tessiro was not touched.
+// removed. `perRiga` sees the services' report lines (and may stop the
+// build by RunInterrotta). The new file has writes not forced. On any
+// failure nothing of it stays and std::runtime_error says why, and that
+// Tessiro was not touched.
 void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase,
                             const std::string &percorsoNuovo, const ProprietaTessiro &proprieta,
                             const std::vector<std::string> &tabelle,

@@ -1,10 +1,14 @@
 // Operating system services of the importer (POSIX).
 #include "importer/Piattaforma.h"
 
+#include "importer/InterfacciaEsecuzione.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
@@ -55,26 +59,69 @@ std::vector<char *> VettoreArgomenti(const std::string &programma, const std::ve
     return argv;
 }
 
-// Waits for the child's end; false when it cannot be waited for.
-bool AttendiFine(pid_t pid, int &stato) {
-    while (waitpid(pid, &stato, 0) < 0)
-        if (errno != EINTR) return false;
-    return true;
+// A child starts with no signal blocked and Ctrl-C and SIGTERM at their
+// usual effect, whatever the parent blocked to catch them itself.
+class AttributiFiglio {
+public:
+    AttributiFiglio() {
+        posix_spawnattr_init(&attributi_);
+        sigset_t nessuno, predefiniti;
+        sigemptyset(&nessuno);
+        sigemptyset(&predefiniti);
+        sigaddset(&predefiniti, SIGINT);
+        sigaddset(&predefiniti, SIGTERM);
+        posix_spawnattr_setsigmask(&attributi_, &nessuno);
+        posix_spawnattr_setsigdefault(&attributi_, &predefiniti);
+        posix_spawnattr_setflags(&attributi_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~AttributiFiglio() { posix_spawnattr_destroy(&attributi_); }
+    AttributiFiglio(const AttributiFiglio &) = delete;
+    AttributiFiglio &operator=(const AttributiFiglio &) = delete;
+    const posix_spawnattr_t *Get() const { return &attributi_; }
+
+private:
+    posix_spawnattr_t attributi_;
+};
+
+// Waits for the child's end; false when it cannot be waited for. While it
+// runs, `interrompi` is asked every 50 ms: when it says so, the child is
+// asked to end (SIGTERM), ended (SIGKILL) when it has not within a second,
+// collected, and RunInterrotta thrown.
+bool AttendiFine(pid_t pid, int &stato, const std::function<bool()> &interrompi) {
+    for (;;) {
+        const pid_t finito = waitpid(pid, &stato, interrompi ? WNOHANG : 0);
+        if (finito == pid) return true;
+        if (finito < 0 && errno != EINTR) return false;
+        if (finito == 0 && interrompi()) {
+            kill(pid, SIGTERM);
+            for (int attese = 0; attese < 20 && waitpid(pid, &stato, WNOHANG) == 0; ++attese) usleep(50 * 1000);
+            if (waitpid(pid, &stato, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                while (waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+                }
+            }
+            throw RunInterrotta();
+        }
+        if (finito == 0) usleep(50 * 1000);
+    }
 }
 
 } // namespace
 
-bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti) {
+bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti,
+                             const std::function<bool()> &interrompi) {
     std::vector<char *> argv = VettoreArgomenti(programma, argomenti);
     pid_t pid = 0;
-    if (posix_spawn(&pid, programma.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    AttributiFiglio attributi;
+    if (posix_spawn(&pid, programma.c_str(), nullptr, attributi.Get(), argv.data(), environ) != 0) return false;
     int stato = 0;
-    AttendiFine(pid, stato);
+    AttendiFine(pid, stato, interrompi);
     return true;
 }
 
 int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
-                                 const std::function<void(const std::string &riga)> &perRiga) {
+                                 const std::function<void(const std::string &riga)> &perRiga,
+                                 const std::function<bool()> &interrompi) {
     std::vector<char *> argv = VettoreArgomenti(programma, argomenti);
     int tubo[2];
     if (pipe2(tubo, O_CLOEXEC) != 0) return -1;
@@ -83,16 +130,28 @@ int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector
     posix_spawn_file_actions_adddup2(&azioni, tubo[1], 1);
     posix_spawn_file_actions_adddup2(&azioni, tubo[1], 2);
     pid_t pid = 0;
-    const int avvio = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), environ);
+    AttributiFiglio attributi;
+    const int avvio = posix_spawn(&pid, programma.c_str(), &azioni, attributi.Get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&azioni);
     close(tubo[1]);
     if (avvio != 0) {
         close(tubo[0]);
         return -1;
     }
+    // The lines as they come; between them, every 100 ms at most, the
+    // question whether to stop, which ends the child.
     std::string riga;
     char blocco[4096];
     for (;;) {
+        if (interrompi && interrompi()) {
+            close(tubo[0]);
+            int stato = 0;
+            AttendiFine(pid, stato, [] { return true; });
+        }
+        pollfd attesa{tubo[0], POLLIN, 0};
+        const int pronti = poll(&attesa, 1, 100);
+        if (pronti < 0 && errno != EINTR) break;
+        if (pronti <= 0) continue;
         const ssize_t letti = read(tubo[0], blocco, sizeof blocco);
         if (letti < 0 && errno == EINTR) continue;
         if (letti <= 0) break;
@@ -108,7 +167,7 @@ int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector
     if (!riga.empty()) perRiga(riga);
     close(tubo[0]);
     int stato = 0;
-    if (!AttendiFine(pid, stato)) return -1;
+    if (!AttendiFine(pid, stato, interrompi)) return -1;
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 

@@ -21,15 +21,19 @@ std::string CreaCartellaTemporaneaPrivata(const std::string &prefisso);
 
 // Starts the program at the full path with the arguments (no shell, no
 // program search) and waits for it to end. Returns false when it could not
-// be started; its exit code is not examined.
-bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti);
+// be started; its exit code is not examined. While it runs, `interrompi`
+// (when given) is asked a few times a second; when it answers true the
+// program is ended (SIGTERM, a second later SIGKILL) and RunInterrotta thrown.
+bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std::string> &argomenti,
+                             const std::function<bool()> &interrompi = {});
 
 // Starts the program like EseguiProgrammaEAttendi, hands every line it
 // writes (standard output and error together) to `perRiga` as it comes, and
 // returns its exit code: -1 when it could not be started or did not end by
-// itself.
+// itself. `interrompi` as for EseguiProgrammaEAttendi.
 int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
-                                 const std::function<void(const std::string &riga)> &perRiga);
+                                 const std::function<void(const std::string &riga)> &perRiga,
+                                 const std::function<bool()> &interrompi = {});
 
 // A text as one word of a POSIX shell, whatever it holds ($, quotes,
 // blanks): in single quotes, each single quote written as '\''.

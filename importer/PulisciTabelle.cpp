@@ -59,5 +59,8 @@ const std::vector<std::string>& TabellePulite() {
 }
 
 void Importatore::PulisciTabelle() {
-    for (const char* istruzione : ISTRUZIONI_PULIZIA) BaseDati->Execute(istruzione);
+    for (const char* istruzione : ISTRUZIONI_PULIZIA) {
+        ControllaInterruzione(interfaccia_);
+        BaseDati->Execute(istruzione);
+    }
 }

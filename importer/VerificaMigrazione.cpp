@@ -22,7 +22,7 @@ std::string EsitoVerificaMigrazione::Testo() const {
 EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma, const std::string &cartellaArchivi,
                                            const std::string &reparto,
                                            const std::function<void(int fatti, int totale)> &avanzamento,
-                                           const std::string &database) {
+                                           const std::function<bool()> &interrompi, const std::string &database) {
     std::vector<std::string> argomenti = {"--tessiro", cartellaArchivi};
     if (!database.empty()) argomenti.insert(argomenti.end(), {"--database", database});
     if (!reparto.empty()) argomenti.insert(argomenti.end(), {"--reparto", reparto});
@@ -46,7 +46,8 @@ EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma,
                                          } else if (!riga.empty()) {
                                              messaggi += (messaggi.empty() ? "" : "\n") + riga;
                                          }
-                                     });
+                                     },
+                                     interrompi);
     if ((codice == 0 || codice == 1) && !esito.verdetto.empty()) {
         esito.stato = codice == 0 ? EsitoVerificaMigrazione::Stato::Uguali : EsitoVerificaMigrazione::Stato::Differenze;
         return esito;

@@ -21,9 +21,12 @@ struct EsitoVerificaMigrazione {
 // Runs the verifier of `cartellaProgramma` on `cartellaArchivi`, `reparto`
 // ("si", "no", or empty to let it read the answer from Tessiro) passed on,
 // and waits for it. `avanzamento(fatti, totale)` follows its progress.
-// `database`: the database file to compare instead of the folder's
-// Tessiro.fdb (the new Tessiro before it takes that name).
+// `interrompi` is asked a few times a second: when it answers true the
+// verifier is ended and RunInterrotta thrown. `database`: the database file
+// to compare instead of the folder's Tessiro.fdb (the new Tessiro before it
+// takes that name).
 EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma, const std::string &cartellaArchivi,
                                            const std::string &reparto,
                                            const std::function<void(int fatti, int totale)> &avanzamento = {},
+                                           const std::function<bool()> &interrompi = {},
                                            const std::string &database = "");

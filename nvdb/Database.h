@@ -26,6 +26,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,10 @@ public:
     virtual std::string ExecuteScalarString(const std::string& sql) = 0;
     // EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE(name) for each name, in order.
     virtual void SetTablesStatistics(const std::vector<std::string>& tableNames) = 0;
-    // Recomputes the selectivity of every index of the database.
-    virtual void UpdateIndexStatistics() = 0;
+    // Recomputes the selectivity of every index of the database, one index
+    // at a time; after each, `step(done, total)` when given (it may throw to
+    // stop before the next index).
+    virtual void UpdateIndexStatistics(const std::function<void(int done, int total)>& step = {}) = 0;
     // An online backup of the database into backupFile through the service
     // manager (the file is written by the engine's process).
     virtual void Backup(const std::string& backupFile) = 0;

@@ -19,12 +19,7 @@ namespace {
 
 const char kSetStatisticsSql[] = "EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE( ? )";
 
-const char kUpdateIndexStatisticsSql[] = "EXECUTE BLOCK AS\n"
-                                         "DECLARE VARIABLE INDEX_NAME VARCHAR(200);\n"
-                                         "BEGIN\n"
-                                         "  FOR SELECT RDB$INDEX_NAME FROM RDB$INDICES INTO :INDEX_NAME DO\n"
-                                         "    EXECUTE STATEMENT 'SET statistics INDEX ' || :INDEX_NAME || ';';\n"
-                                         "END\n";
+const char kIndexNamesSql[] = "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES ORDER BY RDB$INDEX_NAME";
 
 // Moves to the first row unless the statement's output is already there.
 void FirstRow(fb::Statement& statement) {
@@ -183,7 +178,24 @@ void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& table
     });
 }
 
-void DatabaseFirebird::UpdateIndexStatistics() { Execute(kUpdateIndexStatisticsSql); }
+void DatabaseFirebird::UpdateIndexStatistics(const std::function<void(int done, int total)>& step) {
+    std::vector<std::string> names;
+    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+        fb::Statement statement(transaction);
+        GuardEngineCall([&] {
+            statement.Execute(kIndexNamesSql);
+            while (statement.Fetch()) names.push_back(statement.GetString(1));
+        });
+        statement.Close();
+    });
+    const int total = static_cast<int>(names.size());
+    for (int done = 0; done < total; ++done) {
+        std::string quoted;
+        for (char c : names[done]) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        Execute("SET STATISTICS INDEX \"" + quoted + "\"");
+        if (step) step(done + 1, total);
+    }
+}
 
 void DatabaseFirebird::Backup(const std::string& backupFile) {
     fb::Service service(m_server, m_user, m_password);

@@ -46,7 +46,7 @@ public:
     std::string ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
     std::string ExecuteScalarString(const std::string& sql) override;
     void SetTablesStatistics(const std::vector<std::string>& tableNames) override;
-    void UpdateIndexStatistics() override;
+    void UpdateIndexStatistics(const std::function<void(int done, int total)>& step = {}) override;
     void Backup(const std::string& backupFile) override;
     void Restore(const std::string& backupFile, const std::string& newDatabase) override;
 

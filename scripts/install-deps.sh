@@ -11,6 +11,8 @@ packages=(
   mdbtools mdbtools-dev libglib2.0-dev
   sqlite3 libsqlite3-dev
   libwxgtk3.2-dev
+  # The toolkit's own texts (buttons, the command line's usage and complaints) in Italian.
+  wx3.2-i18n
   libboost-dev
   xvfb xdotool imagemagick xclip x11-utils libx11-dev
   # The GUI tests click at offsets measured with this font, the default one.

@@ -155,6 +155,7 @@ std::vector<std::pair<std::string, double>> SummaryTimes(const std::string &outp
 struct Result {
     long records = 0; // in the 34 counted tables of the archive
     long rows = 0;    // in Tessiro after the import
+    std::vector<std::pair<int, double>> longestWaits; // phase number, seconds
     double mdbMb = 0, whole = 0, exportSeconds = 0, importSeconds = 0, insertSeconds = 0, plainSeconds = 0;
     long exportPeakKb = 0, importPeakKb = 0;
     std::string load; // the load average at the end of the run
@@ -198,8 +199,9 @@ Result Migrate(long atLeast, const std::string &bin) {
     const std::string settings = "[Installazione]\nCartella=" + velmo.string() + "\n";
     WriteFile((home / ".Velmo").string(), settings);
     WriteFile((home / ".config/Velmo.conf").string(), settings);
+    const std::string waitsFile = (root / "attese.txt").string();
     const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                          "TMPDIR=" + root.string()};
+                                          "TMPDIR=" + root.string(), "IMPORTA_QUARVO_ATTESE=" + waitsFile};
 
     const std::string log = (root / "migrazione.log").string();
     const Measure whole = Run(
@@ -216,6 +218,13 @@ Result Migrate(long atLeast, const std::string &bin) {
         std::exit(1);
     }
     r.exportSeconds = exportSeconds;
+    {
+        // The importer's longest wait between two progress reports, per phase.
+        std::istringstream waits(Slurp(waitsFile));
+        int phase = 0;
+        double seconds = 0;
+        while (waits >> phase >> seconds) r.longestWaits.emplace_back(phase, seconds);
+    }
     const auto phases = SummaryTimes(Slurp(log));
     r.importSeconds = whole.seconds - exportSeconds;
     for (const auto &p : phases)
@@ -284,6 +293,10 @@ Result Migrate(long atLeast, const std::string &bin) {
         std::printf("| verifica_migrazione peak below %.0f MB | %ld MB | %s |\n", kMaxPeakMb,
                     verification.peakKb / 1024, yes(verification.peakKb / 1024.0 < kMaxPeakMb));
     std::printf("| import rate >= 0.9 of prepared INSERTs | %.2f | %s |\n", importRatio, yes(importRatio >= 0.9));
+    // The phases by their number in the importer's FaseEsecuzione (0 the export, 1 the check, ...).
+    for (const auto &[phase, seconds] : r.longestWaits)
+        std::printf("| importer phase %d: longest wait between progress reports <= 250 ms | %.0f ms | %s |\n", phase,
+                    seconds * 1000, yes(seconds <= 0.25));
     std::printf("| export at least as fast as mdb-export (from 2M records) | %.2f | %s |\n", exportRatio,
                 yes(exportRatio >= 1));
     std::fflush(stdout);

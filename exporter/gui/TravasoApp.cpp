@@ -4,6 +4,7 @@
 #include "exporter/BatchRun.h"
 #include "exporter/CommandLine.h"
 #include "exporter/Platform.h"
+#include "comune/LinguaItaliana.h"
 
 #include <wx/app.h>
 
@@ -35,6 +36,7 @@ int main(int argc, char **argv) {
     // Started by the importer, which waits for the file: when it is gone,
     // nobody will read the file.
     travaso::EndWithParent();
+    ImpostaTestiDelToolkitInItaliano();
     const travaso::CommandLineOutcome command = travaso::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.run) {
         (command.exitCode == 0 ? std::cout : std::cerr) << command.text;

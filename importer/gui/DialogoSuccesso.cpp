@@ -1,6 +1,8 @@
 // The success notice with the run's summary.
 #include "importer/gui/DialogoSuccesso.h"
 
+#include "importer/InterfacciaEsecuzione.h"
+#include "importer/gui/LavoroConAvanzamento.h"
 #include "importer/gui/MessaggiErrore.h"
 #include "comune/TestoACapo.h"
 
@@ -110,14 +112,22 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
 
 void DialogoSuccesso::EseguiVerifica() {
     EsitoVerificaMigrazione esito;
-    {
-        wxProgressDialog avanzamento(Testo("Verifica dei dati in Tessiro"), Testo("Verifica in corso..."), 100, this,
-                                     wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-        esito = verifica_([&avanzamento](int fatti, int totale) {
-            if (totale > 0)
-                avanzamento.Update(fatti * 100 / totale,
-                                   wxString::Format(Testo("Verificate %d tabelle su %d"), fatti, totale));
-        });
+    try {
+        EseguiConAvanzamento(this, Testo("Verifica dei dati in Tessiro"), Testo("Verifica in corso..."), true,
+                             [&](AvanzamentoLavoro &avanzamento, const std::atomic<bool> &interrompi) {
+                                 esito = verifica_(
+                                     [&avanzamento](int fatti, int totale) {
+                                         avanzamento.Imposta(fatti, totale,
+                                                             wxString::Format(Testo("Verificate %d tabelle su %d"),
+                                                                              fatti, totale));
+                                     },
+                                     [&interrompi] { return interrompi.load(); });
+                             });
+    } catch (const RunInterrotta &) {
+        MessaggioInformazione(Testo("Verifica interrotta su richiesta. La verifica legge soltanto: Tessiro "
+                                    "contiene i dati appena importati."));
+        Raise();
+        return;
     }
     const wxString testo = wxString::FromUTF8(esito.Testo());
     riepilogo_->AppendText("\n" + RiepilogoACapo(testo));

@@ -2,8 +2,9 @@
 // lines that fit the screen), an OK button, and the run's summary under
 // "Dettagli" in a read-only box the user can select and copy, as wide as its
 // table (longer lines broken, so nothing is cut at the right edge). Given a
-// verification, a "Verifica" button runs it with a progress dialog, shows its
-// verdict and the report's path, and adds them to the summary.
+// verification, a "Verifica" button runs it on a thread of its own under a
+// progress dialog (the windows stay alive, and its button stops it), shows
+// its verdict and the report's path, and adds them to the summary.
 #pragma once
 
 #include "importer/VerificaMigrazione.h"
@@ -14,8 +15,10 @@
 
 class wxTextCtrl;
 
-using VerificaDaOffrire =
-    std::function<EsitoVerificaMigrazione(const std::function<void(int fatti, int totale)> &avanzamento)>;
+// The verification, given its progress and the user's request to stop
+// (which it answers by RunInterrotta).
+using VerificaDaOffrire = std::function<EsitoVerificaMigrazione(
+    const std::function<void(int fatti, int totale)> &avanzamento, const std::function<bool()> &interrompi)>;
 
 class DialogoSuccesso : public wxDialog {
 public:

@@ -19,14 +19,29 @@
 
 wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
     EVT_BUTTON(ID_PROCEDI, ImportadatiQuarvo::OnProcediClick)
+    EVT_BUTTON(ID_INTERROMPI, ImportadatiQuarvo::OnInterrompiClick)
+    EVT_CLOSE(ImportadatiQuarvo::OnClose)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
                                      const wxSize &size, long style)
-    : TestoCartella(nullptr), PulsanteProcedi(nullptr), Avanzamento(nullptr), TestoFase(nullptr) {
+    : TestoCartella(nullptr), PulsanteProcedi(nullptr), PulsanteInterrompi(nullptr), Avanzamento(nullptr),
+      TestoFase(nullptr), orologio_(this) {
     Create(parent, id, caption, pos, size, style);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &) { MostraAvanzamento(); });
+}
+
+ImportadatiQuarvo::~ImportadatiQuarvo() {
+    // The window goes only once the run has ended; should it go otherwise
+    // (the program ends), the run is stopped and waited for.
+    if (esecuzione_.joinable()) {
+        if (interrompi_) *interrompi_ = true;
+        esecuzione_.join();
+    }
 }
 
 bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
@@ -90,9 +105,16 @@ void ImportadatiQuarvo::CreateControls() {
     sizerB->Add(testo4, 0, wxALL, 5);
 
     sizerB->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    // "Interrompi" takes the place of "Procedi" while a run works.
+    auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
     PulsanteProcedi = new wxButton(pannello, ID_PROCEDI, Testo("Procedi"), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, "button");
-    sizerB->Add(PulsanteProcedi, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    pulsanti->Add(PulsanteProcedi, 0);
+    PulsanteInterrompi = new wxButton(pannello, ID_INTERROMPI, Testo("Interrompi"), wxDefaultPosition, wxDefaultSize,
+                                      0, wxDefaultValidator, "Interrompi");
+    PulsanteInterrompi->Hide();
+    pulsanti->Add(PulsanteInterrompi, 0);
+    sizerB->Add(pulsanti, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     sizerB->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     Avanzamento = new wxGauge(pannello, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
@@ -120,22 +142,120 @@ void ImportadatiQuarvo::CreateControls() {
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
-    // While the run shows its progress, the folder and the button wait.
+    if (inCorso_) return;
+    // While the run works, the folder waits and "Interrompi" stands where
+    // "Procedi" was.
     TestoCartella->Disable();
-    PulsanteProcedi->Disable();
-    std::unique_ptr<wxBusyCursor> attesa;
+    PulsanteProcedi->Hide();
+    PulsanteInterrompi->Show();
+    PulsanteInterrompi->Enable();
+    PulsanteInterrompi->GetParent()->Layout();
+    PulsanteInterrompi->SetFocus();
+
     const std::string cartellaProgramma = CartellaProgrammaCorrente();
     const std::string cartellaArchivi(TestoCartella->GetValue().utf8_str());
-    EsecuzioneImportazione esecuzione(
-        LeggiImpostazioniImportatore(),
-        InterfacciaFinestra(Avanzamento, TestoFase, attesa, cartellaProgramma, cartellaArchivi), cartellaProgramma);
-    if (esecuzione.Esegui(cartellaArchivi) == EsecuzioneImportazione::Esito::Completata) {
-        Close(true);
+    stato_ = std::make_shared<StatoAvanzamento>();
+    interrompi_ = std::make_shared<std::atomic<bool>>(false);
+    auto esecuzione = std::make_shared<EsecuzioneImportazione>(
+        LeggiImpostazioniImportatore(), InterfacciaFinestra(stato_, interrompi_, cartellaProgramma, cartellaArchivi),
+        cartellaProgramma);
+    inCorso_ = true;
+    MostraAvanzamento();
+    orologio_.Start(100);
+    esecuzione_ = std::thread([this, esecuzione, cartellaArchivi] {
+        EsecuzioneImportazione::Esito esito = EsecuzioneImportazione::Esito::Interrotta;
+        std::exception_ptr errore;
+        try {
+            esito = esecuzione->Esegui(cartellaArchivi);
+        } catch (...) {
+            errore = std::current_exception();
+        }
+        CallAfter([this, esito, errore] { FineEsecuzione(esito, errore); });
+    });
+}
+
+void ImportadatiQuarvo::MostraAvanzamento() {
+    if (!stato_) return;
+    const IstantaneaAvanzamento istantanea = stato_->Istantanea();
+    if (istantanea.iniziata && istantanea.totale > 0) {
+        constexpr int SCALA = 1000;
+        Avanzamento->SetRange(SCALA);
+        Avanzamento->SetValue(
+            static_cast<int>(std::min(istantanea.fatti, istantanea.totale) * SCALA / istantanea.totale));
+    } else if (istantanea.iniziata) {
+        Avanzamento->Pulse();
+    }
+    wxString testo = wxString::FromUTF8(istantanea.Titolo().c_str());
+    const std::string dettaglio = istantanea.Dettaglio();
+    if (interrompi_ && *interrompi_)
+        testo += "\n" + Testo("Interruzione in corso...");
+    else if (!dettaglio.empty())
+        testo += "\n" + wxString::FromUTF8(dettaglio.c_str());
+    if (TestoFase->GetLabel() != testo) TestoFase->SetLabel(testo);
+    // The last step, the replacement of Tessiro, is not cut short.
+    if (istantanea.iniziata && istantanea.fase == FaseEsecuzione::Sostituzione) PulsanteInterrompi->Disable();
+}
+
+void ImportadatiQuarvo::ChiediInterruzione() {
+    if (!inCorso_ || !interrompi_ || *interrompi_) return;
+    *interrompi_ = true;
+    PulsanteInterrompi->Disable();
+    MostraAvanzamento();
+}
+
+void ImportadatiQuarvo::OnInterrompiClick(wxCommandEvent &) { ChiediInterruzione(); }
+
+void ImportadatiQuarvo::OnClose(wxCloseEvent &event) {
+    if (!inCorso_) {
+        Destroy();
         return;
     }
-    // A failed check: the window is idle again, with no phase.
+    if (event.CanVeto()) event.Veto();
+    if (!PulsanteInterrompi->IsEnabled()) {
+        if (!*interrompi_)
+            MessaggioInformazione(Testo("Tessiro sta per essere sostituito con quello nuovo: attendere la fine, "
+                                        "pochi istanti."));
+        return;
+    }
+    if (!Domanda(Testo("La migrazione e' in corso. Interromperla? Tessiro restera' com'era prima della "
+                       "migrazione.")))
+        return;
+    chiudiAllaFine_ = true;
+    ChiediInterruzione();
+}
+
+void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std::exception_ptr errore) {
+    esecuzione_.join();
+    orologio_.Stop();
+    inCorso_ = false;
+    if (errore) {
+        try {
+            std::rethrow_exception(errore);
+        } catch (const RunInterrotta &) {
+            MessaggioInformazione(Testo(MESSAGGIO_INTERROTTA));
+        } catch (...) {
+            MostraErroreCorrente();
+        }
+    } else if (esito == EsecuzioneImportazione::Esito::Completata) {
+        Destroy();
+        return;
+    }
+    if (chiudiAllaFine_) {
+        Destroy();
+        return;
+    }
+    // A failed check or a stop: the window is idle again, with no phase.
+    Riposo();
+}
+
+void ImportadatiQuarvo::Riposo() {
+    stato_.reset();
     TestoFase->SetLabel(wxEmptyString);
+    Avanzamento->SetRange(100);
     Avanzamento->SetValue(0);
     TestoCartella->Enable();
-    PulsanteProcedi->Enable();
+    PulsanteInterrompi->Hide();
+    PulsanteProcedi->Show();
+    PulsanteProcedi->GetParent()->Layout();
+    PulsanteProcedi->SetFocus();
 }

@@ -1,11 +1,25 @@
 // The importer's main window: four explanation texts, the Tessiro archive
 // folder (from Tessiro's settings), the "Procedi" button that starts the
-// import run, the progress gauge the run advances, and under it a text that
-// names the run's phase (and during the import the records and the time
-// left).
+// import run, the progress gauge, and under it a text that names the run's
+// phase, the work done of its total and the time left to the end.
+//
+// The run works on a thread of its own; the window shows its progress ten
+// times a second and stays alive throughout: "Interrompi" (or closing the
+// window, after a question) asks the run to stop, which it does within a
+// second or two leaving Tessiro as it was. Once the run replaces Tessiro
+// with the new one the button is disabled: that last step is not cut short.
 #pragma once
 
+#include "importer/EsecuzioneImportazione.h"
+#include "importer/StatoAvanzamento.h"
+
 #include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
 
 class wxTextCtrl;
 class wxButton;
@@ -15,6 +29,7 @@ class wxStaticText;
 constexpr wxWindowID ID_IMPORTADATIQUARVO = 10000;
 constexpr wxWindowID ID_PANNELLO = 10001;
 constexpr wxWindowID ID_PROCEDI = 10002;
+constexpr wxWindowID ID_INTERROMPI = 10003;
 
 class ImportadatiQuarvo : public wxFrame {
     wxDECLARE_CLASS(ImportadatiQuarvo);
@@ -27,12 +42,32 @@ public:
                 long style);
     void CreateControls();
 
-    // The import run.
+    ~ImportadatiQuarvo() override;
+
+    // The import run, started on its own thread.
     void OnProcediClick(wxCommandEvent &event);
+    void OnInterrompiClick(wxCommandEvent &event);
+    void OnClose(wxCloseEvent &event);
 
 private:
+    // The gauge and the text from the run's progress.
+    void MostraAvanzamento();
+    // The run's thread has ended: its outcome, shown on the window's thread.
+    void FineEsecuzione(EsecuzioneImportazione::Esito esito, std::exception_ptr errore);
+    void ChiediInterruzione();
+    // The window ready for a new run.
+    void Riposo();
+
     wxTextCtrl *TestoCartella;
     wxButton *PulsanteProcedi;
+    wxButton *PulsanteInterrompi;
     wxGauge *Avanzamento;
     wxStaticText *TestoFase;
+
+    wxTimer orologio_;
+    std::thread esecuzione_;
+    std::shared_ptr<StatoAvanzamento> stato_;
+    std::shared_ptr<std::atomic<bool>> interrompi_;
+    bool inCorso_ = false;
+    bool chiudiAllaFine_ = false;
 };

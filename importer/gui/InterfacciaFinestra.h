@@ -1,24 +1,22 @@
-// The import run's callbacks as the main window answers them: message boxes,
-// the exporter started with the windows disabled, the gauge and the text
-// under it (the phase, and during the import the records and the time left),
-// the busy cursor.
+// The import run's callbacks as the main window answers them, for a run on a
+// thread of its own: the messages, the anomalies' question and the success
+// notice are shown by the window's thread while the run waits for the
+// answer; the progress goes to a StatoAvanzamento that the window shows at
+// its own pace; the exporter is started and waited for on the run's thread,
+// and ended when the user stops the run.
 #pragma once
 
 #include "importer/InterfacciaEsecuzione.h"
+#include "importer/StatoAvanzamento.h"
 
-#include <wx/utils.h>
-
+#include <atomic>
 #include <memory>
 #include <string>
 
-class wxGauge;
-class wxStaticText;
-
-// The callbacks for a run started by the window; the busy cursor, once the
-// run asks for it, is held in `attesa` until the caller lets it go. With
+// `interrompi`: set by the window when the user asks to stop. With
 // `cartellaProgramma` and `cartellaArchivi` the success notice offers to
 // verify the archive folder with the program folder's verifier.
-InterfacciaEsecuzione InterfacciaFinestra(wxGauge *avanzamento, wxStaticText *testoFase,
-                                          std::unique_ptr<wxBusyCursor> &attesa,
+InterfacciaEsecuzione InterfacciaFinestra(std::shared_ptr<StatoAvanzamento> stato,
+                                          std::shared_ptr<std::atomic<bool>> interrompi,
                                           const std::string &cartellaProgramma = "",
                                           const std::string &cartellaArchivi = "");

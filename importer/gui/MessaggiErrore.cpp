@@ -5,6 +5,7 @@
 #include "importer/Importatore.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
+#include "importer/gui/LavoroConAvanzamento.h"
 #include "comune/TestoACapo.h"
 
 #include <wx/artprov.h>
@@ -47,6 +48,12 @@ void Messaggio(const wxString &testo, long icona) {
 void MessaggioErrore(const wxString &testo) { Messaggio(testo, wxICON_ERROR); }
 
 void MessaggioInformazione(const wxString &testo) { Messaggio(testo, wxICON_INFORMATION); }
+
+bool Domanda(const wxString &testo) {
+    wxGenericMessageDialog box(nullptr, TestoPerMessaggio(testo), TITOLO_APPLICAZIONE, wxYES_NO | wxICON_QUESTION);
+    box.SetYesNoLabels(wxString::FromUTF8("Sì"), "No");
+    return box.ShowModal() == wxID_YES;
+}
 
 void MostraErroreFatale(const wxString &testo, const std::string &copia, const std::string &cartellaArchivi) {
     CDlgMostraErrore dialogo(nullptr, ID_DIALOGO_ERRORE, Testo("MostraErrore"), wxDefaultPosition, wxSize(400, 300),
@@ -185,8 +192,15 @@ void CDlgMostraErrore::ImpostaCopia(const std::string &copia, const std::string 
 void CDlgMostraErrore::OnRipristinaClick(wxCommandEvent &) {
     std::string esito;
     try {
-        wxBusyCursor attesa;
-        RipristinaCopiaSicurezza(Copia, CartellaArchivi, LeggiImpostazioniImportatore());
+        // The restore takes minutes on a large database: on a thread of its
+        // own, the windows alive under its progress. It cannot be stopped
+        // half-way: Tessiro is replaced only at its end.
+        const ImpostazioniImportatore impostazioni = LeggiImpostazioniImportatore();
+        EseguiConAvanzamento(this, Testo("Ripristino dei dati di prima"),
+                             Testo("Ripristino della copia di sicurezza in corso..."), false,
+                             [&](AvanzamentoLavoro &, const std::atomic<bool> &) {
+                                 RipristinaCopiaSicurezza(Copia, CartellaArchivi, impostazioni);
+                             });
     } catch (...) {
         esito = TestoEccezioneCorrente();
     }

@@ -28,6 +28,8 @@ constexpr int CODICE_USCITA_ERRORE = 3;
 void MessaggioErrore(const wxString &testo);
 // Modal message box with the information icon; returns when the user closes it.
 void MessaggioInformazione(const wxString &testo);
+// Modal question with "Sì" and "No"; true for "Sì".
+bool Domanda(const wxString &testo);
 // Shows the error dialog with the text and ends the process with exit code 3,
 // however the dialog is closed. Never returns. With a safety copy (its path
 // and Tessiro's archive folder) the dialog offers to restore it.

@@ -5,10 +5,16 @@
 #include "importer/EsecuzioneImportazione.h"
 #include "importer/Importatore.h"
 #include "importer/Piattaforma.h"
-#include "comune/RigaAvanzamento.h"
 #include "importer/TestoEccezione.h"
 #include "importer/VerificaMigrazione.h"
+#include "importer/StatoAvanzamento.h"
 #include "importer/gui/Impostazioni.h"
+#include "importer/gui/SegnaliInterruzione.h"
+#include "comune/CodiciUscita.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 #include <chrono>
 #include <fstream>
@@ -19,31 +25,38 @@
 
 namespace {
 
-constexpr int USCITA_ERRORE = 3;
-
 // The run's callbacks in a terminal: messages on the standard streams, the
-// exporter in its batch mode, a line per phase and a progress line (with the
-// time left) at most every two seconds, anomalies accepted only when the
-// command line says so.
-InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool accettaAnomalie) {
-    struct Avanzamento {
-        int totale = 0;
-        std::chrono::steady_clock::time_point inizio, ultimaRiga;
-    };
-    auto avanzamento = std::make_shared<Avanzamento>();
+// exporter in its batch mode (ended when the user stops the run), a line
+// per phase and a progress line (the work done and the time left) at most
+// every two seconds, anomalies accepted only when the command line says so.
+InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool accettaAnomalie,
+                                           std::shared_ptr<std::atomic<bool>> interrompi,
+                                           std::shared_ptr<StatoAvanzamento> stato) {
     InterfacciaEsecuzione interfaccia;
+    CollegaAvanzamento(interfaccia, stato);
+    interfaccia.InterruzioneRichiesta = [interrompi] { return interrompi->load(); };
     interfaccia.MessaggioErrore = [](const std::string &testo) { std::cerr << testo << std::endl; };
     interfaccia.MessaggioSuccesso = [](const std::string &testo, const std::string &) {
         std::cout << testo << std::endl;
     };
-    interfaccia.EseguiEsportatore = [reparto](const std::string &programma, const std::vector<std::string> &argomenti) {
+    interfaccia.EseguiEsportatore = [reparto, interrompi](const std::string &programma,
+                                                          const std::vector<std::string> &argomenti) {
         std::vector<std::string> batch{"--batch"};
         if (!reparto.empty()) {
             batch.push_back("--reparto");
             batch.push_back(reparto);
         }
         batch.insert(batch.end(), argomenti.begin(), argomenti.end());
-        return EseguiProgrammaEAttendi(programma, batch);
+        try {
+            const bool avviato =
+                EseguiProgrammaEAttendi(programma, batch, [interrompi] { return interrompi->load(); });
+            // Ctrl-C reaches the exporter too, which ends by it before it is asked to.
+            if (*interrompi) throw RunInterrotta();
+            return avviato;
+        } catch (const RunInterrotta &) {
+            if (!argomenti.empty()) std::remove(argomenti.back().c_str());
+            throw;
+        }
     };
     interfaccia.AccettaAnomalie = [accettaAnomalie](const std::string &elenco) {
         if (accettaAnomalie) {
@@ -56,26 +69,32 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
                   << std::endl;
         return false;
     };
-    interfaccia.IniziaFase = [](FaseEsecuzione fase) { std::cout << NomeFase(fase) << "..." << std::endl; };
-    interfaccia.Avviso = [](const std::string &testo) { std::cout << testo << std::endl; };
-    // A line at most every two seconds, as during the import.
-    auto ultimaVerifica = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-    interfaccia.AvanzamentoVerifica = [ultimaVerifica](int fatti, int totale) {
-        const auto adesso = std::chrono::steady_clock::now();
-        if (adesso - *ultimaVerifica < std::chrono::seconds(2)) return;
-        *ultimaVerifica = adesso;
-        std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
+    auto ultimaRiga = std::make_shared<std::chrono::steady_clock::time_point>();
+    const auto iniziaFase = interfaccia.IniziaFase;
+    interfaccia.IniziaFase = [iniziaFase, stato, ultimaRiga](FaseEsecuzione fase) {
+        iniziaFase(fase);
+        *ultimaRiga = std::chrono::steady_clock::now();
+        std::cout << stato->Istantanea().Titolo() << "..." << std::endl;
     };
-    interfaccia.ImpostaIntervallo = [avanzamento](int totale) {
-        avanzamento->totale = totale;
-        avanzamento->inizio = avanzamento->ultimaRiga = std::chrono::steady_clock::now();
+    interfaccia.Avviso = [](const std::string &testo) { std::cout << testo << std::endl;
     };
-    interfaccia.ImpostaPosizione = [avanzamento](int posizione) {
+    // A progress line at most every two seconds.
+    auto riga = [stato, ultimaRiga] {
         const auto adesso = std::chrono::steady_clock::now();
-        if (adesso - avanzamento->ultimaRiga < std::chrono::seconds(2)) return;
-        avanzamento->ultimaRiga = adesso;
-        const double secondi = std::chrono::duration<double>(adesso - avanzamento->inizio).count();
-        std::cout << RigaAvanzamento("Importati", posizione, avanzamento->totale, secondi) << std::endl;
+        if (adesso - *ultimaRiga < std::chrono::seconds(2)) return;
+        *ultimaRiga = adesso;
+        const std::string dettaglio = stato->Istantanea(adesso).Dettaglio();
+        if (!dettaglio.empty()) std::cout << "  " << dettaglio << std::endl;
+    };
+    const auto avanzamentoFase = interfaccia.AvanzamentoFase;
+    interfaccia.AvanzamentoFase = [avanzamentoFase, riga](long long fatti, long long totale) {
+        avanzamentoFase(fatti, totale);
+        riga();
+    };
+    const auto impostaPosizione = interfaccia.ImpostaPosizione;
+    interfaccia.ImpostaPosizione = [impostaPosizione, riga](int posizione) {
+        impostaPosizione(posizione);
+        riga();
     };
     return interfaccia;
 }
@@ -91,7 +110,18 @@ int CodiceVerifica(const EsitoVerificaMigrazione &esito) {
     case EsitoVerificaMigrazione::Stato::Errore:
         break;
     }
-    return USCITA_ERRORE;
+    return USCITA_ARRESTO;
+}
+
+// For the end-to-end benchmark: with IMPORTA_QUARVO_ATTESE set to a file
+// path, the longest wait between two progress reports of each phase, one
+// line a phase: its number in FaseEsecuzione's order and the seconds.
+void ScriviAttese(const StatoAvanzamento &stato) {
+    const char *percorso = std::getenv("IMPORTA_QUARVO_ATTESE");
+    if (!percorso || !*percorso) return;
+    std::ofstream file(percorso);
+    for (const auto &[fase, secondi] : stato.AttesePiuLunghe())
+        file << static_cast<int>(fase) << " " << secondi << "\n";
 }
 
 // The verification of the migrated data: its progress, then its verdict,
@@ -99,17 +129,27 @@ int CodiceVerifica(const EsitoVerificaMigrazione &esito) {
 // (none when empty). Exit code 0 when Tessiro matches the archive, 1 when it
 // differs, 3 when the verification could not be done.
 int Verifica(const std::string &cartellaProgramma, const std::string &cartellaArchivi, const std::string &reparto,
-             const std::string &rapporto) {
+             const std::string &rapporto, const std::shared_ptr<std::atomic<bool>> &interrompi) {
     std::cout << "\nVerifica dei dati in Tessiro..." << std::endl;
     // A line at most every two seconds, as during the import.
     auto ultimaRiga = std::chrono::steady_clock::now();
-    const auto esito =
-        VerificaMigrazione(cartellaProgramma, cartellaArchivi, reparto, [&ultimaRiga](int fatti, int totale) {
+    EsitoVerificaMigrazione esito;
+    try {
+        esito = VerificaMigrazione(
+        cartellaProgramma, cartellaArchivi, reparto,
+        [&ultimaRiga](int fatti, int totale) {
             const auto adesso = std::chrono::steady_clock::now();
             if (adesso - ultimaRiga < std::chrono::seconds(2)) return;
             ultimaRiga = adesso;
             std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
-        });
+        },
+        [&interrompi] { return interrompi->load(); });
+    } catch (const RunInterrotta &) {
+        std::cerr << "Verifica interrotta su richiesta. L'importazione era gia' completata: Tessiro contiene i "
+                     "dati importati."
+                  << std::endl;
+        return USCITA_INTERROTTA;
+    }
     std::cout << esito.Testo() << std::flush;
     if (!rapporto.empty()) {
         std::ofstream file(rapporto, std::ios::app | std::ios::binary);
@@ -122,25 +162,29 @@ int Verifica(const std::string &cartellaProgramma, const std::string &cartellaAr
 } // namespace
 
 int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
+    const std::shared_ptr<std::atomic<bool>> interrompi = InterrompiConISegnali();
     try {
         const EsitoAvvio avvio = ControllaAvvio();
         if (!avvio.errore.empty()) {
             std::cerr << avvio.errore << std::endl;
-            return USCITA_ERRORE;
+            return USCITA_ARRESTO;
         }
         const std::string cartella =
             opzioni.cartellaData ? opzioni.cartella
                                  : std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
 
-        EsecuzioneImportazione esecuzione(LeggiImpostazioniImportatore(),
-                                          InterfacciaTerminale(opzioni.reparto, opzioni.accettaAnomalie),
-                                          avvio.cartellaProgramma);
+        auto stato = std::make_shared<StatoAvanzamento>();
+        EsecuzioneImportazione esecuzione(
+            LeggiImpostazioniImportatore(),
+            InterfacciaTerminale(opzioni.reparto, opzioni.accettaAnomalie, interrompi, stato), avvio.cartellaProgramma);
         OpzioniEsecuzione opzioniEsecuzione;
         opzioniEsecuzione.verifica = opzioni.verifica;
         opzioniEsecuzione.prova = opzioni.prova;
         opzioniEsecuzione.conservaProva = opzioni.conservaProva;
         esecuzione.ImpostaOpzioni(opzioniEsecuzione);
-        if (esecuzione.Esegui(cartella) != EsecuzioneImportazione::Esito::Completata) return USCITA_ERRORE;
+        const auto esito = esecuzione.Esegui(cartella);
+        ScriviAttese(*stato);
+        if (esito != EsecuzioneImportazione::Esito::Completata) return USCITA_ARRESTO;
         std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
         if (!esecuzione.CopiaSicurezza().empty())
@@ -153,12 +197,15 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
         }
         // Tessiro changed in place on a remote server: verified where it is.
         if (!opzioni.verifica) return 0;
-        return Verifica(avvio.cartellaProgramma, cartella, opzioni.reparto, esecuzione.Rapporto());
+        return Verifica(avvio.cartellaProgramma, cartella, opzioni.reparto, esecuzione.Rapporto(), interrompi);
+    } catch (const RunInterrotta &) {
+        std::cerr << MESSAGGIO_INTERROTTA << std::endl;
+        return USCITA_INTERROTTA;
     } catch (const ArrestoImportazione &arresto) {
         std::cerr << arresto.what() << std::endl;
         return arresto.CodiceUscita();
     } catch (...) {
         std::cerr << TestoEccezioneCorrente() << std::endl;
-        return USCITA_ERRORE;
+        return USCITA_ARRESTO;
     }
 }

@@ -13,12 +13,11 @@
 int EseguiRipristino(const OpzioniImportatore &opzioni) {
     const std::string &copia = opzioni.ripristina;
     std::string cartella = opzioni.cartella;
-    const bool cartellaData = opzioni.cartellaData;
     try {
-        if (!cartellaData) cartella = std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
+        if (!opzioni.cartellaData) cartella = std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
         if (cartella.empty()) {
             std::cerr << "E' necessario specificare la cartella contenente gli archivi di Tessiro" << std::endl;
-            return 3;
+            return USCITA_ARRESTO;
         }
         std::cout << "Ripristino di " << copia << " in " << UnisciPercorso(cartella, "Tessiro.fdb") << "..."
                   << std::endl;
@@ -26,9 +25,9 @@ int EseguiRipristino(const OpzioniImportatore &opzioni) {
         std::cout << "Ripristino completato: Tessiro contiene di nuovo i dati della copia di sicurezza." << std::endl;
         if (!sostituito.empty())
             std::cout << "Il Tessiro sostituito e' conservato in " << sostituito << std::endl;
-        return 0;
+        return USCITA_RIUSCITA;
     } catch (...) {
         std::cerr << TestoEccezioneCorrente() << std::endl;
-        return 3;
+        return USCITA_ARRESTO;
     }
 }

@@ -12,7 +12,7 @@ const wxCmdLineEntryDesc kOpzioni[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "mostra questo aiuto", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
     {wxCMD_LINE_SWITCH, nullptr, "batch",
      "importa senza finestra: avanzamento sul terminale, messaggi sullo standard error; codice di uscita 0 "
-     "se l'importazione riesce, 3 a ogni arresto",
+     "se l'importazione riesce, 3 a ogni arresto, 4 se interrotta con Ctrl-C o SIGTERM (Tessiro resta com'era)",
      wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_OPTION, nullptr, "cartella",
      "la cartella degli archivi di Tessiro (senza: quella delle impostazioni di Tessiro)", wxCMD_LINE_VAL_STRING, 0},
@@ -66,6 +66,14 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
     if (parser.Found("cartella", &valore)) {
         opzioni.cartellaData = true;
         opzioni.cartella = Utf8(valore);
+    }
+    if (parser.Found("ripristina", &valore)) {
+        opzioni.ripristina = Utf8(valore);
+        if (opzioni.ripristina.empty()) return Sbagliata(lettura, "--ripristina vuole il percorso della copia di sicurezza");
+        if (opzioni.batch || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica ||
+            parser.Found("reparto"))
+            return Sbagliata(lettura, "--ripristina vale da sola, con al piu' --cartella");
+        return std::nullopt;
     }
     if (parser.Found("reparto", &valore)) {
         const std::optional<bool> reparto = RispostaSiNo(valore);

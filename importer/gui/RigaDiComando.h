@@ -8,6 +8,8 @@
 // --help prints the usage text and ends with 0.
 #pragma once
 
+#include "comune/CodiciUscita.h"
+
 #include <optional>
 #include <string>
 
@@ -24,7 +26,7 @@ struct OpzioniImportatore {
 };
 
 // Exit code of a wrong command line.
-constexpr int CODICE_USCITA_RIGA_DI_COMANDO = 2;
+constexpr int CODICE_USCITA_RIGA_DI_COMANDO = USCITA_RIGA_DI_COMANDO;
 
 // Reads the arguments (UTF-8) into `opzioni`. Returns the exit code when the
 // program must end at once (help, or a wrong command line), nothing when it

@@ -5,9 +5,12 @@
 #include "importer/gui/ModalitaRipristino.h"
 #include "importer/gui/RigaDiComando.h"
 
+#include "comune/LinguaItaliana.h"
+
 #include <wx/log.h>
 
 int main(int argc, char **argv) {
+    ImpostaTestiDelToolkitInItaliano();
     OpzioniImportatore opzioni;
     if (const auto uscita = LeggiRigaDiComando(argc, argv, opzioni)) return *uscita;
     if (!opzioni.ripristina.empty()) return EseguiRipristino(opzioni);

@@ -419,3 +419,61 @@ TEST(TestoEccezioneCorrente, EveryKindOfErrorHasItsText) {
 }
 
 } // namespace
+
+namespace {
+
+// Every row of every table of Tessiro and every sequence's value, to compare
+// the database with itself before a run.
+Righe TuttoTessiro(const testsupport::TestDatabase &database) {
+    Righe tutto;
+    for (const auto &tabella : Leggi(database, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                               "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"))
+        for (auto riga : Leggi(database, "SELECT * FROM " + tabella[0] + " ORDER BY 1")) {
+            riga.insert(riga.begin(), tabella[0]);
+            tutto.push_back(riga);
+        }
+    for (const auto &sequenza : Leggi(database, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+        tutto.push_back({sequenza[0], std::to_string(ValoreSequenza(database, sequenza[0]))});
+    return tutto;
+}
+
+} // namespace
+
+// The user's stop ("Interrompi", Ctrl-C) asked while the file is checked,
+// while the new Tessiro is built and while the records go in: the run leaves
+// at its next step, Tessiro holds exactly what it held before the run, and
+// the new file is gone.
+TEST_F(EsecuzioneImportazioneTest, UserStopLeavesTessiroAsItWas) {
+    provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')",
+                                        "ALTER SEQUENCE GEN_TAB_ASPETTO_BENI_ID RESTART WITH 9"});
+    std::vector<std::pair<std::string, std::string>> aspetti;
+    for (int i = 1; i <= 1000; ++i) aspetti.emplace_back(std::to_string(i), "Aspetto " + std::to_string(i));
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio(aspetti);
+    const Righe prima = TuttoTessiro(Archivi);
+
+    const struct {
+        const char *quando;
+        FaseEsecuzione fase;
+    } casi[] = {{"during the check", FaseEsecuzione::Controllo},
+                {"during the build", FaseEsecuzione::Costruzione},
+                {"during the import", FaseEsecuzione::Importazione}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.quando);
+        ImpostazioniImportatore impostazioni;
+        impostazioni.utente = testsupport::kTestUser;
+        InterfacciaEsecuzione interfaccia = Interfaccia.Callback();
+        FaseEsecuzione fase = FaseEsecuzione::Estrazione;
+        long long passiNellaFase = 0;
+        interfaccia.IniziaFase = [&](FaseEsecuzione inizia) { fase = inizia; };
+        interfaccia.AvanzamentoFase = [&](long long, long long) { passiNellaFase += fase == caso.fase; };
+        interfaccia.ImpostaPosizione = [&](int) { passiNellaFase += fase == caso.fase; };
+        interfaccia.InterruzioneRichiesta = [&] { return fase == caso.fase && passiNellaFase >= 2; };
+        EsecuzioneImportazione esecuzione(impostazioni, interfaccia, Programma);
+        EXPECT_THROW(esecuzione.Esegui(Archivi.Folder()), RunInterrotta);
+        EXPECT_GE(passiNellaFase, 2);
+        EXPECT_EQ(TuttoTessiro(Archivi), prima);
+        for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
+            EXPECT_TRUE(voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb") << voce.path();
+    }
+}

@@ -76,6 +76,22 @@ TEST_P(MessaggioUtente, ItalianLineFirstThenTheTechnicalText) {
     for (const char *parte : caso.dice) EXPECT_NE(spiegazione.find(parte), std::string::npos) << parte;
 }
 
+// A stop that wraps the text of the error behind it (its explanation in
+// front already) and goes through the table again keeps one explanation,
+// still in front, and the technical text after it.
+TEST_P(MessaggioUtente, WrappedTextKeepsOneExplanation) {
+    const CasoMessaggio &caso = GetParam();
+    const std::string spiegazione = SpiegazioneErrore(caso.tecnico);
+    const std::string avvolto = TestoPerUtente(TestoPerUtente(caso.tecnico) + "\n\nAltro testo dell'arresto.");
+    if (spiegazione.empty()) {
+        EXPECT_EQ(avvolto, caso.tecnico + "\n\nAltro testo dell'arresto.");
+        return;
+    }
+    EXPECT_EQ(avvolto.rfind(spiegazione, 0), 0u) << avvolto;
+    EXPECT_EQ(avvolto.find(spiegazione, 1), std::string::npos) << "explained twice: " << avvolto;
+    EXPECT_GT(avvolto.find(caso.tecnico), spiegazione.size()) << avvolto;
+}
+
 INSTANTIATE_TEST_SUITE_P(Casi, MessaggioUtente, ::testing::ValuesIn(kCasi),
                          [](const auto &info) { return std::string(info.param.nome); });
 

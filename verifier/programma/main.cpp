@@ -9,8 +9,12 @@
 // the importer attaches it: with the Server, Utente and Password of
 // importa_quarvo.conf's [Database]. The report goes to the
 // file and to standard output, progress and errors to standard error.
-// Exit code 0 when Tessiro matches the archive, 1 when they differ, 3 when
-// the verification could not be done.
+// Exit code 0 when Tessiro matches the archive, 1 when they differ, 2 for a
+// wrong command line, 3 when the verification could not be done (the table
+// the three programs share, comune/CodiciUscita.h).
+#include "comune/CodiciUscita.h"
+#include "comune/LetturaRigaDiComando.h"
+#include "comune/LinguaItaliana.h"
 #include "exporter/Messages.h"
 #include "exporter/gui/VelmoSettings.h"
 #include "importer/CopiaSicurezza.h"
@@ -35,9 +39,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int ESITO_UGUALI = 0;
-const int ESITO_DIFFERENZE = 1;
-const int ESITO_ERRORE = 3;
+const int ESITO_UGUALI = USCITA_RIUSCITA;
+const int ESITO_DIFFERENZE = USCITA_DIFFERENZE;
+const int ESITO_ERRORE = USCITA_ARRESTO;
 
 struct Opzioni {
     std::string velmo;
@@ -51,8 +55,6 @@ struct Opzioni {
 struct Interruzione {
     std::string messaggio;
 };
-
-std::string Utf8(const wxString &testo) { return testo.utf8_string(); }
 
 // Parses the command line; false (after printing why) on a mistake or
 // after --help, with `codice` the exit code.
@@ -71,11 +73,16 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
          wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
-    wxCmdLineParser parser(descrizione, argc, argv);
-    parser.SetLogo("Verifica della migrazione da Velmo a Tessiro");
-    const int esito = parser.Parse(true);
-    if (esito != 0) {
-        codice = esito < 0 ? ESITO_UGUALI : ESITO_ERRORE;
+    const LetturaRigaDiComando lettura(descrizione, std::vector<std::string>(argv, argv + argc));
+    const wxCmdLineParser &parser = lettura.Parser();
+    if (lettura.Aiuto()) {
+        std::cout << "Verifica della migrazione da Velmo a Tessiro\n" << lettura.Uso();
+        codice = ESITO_UGUALI;
+        return false;
+    }
+    if (lettura.Sbagliata()) {
+        std::cerr << "Riga di comando non valida: " << lettura.Lamentele() << "\n" << lettura.Uso();
+        codice = USCITA_RIGA_DI_COMANDO;
         return false;
     }
     wxString valore;
@@ -84,13 +91,13 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
     if (parser.Found("report", &valore)) opzioni.resoconto = Utf8(valore);
     if (parser.Found("database", &valore)) opzioni.database = Utf8(valore);
     if (parser.Found("reparto", &valore)) {
-        opzioni.reparto = Utf8(valore);
-        if (opzioni.reparto == "sì") opzioni.reparto = "si";
-        if (opzioni.reparto != "si" && opzioni.reparto != "no") {
-            std::cerr << "--reparto vuole si oppure no\n";
-            codice = ESITO_ERRORE;
+        const std::optional<bool> reparto = RispostaSiNo(valore);
+        if (!reparto) {
+            std::cerr << "--reparto vuole si oppure no\n" << lettura.Uso();
+            codice = USCITA_RIGA_DI_COMANDO;
             return false;
         }
+        opzioni.reparto = *reparto ? "si" : "no";
     }
     return true;
 }
@@ -165,6 +172,7 @@ int Esegui(const Opzioni &opzioni) {
 } // namespace
 
 int main(int argc, char **argv) {
+    ImpostaTestiDelToolkitInItaliano();
     wxInitializer wx(argc, argv);
     if (!wx.IsOk()) {
         std::cerr << "Impossibile avviare il programma\n";

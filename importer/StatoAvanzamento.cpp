@@ -1,0 +1,222 @@
+// The run's progress as the user is shown it, and the time left.
+#include "importer/StatoAvanzamento.h"
+
+#include "comune/RigaAvanzamento.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The usual seconds a phase takes for each megabyte of the interchange
+// file, measured with bench_migrazione (2 million records); a machine's own
+// pace scales them. The exporter's run comes before the file's size is known
+// and has none.
+double SecondiPerMegabyte(FaseEsecuzione fase) {
+    switch (fase) {
+    case FaseEsecuzione::Estrazione:
+        return 0;
+    case FaseEsecuzione::Controllo:
+        return 0.008;
+    case FaseEsecuzione::Costruzione:
+        return 0.02;
+    case FaseEsecuzione::Copia:
+        return 0.025;
+    case FaseEsecuzione::Importazione:
+        return 0.3;
+    case FaseEsecuzione::Statistiche:
+        return 0.01;
+    case FaseEsecuzione::Verifica:
+        return 0.12;
+    case FaseEsecuzione::Sostituzione:
+        return 0.001;
+    }
+    return 0;
+}
+
+double Secondi(StatoAvanzamento::Orologio::duration durata) { return std::chrono::duration<double>(durata).count(); }
+
+// "1.234.567": the thousands marked as Italian readers expect.
+std::string Migliaia(long long numero) {
+    std::string cifre = std::to_string(numero < 0 ? -numero : numero);
+    for (int i = static_cast<int>(cifre.size()) - 3; i > 0; i -= 3) cifre.insert(static_cast<std::size_t>(i), ".");
+    return numero < 0 ? "-" + cifre : cifre;
+}
+
+// "12,5 MB", "2,0 GB", "300 KB".
+std::string Byte(long long byte) {
+    const char *unita[] = {"byte", "KB", "MB", "GB", "TB"};
+    double valore = static_cast<double>(byte);
+    int u = 0;
+    while (valore >= 1024 && u < 4) {
+        valore /= 1024;
+        ++u;
+    }
+    char testo[32];
+    if (u == 0)
+        std::snprintf(testo, sizeof testo, "%lld byte", byte);
+    else
+        std::snprintf(testo, sizeof testo, u == 1 ? "%.0f %s" : "%.1f %s", valore, unita[u]);
+    std::string risultato = testo;
+    std::replace(risultato.begin(), risultato.end(), '.', ',');
+    return risultato;
+}
+
+const char *NomeUnita(UnitaFase unita) {
+    switch (unita) {
+    case UnitaFase::Passi:
+        return "passi";
+    case UnitaFase::Byte:
+        return "byte";
+    case UnitaFase::Record:
+        return "record";
+    case UnitaFase::Indici:
+        return "indici";
+    case UnitaFase::Tabelle:
+        return "tabelle";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string IstantaneaAvanzamento::Titolo() const {
+    if (!iniziata) return {};
+    return "Fase " + std::to_string(numeroFase) + " di " + std::to_string(numeroFasi) + ": " + NomeFase(fase);
+}
+
+std::string IstantaneaAvanzamento::Dettaglio() const {
+    std::string testo;
+    if (iniziata && (fatti > 0 || totale > 0)) {
+        const UnitaFase unita = UnitaDellaFase(fase);
+        if (unita == UnitaFase::Byte)
+            testo = totale > 0 ? Byte(fatti) + " di " + Byte(totale) : Byte(fatti);
+        else
+            testo = Migliaia(fatti) + (totale > 0 ? " di " + Migliaia(totale) : std::string()) + " " +
+                    NomeUnita(unita);
+    }
+    if (secondiRimasti >= 0)
+        testo += (testo.empty() ? "" : " - ") + std::string("tempo rimasto circa ") + DurataLeggibile(secondiRimasti);
+    return testo;
+}
+
+std::vector<FaseEsecuzione> StatoAvanzamento::FasiUsuali() {
+    return {FaseEsecuzione::Estrazione,   FaseEsecuzione::Controllo,   FaseEsecuzione::Costruzione,
+            FaseEsecuzione::Importazione, FaseEsecuzione::Statistiche, FaseEsecuzione::Sostituzione};
+}
+
+StatoAvanzamento::StatoAvanzamento(std::vector<FaseEsecuzione> fasiPreviste) : fasi_(std::move(fasiPreviste)) {}
+
+void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point adesso) {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    if (iniziata_ && dimensioneFile_ > 0 && SecondiPerMegabyte(fase_) > 0) {
+        secondiMisurati_ += Secondi(adesso - inizioFase_);
+        secondiStimatiFatti_ += SecondiStimati(fase_);
+    }
+    // The phase joins the list in its place; those before it that never began leave it.
+    fasi_.erase(std::remove_if(fasi_.begin(), fasi_.end(),
+                               [&](FaseEsecuzione f) {
+                                   return f < fase && (!iniziata_ || f > fase_);
+                               }),
+                fasi_.end());
+    if (std::find(fasi_.begin(), fasi_.end(), fase) == fasi_.end())
+        fasi_.insert(std::lower_bound(fasi_.begin(), fasi_.end(), fase), fase);
+    Resoconto(adesso);
+    attese_.emplace_back(fase, 0.0);
+    iniziata_ = true;
+    fase_ = fase;
+    inizioFase_ = adesso;
+    fatti_ = totale_ = 0;
+    primoPasso_ = false;
+}
+
+void StatoAvanzamento::Avanza(long long fatti, long long totale, Orologio::time_point adesso) {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    Resoconto(adesso);
+    fatti_ = fatti;
+    totale_ = totale;
+    if (fase_ == FaseEsecuzione::Controllo && totale > 0) dimensioneFile_ = totale;
+    if (!primoPasso_ && fatti > 0) {
+        primoPasso_ = true;
+        tempoPrimoPasso_ = adesso;
+        fattiPrimoPasso_ = fatti;
+    }
+}
+
+void StatoAvanzamento::Resoconto(Orologio::time_point adesso) {
+    if (iniziata_ && !attese_.empty())
+        attese_.back().second = std::max(attese_.back().second, Secondi(adesso - ultimoResoconto_));
+    ultimoResoconto_ = adesso;
+}
+
+std::vector<std::pair<FaseEsecuzione, double>> StatoAvanzamento::AttesePiuLunghe() const {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    return attese_;
+}
+
+void StatoAvanzamento::ImpostaDimensioneFile(long long byte) {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    dimensioneFile_ = byte;
+}
+
+double StatoAvanzamento::SecondiStimati(FaseEsecuzione fase) const {
+    return SecondiPerMegabyte(fase) * static_cast<double>(dimensioneFile_) / (1024.0 * 1024.0);
+}
+
+double StatoAvanzamento::Fattore(Orologio::time_point adesso) const {
+    double misurati = secondiMisurati_, stimati = secondiStimatiFatti_;
+    // The current phase counts once a tenth of it is done.
+    if (totale_ > 0 && fatti_ * 10 >= totale_ && SecondiPerMegabyte(fase_) > 0) {
+        misurati += Secondi(adesso - inizioFase_) * static_cast<double>(totale_) / static_cast<double>(fatti_);
+        stimati += SecondiStimati(fase_);
+    }
+    return stimati > 0 && misurati > 0 ? misurati / stimati : 1.0;
+}
+
+IstantaneaAvanzamento StatoAvanzamento::Istantanea(Orologio::time_point adesso) const {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    IstantaneaAvanzamento istantanea;
+    istantanea.iniziata = iniziata_;
+    if (!iniziata_) return istantanea;
+    istantanea.fase = fase_;
+    const auto posizione = std::find(fasi_.begin(), fasi_.end(), fase_);
+    istantanea.numeroFase = static_cast<int>(posizione - fasi_.begin()) + 1;
+    istantanea.numeroFasi = static_cast<int>(fasi_.size());
+    istantanea.fatti = fatti_;
+    istantanea.totale = totale_;
+    if (dimensioneFile_ <= 0) return istantanea;
+
+    // The current phase: at its own pace once it has one (a second of work
+    // measured), else at the reference pace scaled to this machine.
+    const double fattore = Fattore(adesso);
+    double rimasti = -1;
+    if (primoPasso_ && totale_ > 0 && fatti_ > fattiPrimoPasso_ && Secondi(adesso - tempoPrimoPasso_) >= 1.0) {
+        const double velocita =
+            static_cast<double>(fatti_ - fattiPrimoPasso_) / Secondi(adesso - tempoPrimoPasso_);
+        rimasti = static_cast<double>(std::max(0LL, totale_ - fatti_)) / velocita;
+    } else if (totale_ > 0) {
+        const double fatto = static_cast<double>(fatti_) / static_cast<double>(totale_);
+        rimasti = SecondiStimati(fase_) * fattore * (1 - fatto);
+    } else {
+        rimasti = std::max(SecondiStimati(fase_) * fattore - Secondi(adesso - inizioFase_), 0.0);
+    }
+    if (rimasti < 0) return istantanea;
+    for (auto dopo = posizione + 1; dopo < fasi_.end(); ++dopo) rimasti += SecondiStimati(*dopo) * fattore;
+    istantanea.secondiRimasti = rimasti;
+    return istantanea;
+}
+
+void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<StatoAvanzamento> stato) {
+    auto totale = std::make_shared<long long>(0);
+    // The import's record total comes with the file's header, before the phase begins.
+    interfaccia.IniziaFase = [stato, totale](FaseEsecuzione fase) {
+        stato->IniziaFase(fase);
+        if (fase == FaseEsecuzione::Importazione && *totale > 0) stato->Avanza(0, *totale);
+    };
+    interfaccia.AvanzamentoFase = [stato](long long fatti, long long totaleFase) { stato->Avanza(fatti, totaleFase); };
+    interfaccia.ImpostaIntervallo = [stato, totale](int totaleRecord) {
+        *totale = totaleRecord;
+        stato->Avanza(0, totaleRecord);
+    };
+    interfaccia.ImpostaPosizione = [stato, totale](int posizione) { stato->Avanza(posizione, *totale); };
+}

@@ -1,0 +1,89 @@
+// What the user is shown of a run's progress, kept from the run's callbacks
+// by the window and by the batch mode alike: the phase and its number among
+// the phases the run goes through, the work done of the phase's total, and
+// the time left to the end of the run (the current phase at its own pace,
+// the phases still to come from their usual cost for the file's size, scaled
+// by how fast this machine did the phases behind).
+//
+// The run reports from its own thread and the window reads from its own: a
+// report only stores numbers under a lock, so it costs the run next to
+// nothing however often it comes.
+#pragma once
+
+#include "importer/InterfacciaEsecuzione.h"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct IstantaneaAvanzamento {
+    bool iniziata = false; // false before the first phase
+    FaseEsecuzione fase = FaseEsecuzione::Estrazione;
+    int numeroFase = 0;     // from 1
+    int numeroFasi = 0;     // the phases the run is expected to go through
+    long long fatti = 0;    // of the current phase, in its unit
+    long long totale = 0;   // 0: not known (the gauge just moves)
+    double secondiRimasti = -1; // to the end of the run; < 0 while it cannot be estimated
+
+    // "Fase 2 di 6: Controllo dei dati estratti".
+    std::string Titolo() const;
+    // "12,5 MB di 2,0 GB - tempo rimasto circa 3 min 05 s": the work done of
+    // the total in the phase's unit and the time left, each when known.
+    std::string Dettaglio() const;
+};
+
+class StatoAvanzamento {
+public:
+    using Orologio = std::chrono::steady_clock;
+
+    // The phases a run goes through unless it says otherwise: a phase that
+    // begins joins the list, and one that was skipped (a later one began
+    // first) leaves it.
+    static std::vector<FaseEsecuzione> FasiUsuali();
+
+    explicit StatoAvanzamento(std::vector<FaseEsecuzione> fasiPreviste = FasiUsuali());
+
+    void IniziaFase(FaseEsecuzione fase, Orologio::time_point adesso = Orologio::now());
+    void Avanza(long long fatti, long long totale, Orologio::time_point adesso = Orologio::now());
+
+    IstantaneaAvanzamento Istantanea(Orologio::time_point adesso = Orologio::now()) const;
+
+    // The size of the interchange file, from which the phases to come are
+    // estimated (the check pass reports it as its total).
+    void ImpostaDimensioneFile(long long byte);
+
+    // For each phase begun, the longest wait between two of its reports
+    // (its start, its steps, the start of the next phase), in seconds: how
+    // long a window fed by the run could have gone without news.
+    std::vector<std::pair<FaseEsecuzione, double>> AttesePiuLunghe() const;
+
+private:
+    double SecondiStimati(FaseEsecuzione fase) const; // for the whole phase, at the reference pace
+    double Fattore(Orologio::time_point adesso) const;
+
+    mutable std::mutex mutex_;
+    std::vector<FaseEsecuzione> fasi_;
+    bool iniziata_ = false;
+    FaseEsecuzione fase_ = FaseEsecuzione::Estrazione;
+    Orologio::time_point inizioFase_;
+    long long fatti_ = 0, totale_ = 0;
+    // The first report with work done: the pace is measured from there, so
+    // that a slow start (the clean-up before the first record) does not count.
+    bool primoPasso_ = false;
+    Orologio::time_point tempoPrimoPasso_;
+    long long fattiPrimoPasso_ = 0;
+    long long dimensioneFile_ = 0;
+    // The phases behind, measured: their seconds and their estimate.
+    double secondiMisurati_ = 0, secondiStimatiFatti_ = 0;
+    Orologio::time_point ultimoResoconto_;
+    std::vector<std::pair<FaseEsecuzione, double>> attese_;
+    void Resoconto(Orologio::time_point adesso);
+};
+
+// The run's progress callbacks (IniziaFase, ImpostaIntervallo,
+// ImpostaPosizione, AvanzamentoFase) set to report to `stato`; the others are
+// left as they are.
+void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<StatoAvanzamento> stato);

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# importa_quarvo --batch stopped by the user: SIGINT while the exporter runs
+# (the stand-in waits) and SIGINT or SIGTERM while the records go in. Each
+# time the run ends within two seconds with exit code 4 and the message that
+# Tessiro was not changed, and every row of Tessiro is what it was.
+source "$(dirname "$0")/lib.sh"
+unset DISPLAY
+lay_out_installation
+create_database
+sql "INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')" >/dev/null
+BEFORE=$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")
+
+# wait_for_line FILE TEXT: until the program wrote a line holding TEXT.
+wait_for_line() {
+  local deadline=$((SECONDS + TIMEOUT * 4))
+  until grep -q -- "$2" "$1" 2>/dev/null; do
+    program_running || fail "the program ended before \"$2\": $(cat "$WORK/out" "$WORK/err")"
+    [ $SECONDS -lt $deadline ] || fail "no \"$2\" after $((TIMEOUT * 4)) s: $(cat "$1")"
+    sleep 0.05
+  done
+}
+
+# interrupt SIGNAL [wrapped]: sends it and checks how the run ended.
+interrupt() {
+  local sent=${EPOCHREALTIME/./}
+  kill "-$1" "$PROGRAM_PID"
+  local deadline=$((SECONDS + TIMEOUT))
+  while program_running; do
+    [ $SECONDS -lt $deadline ] || fail "the run still goes $TIMEOUT s after $1"
+    sleep 0.05
+  done
+  local took=$((${EPOCHREALTIME/./} - sent))
+  wait_program_end
+  [ "$took" -lt 2000000 ] || fail "the run took $((took / 1000)) ms to stop after $1"
+  if [ "${2:-}" == wrapped ] && [ "$EXIT_CODE" == 3 ]; then
+    # Where the run still edits Tessiro in place, it wraps every stop of the
+    # import with the safety copy's name: the user's stop is its first line.
+    grep -q "^Migrazione interrotta su richiesta." "$WORK/err" || fail "no stop message: $(cat "$WORK/err")"
+  else
+    check_eq "exit code after $1 (stderr: $(cat "$WORK/err"))" 4 "$EXIT_CODE"
+    grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err" ||
+      fail "no message that Tessiro was not changed: $(cat "$WORK/err")"
+  fi
+  check_eq "Tessiro after $1" "$BEFORE" \
+    "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
+}
+
+# During the extraction: the stand-in exporter waits until it is ended.
+prepare_interchange Magazzino "5|Pallet"
+touch "$WORK/travaso.hold"
+start_program --batch
+wait_for_line "$WORK/travaso.args" "--batch"
+interrupt INT
+[ -z "$(ls -A "$WORK/tmp")" ] || fail "the run's temporary folder is left: $(ls -R "$WORK/tmp")"
+rm -f "$WORK/travaso.hold"
+
+# During the import: enough packaging types that it takes a while.
+records=()
+for i in $(seq 1 60000); do records+=("$i|Aspetto $i"); done
+prepare_interchange Magazzino "${records[@]}"
+for signal in INT TERM; do
+  start_program --batch
+  wait_for_line "$WORK/out" "Importazione dei dati in Tessiro"
+  sleep 0.3
+  interrupt "$signal" wrapped
+done
+echo "PASS"
