@@ -88,6 +88,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
         importatore.LeggiTotaleRecord(file);
         importatore.BaseDati = CreaDatabaseTessiro(impostazioni_, percorsoNuovo);
         importatore.BaseDati->Connect();
+        // A stop throws the whole new file away: its rollback need not undo.
+        importatore.BaseDati->SetRollbackWithoutUndo(true);
         importatore.BaseDati->BeginTransaction();
         Importa(importatore, file, rapporto);
         importatore.BaseDati->Disconnect();
@@ -135,6 +137,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
         if (interfaccia_.AvanzamentoFase) interfaccia_.AvanzamentoFase(fatto, 3);
     };
     PreparaPerLaSostituzione(impostazioni_, percorsoNuovo, percorsoDatabase, presa.Proprieta().scrittureForzate);
+    rapporto.fasi.emplace_back("scrittura su disco del nuovo Tessiro", SecondiDa(inizioSostituzione));
+    const auto inizioScambio = std::chrono::steady_clock::now();
     passo(1);
     const std::string percorsoCopia = UnisciPercorso(cartellaArchivi, NomeCopiaFdb(marca));
     ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia);
@@ -151,7 +155,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
                                 " non e' stata rimessa in linea: " + TestoEccezioneCorrente());
     }
     passo(3);
-    rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioSostituzione));
+    rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioScambio));
     resoconto_.fasi = rapporto.fasi;
     rapporto.riepilogo = resoconto_.Testo();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;

@@ -60,6 +60,10 @@ public:
     // pending; otherwise marks it pending and starts a write, concurrency,
     // wait transaction (engine errors pass on; it stays marked pending).
     virtual void BeginTransaction() = 0;
+    // For the explicit transactions begun from here on: no undo log for the
+    // transaction as a whole, so that a rollback is immediate (for a
+    // database that is thrown away when its writes do not commit).
+    virtual void SetRollbackWithoutUndo(bool withoutUndo) = 0;
     // Throw std::logic_error "No pending transaction to commit" /
     // "No pending transaction to rollback" when none is pending; otherwise
     // clear the mark first, then end the engine transaction.

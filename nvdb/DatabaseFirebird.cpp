@@ -71,6 +71,7 @@ void DatabaseFirebird::BeginTransaction() {
     m_transaction.reset();
     m_transaction.reset(new fb::Transaction(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency,
                                             fb::LockResolution::Wait));
+    if (m_withoutUndo) m_transaction->WithoutUndoLog();
     m_transaction->Start();
 }
 

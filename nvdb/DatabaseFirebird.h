@@ -33,6 +33,7 @@ public:
     bool IsConnected() override;
 
     void BeginTransaction() override;
+    void SetRollbackWithoutUndo(bool withoutUndo) override { m_withoutUndo = withoutUndo; }
     void Commit() override;
     void Rollback() override;
 
@@ -78,6 +79,7 @@ private:
     // same statement once per record); dropped when the transaction ends.
     std::unique_ptr<fb::Statement> m_repeated;
     std::string m_repeatedSql;
+    bool m_withoutUndo = false;
     bool m_transactionStarted = false;
     std::string m_charset;
 };

@@ -38,6 +38,7 @@ void Transaction::Start() {
         break;
     }
     tpb.Tag(lock_ == LockResolution::Wait ? isc_tpb_wait : isc_tpb_nowait);
+    if (!undoLog_) tpb.Tag(isc_tpb_no_auto_undo);
     engine::Status status;
     Firebird::ITransaction* handle = attachment->startTransaction(status.get(), tpb.Length(), tpb.Buffer());
     status.Check("Transaction::Start");

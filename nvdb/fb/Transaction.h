@@ -41,6 +41,11 @@ public:
     void Commit();
     void Rollback();
     bool Started() const { return handle_ != nullptr; }
+    // Before Start: no undo log for the transaction as a whole. A rollback
+    // then marks its changes dead at once instead of undoing them one by
+    // one (each statement still undoes itself when it fails), for writes
+    // into a database that is thrown away when they do not commit.
+    void WithoutUndoLog() { undoLog_ = false; }
     // Tells one start from every other start of any transaction in this
     // process (0 before the first start): what was prepared for an earlier
     // transaction, possibly one at the same address, can be told apart.
@@ -57,6 +62,7 @@ private:
     Isolation isolation_;
     LockResolution lock_;
     Firebird::ITransaction* handle_ = nullptr;
+    bool undoLog_ = true;
     std::uint64_t serial_ = 0;
 };
 

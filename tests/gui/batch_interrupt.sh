@@ -20,7 +20,7 @@ wait_for_line() {
   done
 }
 
-# interrupt SIGNAL [wrapped]: sends it and checks how the run ended.
+# interrupt SIGNAL: sends it and checks how the run ended.
 interrupt() {
   local sent=${EPOCHREALTIME/./}
   kill "-$1" "$PROGRAM_PID"
@@ -32,15 +32,9 @@ interrupt() {
   local took=$((${EPOCHREALTIME/./} - sent))
   wait_program_end
   [ "$took" -lt 2000000 ] || fail "the run took $((took / 1000)) ms to stop after $1"
-  if [ "${2:-}" == wrapped ] && [ "$EXIT_CODE" == 3 ]; then
-    # Where the run still edits Tessiro in place, it wraps every stop of the
-    # import with the safety copy's name: the user's stop is its first line.
-    grep -q "^Migrazione interrotta su richiesta." "$WORK/err" || fail "no stop message: $(cat "$WORK/err")"
-  else
-    check_eq "exit code after $1 (stderr: $(cat "$WORK/err"))" 4 "$EXIT_CODE"
-    grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err" ||
-      fail "no message that Tessiro was not changed: $(cat "$WORK/err")"
-  fi
+  check_eq "exit code after $1 (stderr: $(cat "$WORK/err"))" 4 "$EXIT_CODE"
+  grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err" ||
+    fail "no message that Tessiro was not changed: $(cat "$WORK/err")"
   check_eq "Tessiro after $1" "$BEFORE" \
     "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
 }
@@ -62,6 +56,8 @@ for signal in INT TERM; do
   start_program --batch
   wait_for_line "$WORK/out" "Importazione dei dati in Tessiro"
   sleep 0.3
-  interrupt "$signal" wrapped
+  interrupt "$signal"
+  leftovers=$(find "$(dirname "$DATABASE")" -name 'Tessiro-*.fdb' -o -name 'Tessiro-*.fbk')
+  check_eq "files left beside Tessiro after $signal" "" "$leftovers"
 done
 echo "PASS"

@@ -96,6 +96,23 @@ TEST_F(Database, RollbackDiscardsAndANewTransactionStartsFresh) {
     EXPECT_EQ(Count("PARENT"), 1);
 }
 
+// Without the transaction's undo log the same outcomes: a rollback leaves
+// nothing, a refused statement undoes itself alone.
+TEST_F(Database, RollbackWithoutUndoLogDiscardsAndAFailedStatementStillUndoesItself) {
+    main_->SetRollbackWithoutUndo(true);
+    main_->BeginTransaction();
+    for (int id = 1; id <= 50; ++id) main_->Execute("INSERT INTO PARENT (ID) VALUES (" + std::to_string(id) + ")");
+    main_->Rollback();
+    EXPECT_EQ(Count("PARENT"), 0);
+    main_->BeginTransaction();
+    EXPECT_EQ(main_->ExecuteScalarInt("SELECT COUNT(*) FROM PARENT"), 0);
+    main_->Execute("INSERT INTO PARENT (ID) VALUES (1)");
+    EXPECT_THROW(main_->Execute("INSERT INTO PARENT (ID, QTY) VALUES (2, -1)"), std::exception); // the CHECK
+    main_->Execute("INSERT INTO PARENT (ID) VALUES (3)");
+    main_->Commit();
+    EXPECT_EQ(other_->ExecuteScalarString("SELECT LIST(ID, ' ') FROM (SELECT ID FROM PARENT ORDER BY ID)"), "1 3");
+}
+
 TEST_F(Database, FailedStatementLeavesTheExplicitTransactionPending) {
     main_->BeginTransaction();
     main_->Execute("INSERT INTO PARENT (ID) VALUES (1)");
