@@ -8,7 +8,14 @@
 // and a plain prepared-INSERT loop copying the imported rows into the same
 // Tessiro tables.
 //
-//   bench_migrazione [--records N]... [--bin BUILD_BIN_DIR]
+//   bench_migrazione [--records N]... [--bin BUILD_BIN_DIR] [--cliente]
+//
+// --cliente: a Tessiro like a customer's instead of ours: the second schema
+// of the tests (tests/schema-cliente/: CHAR flags, defaults, foreign keys on
+// the migrated tables in the clean-up's order, check constraints, triggers)
+// with forced writes on, as Firebird makes a new database; then, over the
+// Tessiro the first migration filled, a second migration and a rehearsal
+// (--prova, with its verification), each timed with its phases.
 //
 // For each size one table: every phase the importer's summary times
 // (export, check of the file, safety copy, import, index statistics), the
@@ -21,6 +28,7 @@
 // it under /usr/bin/time, so the export phase has its own time and peak; the
 // importer's own peak is its VmHWM, sampled while it runs.
 #include "bench/importer/CopiaConInsert.h"
+#include "nvdb/fb/Service.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/velmo/VelmoGenerator.h"
 
@@ -166,9 +174,39 @@ const double kMaxPeakMb = 200;
 
 // Generates an archive of at least `atLeast` records, migrates it and runs
 // the two limits on it; prints its table. Exits on a failure.
-Result Migrate(long atLeast, const std::string &bin) {
+// A Tessiro like a customer's: the tests' second schema, forced writes on.
+void SchemaCliente(testsupport::TestDatabase &tessiro) {
+    std::vector<fs::path> scripts;
+    for (const auto &entry : fs::directory_iterator(fs::path(PROJECT_SOURCE_DIR) / "tests/schema-cliente"))
+        if (entry.path().extension() == ".sql") scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    for (const auto &script : scripts) tessiro.RunScriptFile(script.string());
+    NVDB::fb::Service service("", tessiro.Owner(), "");
+    service.Connect();
+    service.SetForcedWrites(tessiro.Path(), true);
+    service.Disconnect();
+}
+
+// One more batch run of the importer over the Tessiro as it is, with its
+// extra options; its phases as the summary times them.
+Measure RunAgain(const std::vector<std::string> &command, const std::vector<std::string> &extra,
+                 const std::string &log, const std::vector<std::string> &env, const char *what) {
+    std::vector<std::string> full = command;
+    full.insert(full.end(), extra.begin(), extra.end());
+    const Measure m = Run(full, log, env);
+    if (!Succeeded(m)) {
+        std::fprintf(stderr, "The %s failed (status %d):\n%s\n", what, m.status, Slurp(log).c_str());
+        std::exit(1);
+    }
+    return m;
+}
+
+Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     testsupport::TestDatabase tessiro("Tessiro.fdb");
-    tessiro.RunTessiroSchema();
+    if (cliente)
+        SchemaCliente(tessiro);
+    else
+        tessiro.RunTessiroSchema();
     const fs::path root = tessiro.Folder();
     const fs::path velmo = root / "velmo", program = root / "programma", home = root / "home";
     fs::create_directories(velmo);
@@ -204,8 +242,9 @@ Result Migrate(long atLeast, const std::string &bin) {
                                           "TMPDIR=" + root.string(), "IMPORTA_QUARVO_ATTESE=" + waitsFile};
 
     const std::string log = (root / "migrazione.log").string();
-    const Measure whole = Run(
-        {(program / "importa_quarvo").string(), "--batch", "--cartella", root.string(), "--reparto", "no"}, log, env);
+    const std::vector<std::string> command = {(program / "importa_quarvo").string(), "--batch", "--cartella",
+                                              root.string(), "--reparto", "no"};
+    const Measure whole = Run(command, log, env);
     if (!Succeeded(whole)) {
         std::fprintf(stderr, "The migration failed (status %d):\n%s\n", whole.status, Slurp(log).c_str());
         std::exit(1);
@@ -243,6 +282,20 @@ Result Migrate(long atLeast, const std::string &bin) {
         }
     }
 
+    // Over the Tessiro the first migration filled: a second migration and a
+    // rehearsal, as a customer does them.
+    Measure second, rehearsal;
+    std::vector<std::pair<std::string, double>> secondPhases, rehearsalPhases;
+    if (cliente) {
+        const std::string secondLog = (root / "seconda.log").string(), rehearsalLog = (root / "prova.log").string();
+        second = RunAgain(command, {}, secondLog, env, "second migration");
+        secondPhases = SummaryTimes(Slurp(secondLog));
+        if (verify) {
+            rehearsal = RunAgain(command, {"--prova"}, rehearsalLog, env, "rehearsal");
+            rehearsalPhases = SummaryTimes(Slurp(rehearsalLog));
+        }
+    }
+
     CopiaConInsert(tessiro, r.rows, r.insertSeconds);
 
     Measure plain;
@@ -274,6 +327,14 @@ Result Migrate(long atLeast, const std::string &bin) {
     if (verify) row("verification (verifica_migrazione)", r.rows, verification.seconds, verification.peakKb);
     row("plain mdb-export, " + std::to_string(tables.size()) + " tables", r.records, plain.seconds, plain.peakKb);
     row("plain prepared INSERTs, same tables", r.rows, r.insertSeconds, 0);
+    if (cliente) {
+        for (const auto &p : secondPhases)
+            if (p.first.rfind("estrazione", 0) != 0) row("second migration: " + p.first, 0, p.second, 0);
+        row("second migration over the full Tessiro", r.records, second.seconds, second.peakKb);
+        for (const auto &p : rehearsalPhases)
+            if (p.first.rfind("estrazione", 0) != 0) row("rehearsal: " + p.first, 0, p.second, 0);
+        if (verify) row("rehearsal (--prova, with its verification)", r.records, rehearsal.seconds, rehearsal.peakKb);
+    }
 
     const double exportRatio = r.plainSeconds / r.exportSeconds;
     const double importRatio = r.insertSeconds / r.importSeconds;
@@ -293,6 +354,14 @@ Result Migrate(long atLeast, const std::string &bin) {
         std::printf("| verifica_migrazione peak below %.0f MB | %ld MB | %s |\n", kMaxPeakMb,
                     verification.peakKb / 1024, yes(verification.peakKb / 1024.0 < kMaxPeakMb));
     std::printf("| import rate >= 0.9 of prepared INSERTs | %.2f | %s |\n", importRatio, yes(importRatio >= 0.9));
+    if (cliente) {
+        std::printf("| second migration at most the first's time + 10%% | %.1f s against %.1f s | %s |\n",
+                    second.seconds, r.whole, yes(second.seconds <= r.whole * 1.1));
+        if (verify)
+            std::printf("| rehearsal at most the migration's time + the verification's | %.1f s against %.1f s | %s |\n",
+                        rehearsal.seconds, r.whole + verification.seconds,
+                        yes(rehearsal.seconds <= r.whole + verification.seconds));
+    }
     // The phases by their number in the importer's FaseEsecuzione (0 the export, 1 the check, ...).
     for (const auto &[phase, seconds] : r.longestWaits)
         std::printf("| importer phase %d: longest wait between progress reports <= 250 ms | %.0f ms | %s |\n", phase,
@@ -308,14 +377,21 @@ Result Migrate(long atLeast, const std::string &bin) {
 int main(int argc, char **argv) {
     std::vector<long> sizes;
     std::string bin = fs::canonical("/proc/self/exe").parent_path().string();
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool cliente = false;
+    for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--records")
+        if (a == "--cliente") {
+            cliente = true;
+            --i;
+        } else if (i + 1 >= argc) {
+            std::fprintf(stderr, "Usage: bench_migrazione [--records N]... [--bin BUILD_BIN_DIR] [--cliente]\n");
+            return 2;
+        } else if (a == "--records")
             sizes.push_back(std::atol(argv[i + 1]));
         else if (a == "--bin")
             bin = argv[i + 1];
         else {
-            std::fprintf(stderr, "Usage: bench_migrazione [--records N]... [--bin BUILD_BIN_DIR]\n");
+            std::fprintf(stderr, "Usage: bench_migrazione [--records N]... [--bin BUILD_BIN_DIR] [--cliente]\n");
             return 2;
         }
     }
@@ -323,7 +399,7 @@ int main(int argc, char **argv) {
 
     std::vector<Result> results;
     try {
-        for (long size : sizes) results.push_back(Migrate(size, bin));
+        for (long size : sizes) results.push_back(Migrate(size, bin, cliente));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_migrazione: %s\n", e.what());
         return 1;
