@@ -64,13 +64,13 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
 
 } // namespace
 
-TestDatabase::TestDatabase(const std::string& fileName, const std::string& owner)
+TestDatabase::TestDatabase(const std::string& fileName, const std::string& owner, const std::string& charset)
     : folder_(MakePrivateFolder()), owner_(owner) {
     path_ = folder_ + "/" + fileName;
     try {
         std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
         NVDB::fb::Attachment attachment("", path_, owner_, "");
-        attachment.Create("UTF8", false); // a scratch database: no forced writes
+        attachment.Create(charset, false); // a scratch database: no forced writes
         attachment.Disconnect();
     } catch (...) {
         std::error_code ignored;
