@@ -43,7 +43,7 @@ void Eseguibile(const fs::path &percorso) { fs::permissions(percorso, fs::perms:
 Installazione::Installazione(const velmo::Options &archivio, const Cartelle &cartelle)
     : tessiro_(cartelle.archivi.empty() ? "Tessiro.fdb" : cartelle.archivi + "/Tessiro.fdb", cartelle.proprietario),
       cartellaArchivi_(fs::path(tessiro_.Path()).parent_path().string()) {
-    tessiro_.RunTessiroSchema();
+    tessiro_.RunTessiroSchema(cartelle.schema);
     const fs::path radice = fs::path(tessiro_.Folder()) / "installazione";
     cartellaVelmo_ = (radice / cartelle.velmo).string();
     cartellaProgramma_ = (radice / cartelle.programma).string();

@@ -28,6 +28,7 @@ struct Cartelle {
     std::string velmo = "velmo";                       // Velmo's installation folder
     std::string home = "home";                         // the user's home
     std::string proprietario = testsupport::kTestUser; // owner of Tessiro.fdb
+    std::string schema = testsupport::TestDatabase::SchemaDir(); // the Tessiro schema scripts' folder
 };
 
 class Installazione {

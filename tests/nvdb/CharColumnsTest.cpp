@@ -28,7 +28,7 @@ struct CharCase {
 
 const CharCase kCases[] = {
     {"UTF8", "CHAR(1)", "T", "T"},
-    {"UTF8", "CHAR(3)", "\xC3\xA8", "\xC3\xA8  "},              // è: two bytes, one character
+    {"UTF8", "CHAR(3)", "\xC3\xA8", "\xC3\xA8  "}, // è: two bytes, one character
     {"UTF8", "CHAR(5)", "AB", "AB   "},
     {"UTF8", "CHAR(2)", "", "  "},
     {"UTF8", "CHAR(2)", "\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC\xE2\x82\xAC"}, // two euro signs fill it

@@ -48,8 +48,9 @@ public:
     // ScriptError for a malformed script).
     void RunScript(const std::string& script);
     void RunScriptFile(const std::string& file);
-    // Runs the *.sql files of the Tessiro schema folder in name order.
-    void RunTessiroSchema();
+    // Runs the *.sql files of a Tessiro schema folder (ours unless another
+    // is named) in name order.
+    void RunTessiroSchema(const std::string& folder = SchemaDir());
 
     // Every row of a query, read through an attachment of its own (so it
     // sees committed data), each column as text: integers in decimal, reals
@@ -65,8 +66,11 @@ public:
     // (nvdb/fb/Attachment.h defines it).
     std::unique_ptr<NVDB::fb::Attachment> Attach() const;
 
-    // The Tessiro schema folder this build was configured with.
+    // The Tessiro schema folder this build was configured with, and the
+    // second schema, a customer's own declarations of the same tables
+    // (tests/schema-cliente/).
     static std::string SchemaDir();
+    static std::string CustomerSchemaDir();
 
 private:
     std::string folder_;
