@@ -47,6 +47,7 @@ const char *const VERDETTO_PULITO = "Esito: nessuna differenza, Tessiro corrispo
 struct Schema {
     const char *nome;
     std::string cartella;
+    const char *scrittureForzate; // MON$FORCED_WRITES of the database made
 };
 
 class DueMigrazioni : public ::testing::TestWithParam<Schema> {};
@@ -57,6 +58,7 @@ TEST_P(DueMigrazioni, EachVerifiesClean) {
     Cartelle cartelle;
     cartelle.schema = GetParam().cartella;
     Installazione inst(Archivio(), cartelle);
+    EXPECT_EQ(Primo(inst, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), GetParam().scrittureForzate);
     for (int volta = 1; volta <= 2; ++volta) {
         const auto importazione =
             inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--verifica"});
@@ -76,8 +78,8 @@ TEST_P(DueMigrazioni, EachVerifiesClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemi, DueMigrazioni,
-                         ::testing::Values(Schema{"nostro", testsupport::TestDatabase::SchemaDir()},
-                                           Schema{"cliente", testsupport::TestDatabase::CustomerSchemaDir()}),
+                         ::testing::Values(Schema{"nostro", testsupport::TestDatabase::SchemaDir(), "0"},
+                                           Schema{"cliente", testsupport::TestDatabase::CustomerSchemaDir(), "1"}),
                          [](const ::testing::TestParamInfo<Schema> &info) { return std::string(info.param.nome); });
 
 TEST(SchemaCliente, DefaultsAreCountedAndPlantedDifferencesReported) {
