@@ -174,7 +174,10 @@ Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int c) {
 
 Valore ComeDichiarato(Valore v, const Dichiarazione &dichiarazione) {
     if (v.nullo || v.numerico || dichiarazione.caratteriFissi == 0) return v;
-    const std::size_t caratteri = CodePoint(v.testo).size(), n = static_cast<std::size_t>(dichiarazione.caratteriFissi);
+    // Characters of the UTF-8 text: its bytes that do not continue one.
+    const std::size_t caratteri = static_cast<std::size_t>(std::count_if(
+        v.testo.begin(), v.testo.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const std::size_t n = static_cast<std::size_t>(dichiarazione.caratteriFissi);
     if (caratteri < n) v.testo.append(n - caratteri, ' ');
     return v;
 }
