@@ -82,9 +82,11 @@ public:
         }
         if (confronto_.chiaveDaColonne.empty()) {
             riga.chiave = ChiaveArchivio(recordset_->Field("chiave_"));
-            if (!riga.chiave.nulla && !riga.chiave.numerica)
-                riga.chiave.testo =
-                    ComeDichiarato(Valore::Testo(riga.chiave.testo), {dichiarazioni_.caratteriChiave}).testo;
+            if (!riga.chiave.nulla && !riga.chiave.numerica) {
+                Dichiarazione chiave;
+                chiave.caratteriFissi = dichiarazioni_.caratteriChiave;
+                riga.chiave.testo = ComeDichiarato(Valore::Testo(riga.chiave.testo), chiave).testo;
+            }
             return true;
         }
         // A key part the import leaves out takes Tessiro's default.

@@ -71,6 +71,8 @@ TEST_P(DueMigrazioni, EachVerifiesClean) {
         EXPECT_EQ(righe[righe.size() - 2], VERDETTO_PULITO) << verifica.uscita;
         EXPECT_TRUE(Differenze(verifica.uscita).empty()) << verifica.uscita;
     }
+    // The migrated Tessiro keeps the database's forced writes.
+    EXPECT_EQ(Primo(inst, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), GetParam().scrittureForzate);
     // The second migration's print layout identifiers follow the first's.
     const int righe = std::stoi(Primo(inst, "SELECT COUNT(*) FROM STAMPA_PERSONALIZZATA2"));
     ASSERT_GT(righe, 0);
