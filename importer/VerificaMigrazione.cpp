@@ -10,6 +10,12 @@ namespace {
 
 bool IniziaCon(const std::string &riga, const std::string &prefisso) { return riga.rfind(prefisso, 0) == 0; }
 
+EsitoVerificaMigrazione NonEseguita(const std::string &perche) {
+    EsitoVerificaMigrazione errore;
+    errore.verdetto = "impossibile eseguire la verifica: " + perche;
+    return errore;
+}
+
 } // namespace
 
 std::string EsitoVerificaMigrazione::Testo() const {
@@ -23,36 +29,42 @@ EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma,
                                            const std::string &reparto,
                                            const std::function<void(int fatti, int totale)> &avanzamento,
                                            const std::function<bool()> &interrompi, const std::string &database) {
+    const std::string programma = UnisciPercorso(cartellaProgramma, NomeEseguibile("verifica_migrazione"));
+    if (!EsisteFile(programma))
+        return NonEseguita("il programma di verifica non è installato accanto all'importatore (manca " + programma +
+                           ")");
     std::vector<std::string> argomenti = {"--tessiro", cartellaArchivi};
     if (!database.empty()) argomenti.insert(argomenti.end(), {"--database", database});
     if (!reparto.empty()) argomenti.insert(argomenti.end(), {"--reparto", reparto});
     EsitoVerificaMigrazione esito;
     std::string messaggi;
-    const int codice =
-        EseguiProgrammaLeggendoRighe(UnisciPercorso(cartellaProgramma, NomeEseguibile("verifica_migrazione")),
-                                     argomenti, [&](const std::string &riga) {
-                                         // Progress comes as "Verifica: done/total NAME".
-                                         if (IniziaCon(riga, "Verifica: ")) {
-                                             char *fine = nullptr;
-                                             const long fatti = std::strtol(riga.c_str() + 10, &fine, 10);
-                                             if (avanzamento && *fine == '/')
-                                                 avanzamento(static_cast<int>(fatti), std::atoi(fine + 1));
-                                         } else if (IniziaCon(riga, "Esito: ")) {
-                                             esito.verdetto = riga.substr(7);
-                                         } else if (IniziaCon(riga, "Totale: ")) {
-                                             esito.totale = riga;
-                                         } else if (IniziaCon(riga, "Resoconto: ")) {
-                                             esito.resoconto = riga.substr(11);
-                                         } else if (!riga.empty()) {
-                                             messaggi += (messaggi.empty() ? "" : "\n") + riga;
-                                         }
-                                     },
-                                     interrompi);
+    const int codice = EseguiProgrammaLeggendoRighe(
+        programma, argomenti,
+        [&](const std::string &riga) {
+            // Progress comes as "Verifica: done/total NAME".
+            if (IniziaCon(riga, "Verifica: ")) {
+                char *fine = nullptr;
+                const long fatti = std::strtol(riga.c_str() + 10, &fine, 10);
+                if (avanzamento && *fine == '/') avanzamento(static_cast<int>(fatti), std::atoi(fine + 1));
+            } else if (IniziaCon(riga, "Esito: ")) {
+                esito.verdetto = riga.substr(7);
+            } else if (IniziaCon(riga, "Totale: ")) {
+                esito.totale = riga;
+            } else if (IniziaCon(riga, "Resoconto: ")) {
+                esito.resoconto = riga.substr(11);
+            } else if (!riga.empty()) {
+                messaggi += (messaggi.empty() ? "" : "\n") + riga;
+            }
+        },
+        interrompi);
     if ((codice == 0 || codice == 1) && !esito.verdetto.empty()) {
         esito.stato = codice == 0 ? EsitoVerificaMigrazione::Stato::Uguali : EsitoVerificaMigrazione::Stato::Differenze;
         return esito;
     }
-    EsitoVerificaMigrazione errore;
-    errore.verdetto = "impossibile eseguire la verifica" + (messaggi.empty() ? std::string() : ": " + messaggi);
-    return errore;
+    // The verifier says why it stopped (the archive or Tessiro not found,
+    // the login refused) on its standard error.
+    if (!messaggi.empty()) return NonEseguita(messaggi);
+    if (codice < 0) return NonEseguita("il programma " + programma + " non si è avviato o si è interrotto");
+    return NonEseguita("il programma " + programma + " è terminato senza un esito (codice " + std::to_string(codice) +
+                       ")");
 }

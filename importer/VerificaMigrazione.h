@@ -25,6 +25,9 @@ struct EsitoVerificaMigrazione {
 // verifier is ended and RunInterrotta thrown. `database`: the database file
 // to compare instead of the folder's Tessiro.fdb (the new Tessiro before it
 // takes that name).
+// When the verification cannot be done the verdict says why: the program is
+// missing, or what it wrote on stopping (the archive or Tessiro not found,
+// the login refused), or that it ended without a verdict.
 EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma, const std::string &cartellaArchivi,
                                            const std::string &reparto,
                                            const std::function<void(int fatti, int totale)> &avanzamento = {},

@@ -170,18 +170,28 @@ std::string RigheProgressivi() {
 }
 
 Confronto Progressivi() {
-    // The key holds the series, "-" for none (the carried-over counters).
-    const std::string chiave = "Anno || '|' || tipo || '|' || IFNULL(serie, '-')";
-    return {"PROGRESSIVI",
-            "SELECT " + chiave + " AS chiave_, Progressivo AS c0 FROM (" + RigheProgressivi() + ")",
-            "SELECT ANNO || '|' || TIPO_DOCUMENTO || '|' || COALESCE(SERIE_NUMERAZIONE, '-'), PROGRESSIVO FROM "
-            "PROGRESSIVI",
-            {{"PROGRESSIVO", "", R::Intero}}};
+    // The row's key is year, type and series, the series as Tessiro holds
+    // it: a counter carried over without one has it null, or Tessiro's
+    // default where the column declares one.
+    Confronto progressivi{"PROGRESSIVI",
+                          "SELECT Anno || '|' || tipo || '|' || IFNULL(serie, '-') AS chiave_, Progressivo AS c0, "
+                          "Anno AS c1, tipo AS c2, serie AS c3 FROM (" +
+                              RigheProgressivi() + ")",
+                          "SELECT ANNO || '|' || TIPO_DOCUMENTO || '|' || COALESCE(SERIE_NUMERAZIONE, '-'), "
+                          "PROGRESSIVO, ANNO, TIPO_DOCUMENTO, SERIE_NUMERAZIONE FROM PROGRESSIVI",
+                          {{"PROGRESSIVO", "", R::Intero},
+                           {"ANNO", "", R::Intero},
+                           {"TIPO_DOCUMENTO", "", R::Intero},
+                           {"SERIE_NUMERAZIONE", "", R::TestoSePresente}}};
+    progressivi.tabella = "PROGRESSIVI";
+    progressivi.chiaveDaColonne = {1, 2, 3};
+    return progressivi;
 }
 
-// Identifiers the import gives in order (1, 2, 3, ...): as many distinct
-// ones as rows, from 1 to the row count. Which row got which number is the
-// run's choice, so it is not compared row by row.
+// Identifiers the import gives in order (1, 2, 3, ...), numbering them
+// itself or from a sequence it restarts: as many distinct ones as rows, from
+// 1 to the row count. Which row got which number is the run's choice, so it
+// is not compared row by row.
 Confronto Numerazione(const std::string &nome, const std::string &colonna, const std::string &tabella,
                       const std::string &fromArchivio) {
     return {nome,
@@ -193,6 +203,25 @@ Confronto Numerazione(const std::string &nome, const std::string &colonna, const
             colonna + " di " + tabella +
                 " è numerato dall'importazione: confrontati il numero di valori distinti, il minimo e il massimo, "
                 "non il valore di ogni riga"};
+}
+
+// Identifiers Tessiro's trigger gives from a sequence the import does not
+// restart: they go on from wherever the sequence stands (a second migration
+// into the same Tessiro starts past the first one's), so the first value
+// promises nothing. As many rows and distinct values as the archive's rows,
+// and consecutive (the highest less the lowest is one less than the rows).
+Confronto NumerazioneDiTessiro(const std::string &nome, const std::string &colonna, const std::string &tabella,
+                               const std::string &fromArchivio) {
+    return {nome,
+            "SELECT 1 AS chiave_, COUNT(*) AS c0, COUNT(*) AS c1, COUNT(*) AS c2 FROM " + fromArchivio,
+            "SELECT 1, COUNT(*), COUNT(DISTINCT " + colonna + "), COALESCE(MAX(" + colonna + ") - MIN(" + colonna +
+                ") + 1, 0) FROM " + tabella,
+            {{"righe", "", R::Intero},
+             {"valori distinti", "", R::Intero},
+             {"valori consecutivi (massimo - minimo + 1)", "", R::Intero}},
+            colonna + " di " + tabella +
+                " è numerato da Tessiro (trigger e sequenza): confrontati il numero di righe e di valori distinti "
+                "e che siano consecutivi, non il primo valore né il valore di ogni riga"};
 }
 
 } // namespace
@@ -350,20 +379,28 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
                          {"COD_PADRE", "CodPadre", R::Testo},
                          {"COD_FIGLIO", "CodFiglio", R::Testo},
                          {"QUANTITA", "Quantita", R::Reale}}));
-    c.push_back(Tabella("STAMPA_PERSONALIZZATA", "TIPO_DOCUMENTO || '|' || TESTATA_RIGHE || '|' || NUMERO_ORDINE",
-                        STAMPE, TipoDocumento("TipoDocumento") + " || '|' || TestataRighe || '|' || NumeroOrdine",
-                        {{"DESCRIZIONE", "Descrizione", R::Testo},
-                         {"X", "X", R::RealeSePresente},
-                         {"Y", "Y", R::RealeSePresente},
-                         {"X2", "X2", R::RealeSePresente},
-                         {"Y2", "Y2", R::RealeSePresente},
-                         {"IN_USO", "InUso", R::Flag},
-                         {"IN_USO2", "InUso2", R::Flag},
-                         {"INIZIO_FINE", "InizioFine", R::Testo},
-                         {"INIZIO_FINE2", "InizioFine2", R::Testo},
-                         {"LUNG", "Lung", R::Intero},
-                         {"LUNG2", "Lung2", R::Intero},
-                         {"NUMERICO", "Numerico", R::Flag}}));
+    // The key is type, header-or-rows and position, each as Tessiro declares it.
+    Confronto stampa =
+        Tabella("STAMPA_PERSONALIZZATA", "TIPO_DOCUMENTO || '|' || TESTATA_RIGHE || '|' || NUMERO_ORDINE", STAMPE,
+                TipoDocumento("TipoDocumento") + " || '|' || TestataRighe || '|' || NumeroOrdine",
+                {{"TIPO_DOCUMENTO", TipoDocumento("TipoDocumento"), R::Intero},
+                 {"TESTATA_RIGHE", "TestataRighe", R::Testo},
+                 {"NUMERO_ORDINE", "NumeroOrdine", R::Intero},
+                 {"DESCRIZIONE", "Descrizione", R::Testo},
+                 {"X", "X", R::RealeSePresente},
+                 {"Y", "Y", R::RealeSePresente},
+                 {"X2", "X2", R::RealeSePresente},
+                 {"Y2", "Y2", R::RealeSePresente},
+                 {"IN_USO", "InUso", R::Flag},
+                 {"IN_USO2", "InUso2", R::Flag},
+                 {"INIZIO_FINE", "InizioFine", R::Testo},
+                 {"INIZIO_FINE2", "InizioFine2", R::Testo},
+                 {"LUNG", "Lung", R::Intero},
+                 {"LUNG2", "Lung2", R::Intero},
+                 {"NUMERICO", "Numerico", R::Flag}});
+    stampa.colonnaChiave.clear();
+    stampa.chiaveDaColonne = {0, 1, 2};
+    c.push_back(stampa);
     c.push_back(Tabella("STAMPA_PERSONALIZZATA2", "TIPO_DOCUMENTO", "StampaPersonalizzata2",
                         TipoDocumento("TipoDocumento"),
                         {{"INIZIO_RIGHE", "InizioRighe", R::RealeSePresente},
@@ -372,7 +409,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
                          {"FINE_RIGHE2", "FineRighe2", R::RealeSePresente}}));
 
     c.push_back(Numerazione("STAMPA_PERSONALIZZATA.ID", "ID", "STAMPA_PERSONALIZZATA", STAMPE));
-    c.push_back(Numerazione("STAMPA_PERSONALIZZATA2.ID", "ID", "STAMPA_PERSONALIZZATA2", "StampaPersonalizzata2"));
+    c.push_back(
+        NumerazioneDiTessiro("STAMPA_PERSONALIZZATA2.ID", "ID", "STAMPA_PERSONALIZZATA2", "StampaPersonalizzata2"));
 
     const Colonna nonScaricare = {"SCARICARE_MAGAZZINO", "'N'", R::Flag};
     c.push_back(Tabella("TESTATA_FATT_ACC", "ID_DOCUMENTO", Testate("TestataFattAcc"), "idDocumento",

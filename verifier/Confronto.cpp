@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace verifica {
 
@@ -11,7 +12,45 @@ namespace {
 struct Riga {
     Chiave chiave;
     std::vector<Valore> valori;
+    std::vector<bool> vuoti; // archive side: the archive's value was null
 };
+
+// What Tessiro declares of the compared columns and of the key column.
+struct Dichiarazioni {
+    std::vector<Dichiarazione> colonne;
+    int caratteriChiave = 0; // the key column is a CHAR of that length
+};
+
+Dichiarazione Dichiara(const ColonnaTessiro *colonna) {
+    Dichiarazione d;
+    if (colonna == nullptr) return d;
+    if (colonna->Genere == ColonnaTessiro::Tipo::Testo && colonna->Fissa) d.caratteriFissi = colonna->Caratteri;
+    if (!colonna->Predefinito) return d;
+    d.haPredefinito = true;
+    const bool numerica =
+        colonna->Genere == ColonnaTessiro::Tipo::Intero || colonna->Genere == ColonnaTessiro::Tipo::Reale;
+    d.predefinito = ComeDichiarato(
+        numerica ? Valore::Numero(std::stod(*colonna->Predefinito)) : Valore::Testo(*colonna->Predefinito), d);
+    return d;
+}
+
+Dichiarazioni Dichiara(const Confronto &confronto, const CatalogoTessiro &catalogo) {
+    Dichiarazioni d;
+    for (const auto &colonna : confronto.colonne)
+        d.colonne.push_back(confronto.tabella.empty() ? Dichiarazione()
+                                                      : Dichiara(catalogo.Colonna(confronto.tabella, colonna.tessiro)));
+    if (!confronto.colonnaChiave.empty())
+        d.caratteriChiave = Dichiara(catalogo.Colonna(confronto.tabella, confronto.colonnaChiave)).caratteriFissi;
+    return d;
+}
+
+// The key made of the columns `parti` of a row's values.
+Chiave ChiaveDaValori(const std::vector<Valore> &valori, const std::vector<std::size_t> &parti) {
+    Chiave chiave;
+    chiave.nulla = false;
+    for (std::size_t k = 0; k < parti.size(); ++k) chiave.testo += (k ? "|" : "") + valori[parti[k]].ComeChiave();
+    return chiave;
+}
 
 // One side's rows, one at a time.
 class Sorgente {
@@ -23,26 +62,46 @@ public:
 
 class SorgenteArchivio : public Sorgente {
 public:
-    SorgenteArchivio(archive::Database &archivio, const Confronto &confronto)
+    SorgenteArchivio(archive::Database &archivio, const Confronto &confronto, const Dichiarazioni &dichiarazioni)
         : recordset_(archivio.OpenRecordset(confronto.sqlArchivio + " ORDER BY chiave_ COLLATE BINARY",
                                             archive::RecordsetKind::Snapshot)),
-          colonne_(confronto.colonne) {
-        for (std::size_t i = 0; i < colonne_.size(); ++i) nomi_.push_back("c" + std::to_string(i));
+          confronto_(confronto), dichiarazioni_(dichiarazioni) {
+        for (std::size_t i = 0; i < confronto_.colonne.size(); ++i) nomi_.push_back("c" + std::to_string(i));
     }
     bool Prossima(Riga &riga) override {
         if (!primaRiga_) recordset_->MoveNext();
         primaRiga_ = false;
         if (recordset_->IsEOF()) return false;
-        riga.chiave = ChiaveArchivio(recordset_->Field("chiave_"));
+        const auto &colonne = confronto_.colonne;
         riga.valori.clear();
-        for (std::size_t i = 0; i < colonne_.size(); ++i)
-            riga.valori.push_back(DaArchivio(recordset_->Field(nomi_[i]), colonne_[i].regola));
+        riga.vuoti.clear();
+        for (std::size_t i = 0; i < colonne.size(); ++i) {
+            const archive::Value &valore = recordset_->Field(nomi_[i]);
+            riga.valori.push_back(ComeDichiarato(DaArchivio(valore, colonne[i].regola), dichiarazioni_.colonne[i]));
+            riga.vuoti.push_back(valore.isNull);
+        }
+        if (confronto_.chiaveDaColonne.empty()) {
+            riga.chiave = ChiaveArchivio(recordset_->Field("chiave_"));
+            if (!riga.chiave.nulla && !riga.chiave.numerica) {
+                Dichiarazione chiave;
+                chiave.caratteriFissi = dichiarazioni_.caratteriChiave;
+                riga.chiave.testo = ComeDichiarato(Valore::Testo(riga.chiave.testo), chiave).testo;
+            }
+            return true;
+        }
+        // A key part the import leaves out takes Tessiro's default.
+        std::vector<Valore> parti = riga.valori;
+        for (std::size_t i : confronto_.chiaveDaColonne)
+            if (parti[i].nullo && dichiarazioni_.colonne[i].haPredefinito)
+                parti[i] = dichiarazioni_.colonne[i].predefinito;
+        riga.chiave = ChiaveDaValori(parti, confronto_.chiaveDaColonne);
         return true;
     }
 
 private:
     std::unique_ptr<archive::Recordset> recordset_;
-    const std::vector<Colonna> &colonne_;
+    const Confronto &confronto_;
+    const Dichiarazioni &dichiarazioni_;
     std::vector<std::string> nomi_;
     bool primaRiga_ = true;
 };
@@ -50,24 +109,26 @@ private:
 class SorgenteTessiro : public Sorgente {
 public:
     SorgenteTessiro(NVDB::fb::Transaction &transazione, const Confronto &confronto)
-        : transazione_(transazione), istruzione_(transazione), colonne_(confronto.colonne) {
+        : transazione_(transazione), istruzione_(transazione), confronto_(confronto) {
         istruzione_.Execute(confronto.sqlTessiro + " ORDER BY 1");
     }
 
     bool Prossima(Riga &riga) override {
         if (!istruzione_.Fetch()) return false;
-        riga.chiave = ChiaveTessiro(DaTessiro(istruzione_, transazione_, 1));
+        const auto &colonne = confronto_.colonne;
         riga.valori.clear();
-        for (std::size_t i = 0; i < colonne_.size(); ++i)
+        for (std::size_t i = 0; i < colonne.size(); ++i)
             riga.valori.push_back(
-                ComeRegola(DaTessiro(istruzione_, transazione_, static_cast<int>(i) + 2), colonne_[i].regola));
+                ComeRegola(DaTessiro(istruzione_, transazione_, static_cast<int>(i) + 2), colonne[i].regola));
+        riga.chiave = confronto_.chiaveDaColonne.empty() ? ChiaveTessiro(DaTessiro(istruzione_, transazione_, 1))
+                                                         : ChiaveDaValori(riga.valori, confronto_.chiaveDaColonne);
         return true;
     }
 
 private:
     NVDB::fb::Transaction &transazione_;
     NVDB::fb::Statement istruzione_;
-    const std::vector<Colonna> &colonne_;
+    const Confronto &confronto_;
 };
 
 // Rows read whole and sorted here.
@@ -93,7 +154,8 @@ enum class Lato { Archivio, Tessiro };
 
 class Fusione {
 public:
-    Fusione(const Confronto &confronto, EsitoConfronto &esito) : confronto_(confronto), esito_(esito) {}
+    Fusione(const Confronto &confronto, const Dichiarazioni &dichiarazioni, EsitoConfronto &esito)
+        : confronto_(confronto), dichiarazioni_(dichiarazioni), esito_(esito) {}
 
     void Esegui(Sorgente &archivio, Sorgente &tessiro) {
         bool inArchivio = Avanza(archivio, rigaArchivio_, Lato::Archivio);
@@ -155,6 +217,11 @@ private:
         for (std::size_t i = 0; i < colonne.size(); ++i) {
             const Valore &atteso = rigaArchivio_.valori[i], &trovato = rigaTessiro_.valori[i];
             if (Uguali(atteso, trovato)) continue;
+            const Dichiarazione &dichiarata = dichiarazioni_.colonne[i];
+            if (rigaArchivio_.vuoti[i] && dichiarata.haPredefinito && Uguali(dichiarata.predefinito, trovato)) {
+                ++esito_.predefiniti[colonne[i].tessiro];
+                continue;
+            }
             ++esito_.valoriDiversi;
             Annota(confronto_.nome + " chiave " + rigaArchivio_.chiave.Mostra() + " " + colonne[i].tessiro +
                    ": archivio " + atteso.Mostra() + ", Tessiro " + trovato.Mostra());
@@ -166,6 +233,7 @@ private:
     }
 
     const Confronto &confronto_;
+    const Dichiarazioni &dichiarazioni_;
     EsitoConfronto &esito_;
     Riga rigaArchivio_, rigaTessiro_;
     Chiave ultimaArchivio_, ultimaTessiro_;
@@ -182,10 +250,10 @@ std::vector<Riga> Tutte(Sorgente &sorgente) {
 // Both sides whole, their keys as texts when the two sides' kinds differ,
 // each sorted in the merge's order.
 void ConfrontaInMemoria(archive::Database &archivio, NVDB::fb::Transaction &transazione, const Confronto &confronto,
-                        EsitoConfronto &esito) {
+                        const Dichiarazioni &dichiarazioni, EsitoConfronto &esito) {
     std::vector<Riga> righeArchivio, righeTessiro;
     {
-        SorgenteArchivio sorgente(archivio, confronto);
+        SorgenteArchivio sorgente(archivio, confronto, dichiarazioni);
         righeArchivio = Tutte(sorgente);
     }
     {
@@ -213,7 +281,7 @@ void ConfrontaInMemoria(archive::Database &archivio, NVDB::fb::Transaction &tran
                          [](const Riga &a, const Riga &b) { return ConfrontaChiavi(a.chiave, b.chiave) < 0; });
     }
     SorgenteMemoria sorgenteArchivio(std::move(righeArchivio)), sorgenteTessiro(std::move(righeTessiro));
-    Fusione(confronto, esito).Esegui(sorgenteArchivio, sorgenteTessiro);
+    Fusione(confronto, dichiarazioni, esito).Esegui(sorgenteArchivio, sorgenteTessiro);
 }
 
 } // namespace
@@ -232,23 +300,30 @@ Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTe
         archivio += ", " + colonne[i].archivio + " AS c" + std::to_string(i);
         tessiro += ", " + colonne[i].tessiro;
     }
-    return {tabellaTessiro, archivio + " FROM " + fromArchivio, tessiro + " FROM " + tabellaTessiro,
-            std::move(colonne)};
+    Confronto confronto{tabellaTessiro, archivio + " FROM " + fromArchivio, tessiro + " FROM " + tabellaTessiro,
+                        std::move(colonne)};
+    confronto.tabella = tabellaTessiro;
+    confronto.colonnaChiave = chiaveTessiro;
+    return confronto;
 }
 
-EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto) {
+EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto,
+                         const CatalogoTessiro *catalogo) {
+    std::optional<CatalogoTessiro> letto;
+    if (catalogo == nullptr) catalogo = &letto.emplace(CatalogoTessiro::Leggi(tessiro));
+    const Dichiarazioni dichiarazioni = Dichiara(confronto, *catalogo);
     EsitoConfronto esito;
     esito.nome = confronto.nome;
     NVDB::fb::Transaction transazione(tessiro, NVDB::fb::AccessMode::Read);
     transazione.Start();
     try {
-        SorgenteArchivio sorgenteArchivio(archivio, confronto);
+        SorgenteArchivio sorgenteArchivio(archivio, confronto, dichiarazioni);
         SorgenteTessiro sorgenteTessiro(transazione, confronto);
-        Fusione(confronto, esito).Esegui(sorgenteArchivio, sorgenteTessiro);
+        Fusione(confronto, dichiarazioni, esito).Esegui(sorgenteArchivio, sorgenteTessiro);
     } catch (const FuoriOrdine &) {
         esito = EsitoConfronto();
         esito.nome = confronto.nome;
-        ConfrontaInMemoria(archivio, transazione, confronto, esito);
+        ConfrontaInMemoria(archivio, transazione, confronto, dichiarazioni, esito);
     }
     transazione.Commit();
     return esito;

@@ -12,9 +12,12 @@
 #pragma once
 
 #include "exporter/Archive.h"
+#include "importer/CatalogoTessiro.h"
 #include "nvdb/fb/Attachment.h"
 #include "verifier/Valori.h"
 
+#include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +40,15 @@ struct Confronto {
     // What this comparison cannot check value by value (values the import
     // generates itself), for the report; empty when it checks every value.
     std::string nota = {};
+    // The Tessiro table whose columns `colonne` name, and its key column,
+    // looked up in the catalogue (empty: expressions, compared as read).
+    std::string tabella = {};
+    std::string colonnaChiave = {};
+    // When not empty, the row's key is made of these columns' values (their
+    // indexes in `colonne`, joined with "|") instead of the queries' first
+    // column; an empty archive value that Tessiro declares a default for
+    // takes that default, as the import leaves it to Tessiro.
+    std::vector<std::size_t> chiaveDaColonne = {};
 };
 
 // A comparison shows as its name in test output.
@@ -56,6 +68,8 @@ struct EsitoConfronto {
     long mancanti = 0;    // rows the archive gives that Tessiro lacks
     long inPiu = 0;       // rows of Tessiro the archive does not give
     long valoriDiversi = 0;
+    // Per column, the empty archive values Tessiro holds as its default.
+    std::map<std::string, long> predefiniti;
     // The first MASSIMO_RIGHE differences, one line each: table, key, and
     // the column with the archive's and Tessiro's value, or the row that is
     // missing or extra.
@@ -66,8 +80,10 @@ struct EsitoConfronto {
     std::string Riepilogo() const;
 };
 
-// Runs a comparison. Throws archive::ArchiveError or an nvdb exception when
-// a side cannot be read.
-EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto);
+// Runs a comparison with the columns as `catalogo` declares them (read from
+// `tessiro` when null). Throws archive::ArchiveError or an nvdb exception
+// when a side cannot be read.
+EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto,
+                         const CatalogoTessiro *catalogo = nullptr);
 
 } // namespace verifica

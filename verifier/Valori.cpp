@@ -134,6 +134,8 @@ Valore DaArchivio(const archive::Value &v, Regola regola) {
         return v.isNull ? Valore::Nullo() : Valore::Testo(travaso::FormatDate(v.real));
     case Regola::Testo:
         return Valore::Testo(v.isNull ? "" : TestoAtteso(TestoArchivio(v)));
+    case Regola::TestoSePresente:
+        return v.isNull ? Valore::Nullo() : Valore::Testo(TestoAtteso(TestoArchivio(v)));
     case Regola::Memo:
         return Valore::Testo(v.isNull ? "" : MemoAtteso(v.text));
     case Regola::Flag:
@@ -170,10 +172,21 @@ Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int c) {
     }
 }
 
+Valore ComeDichiarato(Valore v, const Dichiarazione &dichiarazione) {
+    if (v.nullo || v.numerico || dichiarazione.caratteriFissi == 0) return v;
+    // Characters of the UTF-8 text: its bytes that do not continue one.
+    const std::size_t caratteri = static_cast<std::size_t>(std::count_if(
+        v.testo.begin(), v.testo.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const std::size_t n = static_cast<std::size_t>(dichiarazione.caratteriFissi);
+    if (caratteri < n) v.testo.append(n - caratteri, ' ');
+    return v;
+}
+
 // A numeric Tessiro value where the rule expects a text (a key, a constant
 // compared as text) is compared by its decimal form.
 Valore ComeRegola(Valore v, Regola regola) {
-    const bool testuale = regola == Regola::Testo || regola == Regola::Memo || regola == Regola::Flag;
+    const bool testuale = regola == Regola::Testo || regola == Regola::TestoSePresente || regola == Regola::Memo ||
+                          regola == Regola::Flag;
     if (testuale && !v.nullo && v.numerico) return Valore::Testo(v.ComeChiave());
     return v;
 }

@@ -21,6 +21,7 @@ enum class Regola {
     RealeSePresente, // the number; null stays null
     Data,            // the day at midnight; null stays null
     Testo,           // control characters but the tab removed, non-Windows-1252 characters as "?"; null gives ""
+    TestoSePresente, // the text as for Testo; null stays null
     Memo,            // Windows-1252 as for texts, line breaks as LF, leading empty lines dropped; null gives ""
     Flag,            // "S" gives "T", anything else (null included) "F"
 };
@@ -50,6 +51,19 @@ Valore DaArchivio(const archive::Value &v, Regola regola);
 // Column `colonna` (from 1) of the statement's current row; blobs are read
 // whole through `t`.
 Valore DaTessiro(NVDB::fb::Statement &s, NVDB::fb::Transaction &t, int colonna);
+// What Tessiro declares of a compared column: a CHAR's length in characters
+// (0 for any other type) and the value its default gives, when it declares
+// a constant one.
+struct Dichiarazione {
+    int caratteriFissi = 0;
+    bool haPredefinito = false;
+    Valore predefinito;
+};
+
+// `v` as a column declared so holds it: a text in a CHAR(n) is padded with
+// blanks to n characters.
+Valore ComeDichiarato(Valore v, const Dichiarazione &dichiarazione);
+
 // A numeric Tessiro value where the rule expects a text (a key, a constant
 // compared as text) is compared by its decimal form.
 Valore ComeRegola(Valore v, Regola regola);

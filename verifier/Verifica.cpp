@@ -22,11 +22,15 @@ EsitoVerifica Verifica(archive::Database &archivio, NVDB::fb::Attachment &tessir
                        const std::vector<Confronto> &confronti, std::ostream &resoconto,
                        const AvanzamentoVerifica &avanzamento) {
     EsitoVerifica esito;
+    const CatalogoTessiro catalogo = CatalogoTessiro::Leggi(tessiro);
     const int totale = static_cast<int>(confronti.size());
     for (int i = 0; i < totale; ++i) {
         if (avanzamento) avanzamento(i, totale, confronti[i].nome);
-        const EsitoConfronto tabella = Confronta(archivio, tessiro, confronti[i]);
+        const EsitoConfronto tabella = Confronta(archivio, tessiro, confronti[i], &catalogo);
         for (const auto &riga : tabella.righe) resoconto << riga << '\n';
+        for (const auto &[colonna, quanti] : tabella.predefiniti)
+            resoconto << tabella.nome << " " << colonna
+                      << ": valore predefinito di Tessiro al posto del vuoto: " << quanti << '\n';
         const long taciute = tabella.Differenze() - static_cast<long>(tabella.righe.size());
         if (taciute > 0) resoconto << tabella.nome << ": altre " << taciute << " differenze non elencate\n";
         resoconto << tabella.Riepilogo() << '\n';

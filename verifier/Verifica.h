@@ -31,8 +31,10 @@ struct EsitoVerifica {
 // and the next one's name.
 using AvanzamentoVerifica = std::function<void(int fatti, int totale, const std::string &nome)>;
 
-// Runs the comparisons in order, writing each one's lines to `resoconto` as
-// it ends, then what was not compared value by value, the totals and the
+// Runs the comparisons in order, with Tessiro's columns as its catalogue
+// declares them, writing each one's lines to `resoconto` as it ends (the
+// differences; per column, the empty archive values Tessiro holds as its
+// default), then what was not compared value by value, the totals and the
 // verdict. Throws what Confronta throws.
 EsitoVerifica Verifica(archive::Database &archivio, NVDB::fb::Attachment &tessiro,
                        const std::vector<Confronto> &confronti, std::ostream &resoconto,

@@ -113,7 +113,10 @@ public:
     int ColumnSize(int column) const;
 
     bool IsNull(int column) const;
-    // Text columns: the bytes as stored (fixed-width text keeps its padding).
+    // Text columns: the bytes as stored, in the column's character set. A
+    // CHAR(n) value is n characters, its padding blanks included; the
+    // blanks the engine adds beyond them to fill n times the widest
+    // character of a UTF8 or UNICODE_FSS column are left out.
     std::string GetString(int column) const;
     // Integer columns (a scaled one is rounded to the nearest integer).
     std::int16_t GetInt16(int column) const;

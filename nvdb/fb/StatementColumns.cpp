@@ -4,6 +4,7 @@
 #include "nvdb/fb/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -41,6 +42,34 @@ std::string Upper(const std::string& text) {
 
 std::string Numbered(const char* what, int column) {
     return std::string(what) + " (column " + std::to_string(column) + ")";
+}
+
+// Character sets whose characters are UTF-8 sequences of up to that many
+// bytes (the engine's UNICODE_FSS and UTF8); in every other set the engine
+// fills a CHAR with one blank a byte, so its bytes are its characters.
+struct Utf8Set {
+    unsigned id;
+    unsigned maxBytes;
+};
+const Utf8Set kUtf8Sets[] = {{3, 3}, {4, 4}};
+
+// A CHAR(n) value as n characters. In a UTF-8 set the engine reserves n
+// times the widest character and fills the bytes the text does not use with
+// blanks: the first n characters are the text with the CHAR's own padding,
+// the rest is filler.
+std::string FixedText(const char* bytes, unsigned length, unsigned charSet) {
+    for (const Utf8Set& set : kUtf8Sets) {
+        if (set.id != (charSet & 0xFFu)) continue;
+        std::size_t characters = length / set.maxBytes, end = 0;
+        while (end < length && characters > 0) {
+            const unsigned char lead = static_cast<unsigned char>(bytes[end]);
+            const std::size_t size = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            end = std::min<std::size_t>(end + size, length);
+            --characters;
+        }
+        return std::string(bytes, end);
+    }
+    return std::string(bytes, length);
 }
 
 template <typename T> T Narrow(std::int64_t value, int column, const char* origin) {
@@ -109,7 +138,7 @@ std::string Statement::GetString(int column) const {
     const char* origin = "Statement::GetString";
     const unsigned char* value = Value(column, origin);
     const Field& f = columns_[column - 1];
-    if (f.type == SQL_TEXT) return std::string(reinterpret_cast<const char*>(value), f.length);
+    if (f.type == SQL_TEXT) return FixedText(reinterpret_cast<const char*>(value), f.length, f.charSet);
     if (f.type == SQL_VARYING)
         return std::string(reinterpret_cast<const char*>(value) + sizeof(ISC_USHORT), Load<ISC_USHORT>(value));
     throw LogicException(origin, Numbered("The column is not a text column", column));

@@ -43,7 +43,7 @@ void Eseguibile(const fs::path &percorso) { fs::permissions(percorso, fs::perms:
 Installazione::Installazione(const velmo::Options &archivio, const Cartelle &cartelle)
     : tessiro_(cartelle.archivi.empty() ? "Tessiro.fdb" : cartelle.archivi + "/Tessiro.fdb", cartelle.proprietario),
       cartellaArchivi_(fs::path(tessiro_.Path()).parent_path().string()) {
-    tessiro_.RunTessiroSchema();
+    tessiro_.RunTessiroSchema(cartelle.schema);
     const fs::path radice = fs::path(tessiro_.Folder()) / "installazione";
     cartellaVelmo_ = (radice / cartelle.velmo).string();
     cartellaProgramma_ = (radice / cartelle.programma).string();
@@ -68,6 +68,15 @@ Installazione::Installazione(const velmo::Options &archivio, const Cartelle &car
     Scrivi(home_ + "/.Velmo", velmo);
     Scrivi(home_ + "/.config/Velmo.conf", velmo);
     Scrivi(home_ + "/.config/Tessiro.conf", "[Personalizzazione/Generale]\nPath archivi=" + cartellaArchivi_ + "\n");
+
+    // Another schema is a database as its owner made it: forced writes on,
+    // as Firebird creates a database (the test database is made without).
+    if (cartelle.schema != testsupport::TestDatabase::SchemaDir()) {
+        const auto gfix = Attendi(
+            AvviaProgramma("gfix", {"-write", "sync", "-user", cartelle.proprietario, tessiro_.Path()}, "", "gfix"),
+            "gfix");
+        if (gfix.codice != 0) throw std::runtime_error("gfix -write sync failed: " + gfix.errori);
+    }
 }
 
 void Installazione::ScriviImpostazioni(const std::string &file, const std::string &testo) const {
@@ -120,7 +129,11 @@ EsitoProgramma Installazione::AttendiImporta(pid_t pid) const { return Attendi(p
 
 pid_t Installazione::Avvia(const std::string &nome, const std::vector<std::string> &argomenti,
                            const std::string &display) const {
-    const std::string programma = cartellaProgramma_ + "/" + nome;
+    return AvviaProgramma(cartellaProgramma_ + "/" + nome, argomenti, display, nome);
+}
+
+pid_t Installazione::AvviaProgramma(const std::string &programma, const std::vector<std::string> &argomenti,
+                                    const std::string &display, const std::string &nome) const {
     std::vector<std::string> testi = {programma};
     testi.insert(testi.end(), argomenti.begin(), argomenti.end());
     std::vector<char *> argv;
@@ -137,7 +150,7 @@ pid_t Installazione::Avvia(const std::string &nome, const std::vector<std::strin
     posix_spawn_file_actions_addopen(&azioni, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&azioni, 2, errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    const int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), envp.data());
+    const int errore = posix_spawnp(&pid, programma.c_str(), &azioni, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&azioni);
     if (errore != 0) throw std::runtime_error("cannot start " + programma);
     return pid;

@@ -2,7 +2,8 @@
 // folder: a generated Velmo archive, an empty Tessiro database made from the
 // schema scripts, a program folder holding copies of importa_quarvo,
 // Travaso, verifica_migrazione and the stand-in Tessiro, and a home of its own whose settings
-// point Velmo at the archive (so the user's settings are never read).
+// point Velmo at the archive (so the user's settings are never read). A
+// schema other than ours leaves the database with forced writes on.
 #pragma once
 
 #include "nvdb/fb/Attachment.h"
@@ -28,6 +29,7 @@ struct Cartelle {
     std::string velmo = "velmo";                       // Velmo's installation folder
     std::string home = "home";                         // the user's home
     std::string proprietario = testsupport::kTestUser; // owner of Tessiro.fdb
+    std::string schema = testsupport::TestDatabase::SchemaDir(); // the Tessiro schema scripts' folder
 };
 
 class Installazione {
@@ -71,6 +73,10 @@ private:
                           const std::string &display) const;
     pid_t Avvia(const std::string &nome, const std::vector<std::string> &argomenti, const std::string &display) const;
     EsitoProgramma Attendi(pid_t pid, const std::string &nome) const;
+    // Starts `programma` (a path, or a name looked up in PATH), its output
+    // kept in the home as `nome`.out and `nome`.err.
+    pid_t AvviaProgramma(const std::string &programma, const std::vector<std::string> &argomenti,
+                         const std::string &display, const std::string &nome) const;
 
     testsupport::TestDatabase tessiro_;
     std::string cartellaArchivi_;

@@ -80,8 +80,8 @@ TEST_F(FbClient, EveryParameterKindReadsBackByType) {
     ASSERT_TRUE(s.Fetch());
     EXPECT_EQ(s.GetInt32(1), 1);
     EXPECT_EQ(s.GetString(2), utf8);
-    // A CHAR column comes back padded to its width in bytes (UTF8: 4 per character).
-    EXPECT_EQ(s.GetString(3), std::string("T") + std::string(11, ' '));
+    // A CHAR(3) column comes back as three characters, not the 12 bytes a UTF8 CHAR(3) takes.
+    EXPECT_EQ(s.GetString(3), "T  ");
     EXPECT_EQ(s.GetInt16(4), -32768);
     EXPECT_EQ(s.GetInt64(5), 9007199254740993LL);
     EXPECT_DOUBLE_EQ(s.GetDouble(6), 1234.57);

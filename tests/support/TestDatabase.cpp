@@ -64,13 +64,13 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
 
 } // namespace
 
-TestDatabase::TestDatabase(const std::string& fileName, const std::string& owner)
+TestDatabase::TestDatabase(const std::string& fileName, const std::string& owner, const std::string& charset)
     : folder_(MakePrivateFolder()), owner_(owner) {
     path_ = folder_ + "/" + fileName;
     try {
         std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
         NVDB::fb::Attachment attachment("", path_, owner_, "");
-        attachment.Create("UTF8", false); // a scratch database: no forced writes
+        attachment.Create(charset, false); // a scratch database: no forced writes
         attachment.Disconnect();
     } catch (...) {
         std::error_code ignored;
@@ -145,14 +145,16 @@ void TestDatabase::RunScriptFile(const std::string& file) {
     RunScript(text.str());
 }
 
-void TestDatabase::RunTessiroSchema() {
+void TestDatabase::RunTessiroSchema(const std::string& folder) {
     std::vector<std::filesystem::path> scripts;
-    for (const auto& entry : std::filesystem::directory_iterator(SchemaDir()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().extension() == ".sql") scripts.push_back(entry.path());
     std::sort(scripts.begin(), scripts.end());
     for (const auto& script : scripts) RunScriptFile(script.string());
 }
 
 std::string TestDatabase::SchemaDir() { return TESSIRO_SCHEMA_DIR; }
+
+std::string TestDatabase::CustomerSchemaDir() { return TESSIRO_CUSTOMER_SCHEMA_DIR; }
 
 } // namespace testsupport

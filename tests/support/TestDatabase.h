@@ -2,7 +2,7 @@
 //
 // `TestDatabase` makes a private temporary folder (mode 0700), creates an
 // empty database file in it through the embedded engine (dialect 3,
-// DEFAULT CHARACTER SET UTF8) and removes the folder again when destroyed.
+// DEFAULT CHARACTER SET UTF8, or the set given) and removes the folder again when destroyed.
 // Scripts in isql syntax run on it statement by statement, each committed on
 // its own (as isql does with AUTODDL): the Tessiro schema of importer/schema/
 // (`RunTessiroSchema`), a script file, or a test's own DDL text. Rows are
@@ -31,8 +31,10 @@ extern const char* const kTestUser;
 class TestDatabase {
 public:
     // Creates the folder and the empty database `fileName` in it (a relative
-    // path: its folders are created too), owned by `owner`.
-    explicit TestDatabase(const std::string& fileName = "test.fdb", const std::string& owner = kTestUser);
+    // path: its folders are created too), owned by `owner`, with `charset`
+    // as its default character set.
+    explicit TestDatabase(const std::string& fileName = "test.fdb", const std::string& owner = kTestUser,
+                          const std::string& charset = "UTF8");
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -46,13 +48,14 @@ public:
     // ScriptError for a malformed script).
     void RunScript(const std::string& script);
     void RunScriptFile(const std::string& file);
-    // Runs the *.sql files of the Tessiro schema folder in name order.
-    void RunTessiroSchema();
+    // Runs the *.sql files of a Tessiro schema folder (ours unless another
+    // is named) in name order.
+    void RunTessiroSchema(const std::string& folder = SchemaDir());
 
     // Every row of a query, read through an attachment of its own (so it
     // sees committed data), each column as text: integers in decimal, reals
     // with %.15g, timestamps as yyyy-mm-dd hh:mm:ss, blobs as their text,
-    // null as "NULL" (CHAR columns come padded to their width in bytes).
+    // null as "NULL" (a CHAR(n) value as its n characters).
     using Rows = std::vector<std::vector<std::string>>;
     Rows Query(const std::string& sql) const;
     // Runs the statements in one transaction of their own, committed at the
@@ -63,8 +66,11 @@ public:
     // (nvdb/fb/Attachment.h defines it).
     std::unique_ptr<NVDB::fb::Attachment> Attach() const;
 
-    // The Tessiro schema folder this build was configured with.
+    // The Tessiro schema folder this build was configured with, and the
+    // second schema, a customer's own declarations of the same tables
+    // (tests/schema-cliente/).
     static std::string SchemaDir();
+    static std::string CustomerSchemaDir();
 
 private:
     std::string folder_;
