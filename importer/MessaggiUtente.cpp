@@ -76,3 +76,35 @@ std::string TestoPerUtente(const std::string &testoTecnico) {
     if (spiegazione.empty() || testoTecnico.find(spiegazione) != std::string::npos) return testoTecnico;
     return spiegazione + "\n\n" + testoTecnico;
 }
+
+namespace {
+
+std::string SenzaRigheVuoteIntorno(const std::string &testo) {
+    const auto inizio = testo.find_first_not_of('\n');
+    if (inizio == std::string::npos) return {};
+    return testo.substr(inizio, testo.find_last_not_of('\n') - inizio + 1);
+}
+
+} // namespace
+
+MessaggioDiviso DividiMessaggio(const std::string &testo) {
+    MessaggioDiviso diviso;
+    std::string resto = testo;
+    const std::string spiegazione = SpiegazioneErrore(testo);
+    const auto posizione = spiegazione.empty() ? std::string::npos : resto.find(spiegazione);
+    if (posizione != std::string::npos) {
+        diviso.spiegazione = spiegazione;
+        resto.erase(posizione, spiegazione.size());
+    }
+    // The closing word is a paragraph of its own after the technical text,
+    // and it names Tessiro first; the engine's and the system's texts are
+    // in English.
+    resto = SenzaRigheVuoteIntorno(resto);
+    const auto ultimo = resto.rfind("\n\n");
+    if (ultimo != std::string::npos && resto.compare(ultimo + 2, 8, "Tessiro ") == 0) {
+        diviso.conclusione = resto.substr(ultimo + 2);
+        resto.erase(ultimo);
+    }
+    diviso.tecnico = SenzaRigheVuoteIntorno(resto);
+    return diviso;
+}

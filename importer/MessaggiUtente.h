@@ -14,3 +14,15 @@ std::string SpiegazioneErrore(const std::string &testoTecnico);
 // then the technical text unchanged. A text that holds its explanation
 // already is returned as it is: one explanation per message.
 std::string TestoPerUtente(const std::string &testoTecnico);
+
+// A text for the user as the error dialog shows it: first what happened and
+// what to do, in Italian, then the technical text of the engine or the
+// system, which the dialog keeps under "Dettagli".
+struct MessaggioDiviso {
+    std::string spiegazione; // the explanation of the table (empty: none of its cases)
+    // The run's closing word on Tessiro, which it puts last ("Tessiro non e'
+    // stato modificato.", or changed in part and the way back); empty when none.
+    std::string conclusione;
+    std::string tecnico; // the rest, blank lines around it trimmed
+};
+MessaggioDiviso DividiMessaggio(const std::string &testo);

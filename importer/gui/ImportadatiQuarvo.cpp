@@ -1,4 +1,4 @@
-// The importer's main window and the handler of its "Procedi" button.
+// The importer's main window and the handlers of its "Procedi" and "Prova" buttons.
 #include "importer/gui/ImportadatiQuarvo.h"
 
 #include "importer/gui/InterfacciaFinestra.h"
@@ -8,6 +8,7 @@
 #include "importer/Piattaforma.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
@@ -22,6 +23,7 @@ wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
 // clang-format off
 wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
     EVT_BUTTON(ID_PROCEDI, ImportadatiQuarvo::OnProcediClick)
+    EVT_BUTTON(ID_PROVA, ImportadatiQuarvo::OnProvaClick)
     EVT_BUTTON(ID_INTERROMPI, ImportadatiQuarvo::OnInterrompiClick)
     EVT_CLOSE(ImportadatiQuarvo::OnClose)
 wxEND_EVENT_TABLE()
@@ -29,8 +31,8 @@ wxEND_EVENT_TABLE()
 
 ImportadatiQuarvo::ImportadatiQuarvo(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos,
                                      const wxSize &size, long style)
-    : TestoCartella(nullptr), PulsanteProcedi(nullptr), PulsanteInterrompi(nullptr), Avanzamento(nullptr),
-      TestoFase(nullptr), orologio_(this) {
+    : TestoCartella(nullptr), PulsanteProcedi(nullptr), PulsanteProva(nullptr), PulsanteInterrompi(nullptr),
+      SceltaVerifica(nullptr), Avanzamento(nullptr), TestoFase(nullptr), orologio_(this) {
     Create(parent, id, caption, pos, size, style);
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { MostraAvanzamento(); });
 }
@@ -104,12 +106,23 @@ void ImportadatiQuarvo::CreateControls() {
     testo4->Wrap(550);
     sizerB->Add(testo4, 0, wxALL, 5);
 
-    sizerB->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    // "Interrompi" takes the place of "Procedi" while a run works.
+    SceltaVerifica = new wxCheckBox(pannello, wxID_ANY,
+                                    Testo("Verifica il nuovo Tessiro prima di sostituirlo (confronto con l'archivio "
+                                          "di Velmo)"),
+                                    wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "verifica");
+    SceltaVerifica->SetToolTip(Testo("Se la verifica trova differenze, Tessiro resta com'era."));
+    sizerB->Add(SceltaVerifica, 0, wxALL, 5);
+
+    // "Interrompi" takes the place of "Procedi" and "Prova" while a run works.
     auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
     PulsanteProcedi = new wxButton(pannello, ID_PROCEDI, Testo("Procedi"), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, "button");
     pulsanti->Add(PulsanteProcedi, 0);
+    PulsanteProva = new wxButton(pannello, ID_PROVA, Testo("Prova"), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "Prova");
+    PulsanteProva->SetToolTip(Testo("Esegue tutta la migrazione e la verifica in un nuovo file, senza modificare "
+                                    "Tessiro."));
+    pulsanti->Add(PulsanteProva, 0, wxLEFT, 10);
     PulsanteInterrompi = new wxButton(pannello, ID_INTERROMPI, Testo("Interrompi"), wxDefaultPosition, wxDefaultSize,
                                       0, wxDefaultValidator, "Interrompi");
     PulsanteInterrompi->Hide();
@@ -142,11 +155,25 @@ void ImportadatiQuarvo::CreateControls() {
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
+    OpzioniEsecuzione opzioni;
+    opzioni.verifica = SceltaVerifica->GetValue();
+    Avvia(opzioni);
+}
+
+void ImportadatiQuarvo::OnProvaClick(wxCommandEvent &) {
+    OpzioniEsecuzione opzioni;
+    opzioni.prova = true;
+    Avvia(opzioni);
+}
+
+void ImportadatiQuarvo::Avvia(const OpzioniEsecuzione &opzioni) {
     if (inCorso_) return;
-    // While the run works, the folder waits and "Interrompi" stands where
-    // "Procedi" was.
+    // While the run works, the folder and the choice wait and "Interrompi"
+    // stands where the buttons were.
     TestoCartella->Disable();
+    SceltaVerifica->Disable();
     PulsanteProcedi->Hide();
+    PulsanteProva->Hide();
     PulsanteInterrompi->Show();
     PulsanteInterrompi->Enable();
     PulsanteInterrompi->GetParent()->Layout();
@@ -156,9 +183,14 @@ void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {
     const std::string cartellaArchivi(TestoCartella->GetValue().utf8_str());
     stato_ = std::make_shared<StatoAvanzamento>();
     interrompi_ = std::make_shared<std::atomic<bool>>(false);
+    // A run that verified the new Tessiro needs no offer to verify afterwards.
+    const bool verificata = opzioni.verifica || opzioni.prova;
     auto esecuzione = std::make_shared<EsecuzioneImportazione>(
-        LeggiImpostazioniImportatore(), InterfacciaFinestra(stato_, interrompi_, cartellaProgramma, cartellaArchivi),
+        LeggiImpostazioniImportatore(),
+        InterfacciaFinestra(stato_, interrompi_, cartellaProgramma, verificata ? "" : cartellaArchivi),
         cartellaProgramma);
+    esecuzione->ImpostaOpzioni(opzioni);
+    prova_ = opzioni.prova;
     inCorso_ = true;
     MostraAvanzamento();
     orologio_.Start(100);
@@ -236,7 +268,7 @@ void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std:
         } catch (...) {
             MostraErroreCorrente();
         }
-    } else if (esito == EsecuzioneImportazione::Esito::Completata) {
+    } else if (esito == EsecuzioneImportazione::Esito::Completata && !prova_) {
         Destroy();
         return;
     }
@@ -244,7 +276,8 @@ void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std:
         Destroy();
         return;
     }
-    // A failed check or a stop: the window is idle again, with no phase.
+    // A failed check, a stop or a completed rehearsal: the window is idle
+    // again, with no phase.
     Riposo();
 }
 
@@ -254,8 +287,10 @@ void ImportadatiQuarvo::Riposo() {
     Avanzamento->SetRange(100);
     Avanzamento->SetValue(0);
     TestoCartella->Enable();
+    SceltaVerifica->Enable();
     PulsanteInterrompi->Hide();
     PulsanteProcedi->Show();
+    PulsanteProva->Show();
     PulsanteProcedi->GetParent()->Layout();
     PulsanteProcedi->SetFocus();
 }

@@ -1,7 +1,10 @@
 // The importer's main window: four explanation texts, the Tessiro archive
-// folder (from Tessiro's settings), the "Procedi" button that starts the
-// import run, the progress gauge, and under it a text that names the run's
-// phase, the work done of its total and the time left to the end.
+// folder (from Tessiro's settings), the choice to verify the new Tessiro
+// before it takes the user's place, the "Procedi" button that starts the
+// import run and beside it "Prova", the rehearsal (the whole run and the
+// verification without the swap: Tessiro stays as it is and the window is
+// ready again afterwards), the progress gauge, and under it a text that names
+// the run's phase, the work done of its total and the time left to the end.
 //
 // The run works on a thread of its own; the window shows its progress ten
 // times a second and stays alive throughout: "Interrompi" (or closing the
@@ -23,6 +26,7 @@
 
 class wxTextCtrl;
 class wxButton;
+class wxCheckBox;
 class wxGauge;
 class wxStaticText;
 
@@ -30,6 +34,7 @@ constexpr wxWindowID ID_IMPORTADATIQUARVO = 10000;
 constexpr wxWindowID ID_PANNELLO = 10001;
 constexpr wxWindowID ID_PROCEDI = 10002;
 constexpr wxWindowID ID_INTERROMPI = 10003;
+constexpr wxWindowID ID_PROVA = 10004;
 
 class ImportadatiQuarvo : public wxFrame {
     wxDECLARE_CLASS(ImportadatiQuarvo);
@@ -46,10 +51,14 @@ public:
 
     // The import run, started on its own thread.
     void OnProcediClick(wxCommandEvent &event);
+    // The rehearsal, on its own thread in the same way.
+    void OnProvaClick(wxCommandEvent &event);
     void OnInterrompiClick(wxCommandEvent &event);
     void OnClose(wxCloseEvent &event);
 
 private:
+    // The run with the user's options, started on its own thread.
+    void Avvia(const OpzioniEsecuzione &opzioni);
     // The gauge and the text from the run's progress.
     void MostraAvanzamento();
     // The run's thread has ended: its outcome, shown on the window's thread.
@@ -60,7 +69,9 @@ private:
 
     wxTextCtrl *TestoCartella;
     wxButton *PulsanteProcedi;
+    wxButton *PulsanteProva;
     wxButton *PulsanteInterrompi;
+    wxCheckBox *SceltaVerifica;
     wxGauge *Avanzamento;
     wxStaticText *TestoFase;
 
@@ -69,5 +80,6 @@ private:
     std::shared_ptr<StatoAvanzamento> stato_;
     std::shared_ptr<std::atomic<bool>> interrompi_;
     bool inCorso_ = false;
+    bool prova_ = false; // the run under way is a rehearsal
     bool chiudiAllaFine_ = false;
 };

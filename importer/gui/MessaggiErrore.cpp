@@ -3,6 +3,7 @@
 
 #include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
+#include "importer/MessaggiUtente.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/gui/LavoroConAvanzamento.h"
@@ -11,6 +12,7 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/collpane.h>
 #include <wx/datetime.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -30,6 +32,10 @@ const wxString VERSIONE_APPLICAZIONE = wxString::FromUTF8("1.0");
 namespace {
 constexpr wxWindowID ID_DIALOGO_ERRORE = 10321;
 constexpr wxWindowID ID_RIPRISTINA = 10322;
+// Not the toolkit's stock ids for copy and close: GTK shows its own English
+// labels on those buttons, whatever label they are given.
+constexpr wxWindowID ID_COPIA = 10323;
+constexpr wxWindowID ID_CHIUDI = 10324;
 } // namespace
 
 wxString Testo(const char *testoUtf8) { return wxGetTranslation(wxString::FromUTF8(testoUtf8)); }
@@ -88,8 +94,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CDlgMostraErrore, wxDialog);
 // clang-format off
 wxBEGIN_EVENT_TABLE(CDlgMostraErrore, wxDialog)
     EVT_INIT_DIALOG(CDlgMostraErrore::OnInitDialog)
-    EVT_BUTTON(wxID_COPY, CDlgMostraErrore::OnCopiaClick)
-    EVT_BUTTON(wxID_CLOSE, CDlgMostraErrore::OnChiudiClick)
+    EVT_BUTTON(ID_COPIA, CDlgMostraErrore::OnCopiaClick)
+    EVT_BUTTON(ID_CHIUDI, CDlgMostraErrore::OnChiudiClick)
     EVT_BUTTON(ID_RIPRISTINA, CDlgMostraErrore::OnRipristinaClick)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -104,6 +110,8 @@ CDlgMostraErrore::CDlgMostraErrore(wxWindow *parent, wxWindowID id, const wxStri
 
 void CDlgMostraErrore::Init() {
     IconaErrore = nullptr;
+    TestoSpiegazione = nullptr;
+    PannelloDettagli = nullptr;
     TestoDescrizione = nullptr;
     PulsanteCopia = nullptr;
     PulsanteChiudi = nullptr;
@@ -131,21 +139,25 @@ void CDlgMostraErrore::CreateControls() {
     IconaErrore = new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX),
                                      wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     intestazione->Add(IconaErrore, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    auto *spiegazione =
-        new wxStaticText(this, wxID_STATIC,
-                         Testo("Si è verificato un errore inaspettato. Per questo motivo questo l'esecuzione del "
-                               "programma verrà interrotta.\nEcco una descrizione dell'errore:"),
-                         wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    intestazione->Add(spiegazione, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    TestoSpiegazione = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                        "staticText");
+    intestazione->Add(TestoSpiegazione, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-    TestoDescrizione = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                      wxSize(-1, ConvertDialogToPixels(wxSize(0, 150)).y),
+    PannelloDettagli = new wxCollapsiblePane(this, wxID_ANY, Testo("Dettagli"), wxDefaultPosition, wxDefaultSize,
+                                             wxCP_DEFAULT_STYLE | wxCP_NO_TLW_RESIZE);
+    auto *sizerDettagli = new wxBoxSizer(wxVERTICAL);
+    TestoDescrizione = new wxTextCtrl(PannelloDettagli->GetPane(), wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxSize(ConvertDialogToPixels(wxSize(250, 0)).x,
+                                             ConvertDialogToPixels(wxSize(0, 110)).y),
                                       wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
-    colonna->Add(TestoDescrizione, 1, wxGROW | wxALL, 5);
+    sizerDettagli->Add(TestoDescrizione, 1, wxGROW | wxALL, 5);
+    PannelloDettagli->GetPane()->SetSizer(sizerDettagli);
+    colonna->Add(PannelloDettagli, 1, wxGROW | wxALL, 5);
+    PannelloDettagli->Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, [this](wxCollapsiblePaneEvent &) { Adatta(); });
 
     auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
     colonna->Add(pulsanti, 0, wxGROW | wxTOP | wxBOTTOM, 5);
-    PulsanteCopia = new wxButton(this, wxID_COPY, Testo("&Copy"), wxDefaultPosition, wxDefaultSize, 0,
+    PulsanteCopia = new wxButton(this, ID_COPIA, Testo("Copia"), wxDefaultPosition, wxDefaultSize, 0,
                                  wxDefaultValidator, "button");
     pulsanti->Add(PulsanteCopia, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     PulsanteRipristina = new wxButton(this, ID_RIPRISTINA, Testo("Ripristina i dati di prima"), wxDefaultPosition,
@@ -153,22 +165,42 @@ void CDlgMostraErrore::CreateControls() {
     PulsanteRipristina->Hide();
     pulsanti->Add(PulsanteRipristina, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     pulsanti->Add(7, 8, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    PulsanteChiudi = new wxButton(this, wxID_CLOSE, Testo("&Close"), wxDefaultPosition, wxDefaultSize, 0,
+    PulsanteChiudi = new wxButton(this, ID_CHIUDI, Testo("Chiudi"), wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, "button");
     pulsanti->Add(PulsanteChiudi, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    SetEscapeId(ID_CHIUDI);
+}
 
-    PulsanteCopia->SetLabel("Copia");
-    PulsanteChiudi->SetLabel("Chiudi");
+void CDlgMostraErrore::ImpostaTestoErrore(const wxString &testo) {
+    TestoErrore = testo;
+    const MessaggioDiviso diviso = DividiMessaggio(std::string(testo.utf8_str()));
+    // With no explanation of its own, the error is told in general and its
+    // technical text, all there is to say, shown from the start.
+    wxString perUtente = diviso.spiegazione.empty()
+                             ? Testo("Si è verificato un errore inaspettato. Per questo motivo l'esecuzione del "
+                                     "programma verrà interrotta.")
+                             : wxString::FromUTF8(diviso.spiegazione.c_str());
+    if (!diviso.conclusione.empty()) perUtente += "\n\n" + wxString::FromUTF8(diviso.conclusione.c_str());
+    TestoSpiegazione->SetLabel(TestoACapo(perUtente, TestoSpiegazione->GetFont(), LarghezzaMessaggio()));
+    TestoDescrizione->SetValue(wxString::FromUTF8(diviso.tecnico.c_str()));
+    PannelloDettagli->Collapse(!diviso.spiegazione.empty());
+    Adatta();
+}
+
+void CDlgMostraErrore::Adatta() {
+    Layout();
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Fit();
+    Centre(wxBOTH);
 }
 
 void CDlgMostraErrore::OnInitDialog(wxInitDialogEvent &event) {
-    TestoDescrizione->SetValue(TestoErrore);
     SetTitle(TITOLO_APPLICAZIONE);
     event.Skip();
 }
 
 void CDlgMostraErrore::OnCopiaClick(wxCommandEvent &) {
-    const wxString rapporto = ComponiRapportoErrore(TestoDescrizione->GetValue());
+    const wxString rapporto = ComponiRapportoErrore(TestoErrore);
     if (wxTheClipboard->Open()) {
         wxTheClipboard->SetData(new wxTextDataObject(rapporto));
         wxTheClipboard->Close();
@@ -183,10 +215,7 @@ void CDlgMostraErrore::ImpostaCopia(const std::string &copia, const std::string 
     Copia = copia;
     CartellaArchivi = cartellaArchivi;
     PulsanteRipristina->Show(!Copia.empty());
-    if (GetSizer()) {
-        Layout();
-        GetSizer()->SetSizeHints(this);
-    }
+    Adatta();
 }
 
 void CDlgMostraErrore::OnRipristinaClick(wxCommandEvent &) {

@@ -1,6 +1,9 @@
 // The importer's ways of telling the user about problems: two plain message
 // boxes, and the fatal-error dialog that ends the process with exit code 3
-// (with a button that restores the run's safety copy when there is one).
+// (with a button that restores the run's safety copy when there is one). The
+// dialog says first, in Italian, what happened and what to do, and the run's
+// last word on Tessiro; the technical text follows under "Dettagli", open
+// from the start only when it is all there is to say.
 #pragma once
 
 #include <wx/dialog.h>
@@ -9,8 +12,10 @@
 #include <string>
 
 class wxStaticBitmap;
+class wxStaticText;
 class wxTextCtrl;
 class wxButton;
+class wxCollapsiblePane;
 
 // Program-wide texts: the caption of the message boxes and the error dialog,
 // and the version shown in the copied error report.
@@ -56,19 +61,24 @@ public:
     bool Create(wxWindow *parent, wxWindowID id, const wxString &caption, const wxPoint &pos, const wxSize &size,
                 long style);
 
-    void ImpostaTestoErrore(const wxString &testo) { TestoErrore = testo; }
+    // The error's whole text: "Copia" puts it on the clipboard as it is.
+    void ImpostaTestoErrore(const wxString &testo);
     // The safety copy that the "Ripristina" button puts back in place.
     void ImpostaCopia(const std::string &copia, const std::string &cartellaArchivi);
 
 private:
     void Init();
     void CreateControls();
+    // The dialog's size to its contents, the details open or closed.
+    void Adatta();
     void OnInitDialog(wxInitDialogEvent &event);
     void OnCopiaClick(wxCommandEvent &event);
     void OnChiudiClick(wxCommandEvent &event);
     void OnRipristinaClick(wxCommandEvent &event);
 
     wxStaticBitmap *IconaErrore;
+    wxStaticText *TestoSpiegazione;
+    wxCollapsiblePane *PannelloDettagli;
     wxTextCtrl *TestoDescrizione;
     wxButton *PulsanteCopia;
     wxButton *PulsanteChiudi;

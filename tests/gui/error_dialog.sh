@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # An engine error in the middle of a run (a trigger of the customer's
 # Tessiro rejects a row of the first section, which the check of the file
-# cannot foresee) ends in the error dialog: "Copia" puts the report (title, version,
-# date and time, then the error text) on the clipboard and confirms it in a
-# message box; "Chiudi" ends the program with exit code 3, and nothing of the
-# failed group is committed.
+# cannot foresee) ends in the error dialog: first, in Italian, that an
+# unexpected error stops the program and that Tessiro was not changed, then
+# the engine's text under "Dettagli" (open, as there is no explanation of
+# its own); "Copia" puts the report (title, version, date and time, then the
+# whole text) on the clipboard and confirms it in a message box; "Chiudi"
+# ends the program with exit code 3, and nothing of the failed group is
+# committed.
 source "$(dirname "$0")/lib.sh"
 lay_out_installation
 create_database
@@ -46,6 +49,7 @@ first_line=$(head -n1 <<<"$report")
 text=$(tail -n +2 <<<"$report")
 [[ $text == *"Aspetto dei beni rifiutato"* ]] || fail "error text of the report: [$text]"
 [[ $text == *"ORIGIN: "* ]] || fail "no origin in the error text: [$text]"
+[[ $text == *"Tessiro non e' stato modificato." ]] || fail "the report does not end with Tessiro unchanged: [$text]"
 [[ $report != *pivra* ]] || fail "the database password is in the report"
 
 click_message_ok "$confirmation"

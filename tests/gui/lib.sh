@@ -250,13 +250,23 @@ screenshot() {
 
 # Buttons, at offsets measured on screenshots with Debian's default font
 # (DejaVu Sans, see scripts/install-deps.sh).
-# "Procedi" is centred about 100 pixels above the main window's bottom edge
-# (below it are only the gauge, the two lines of the phase text and fixed
-# borders).
+# "Procedi" and "Prova" stand side by side in the middle of the main window,
+# about 100 pixels above its bottom edge (below them are only the gauge, the
+# two lines of the phase text and fixed borders); "Interrompi" takes their
+# place, in the middle, while a run works. The box of "Verifica il nuovo
+# Tessiro prima di sostituirlo" is at the left, 37 pixels above them.
 click_procedi() { # MAIN_WINDOW
   local X Y WIDTH HEIGHT WINDOW SCREEN
   window_geometry "$1"
-  click_in "$1" $((WIDTH / 2)) -100
+  click_in "$1" $((WIDTH / 2 - 48)) -100
+}
+click_prova() { # MAIN_WINDOW
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  window_geometry "$1"
+  click_in "$1" $((WIDTH / 2 + 48)) -100
+}
+click_verifica() { # MAIN_WINDOW
+  click_in "$1" 22 -137
 }
 
 # The OK of a message box and of the success notice: the last button at the

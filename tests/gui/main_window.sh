@@ -10,8 +10,8 @@ start_program
 
 main=$(wait_window "Importa dati Velmo")
 window_geometry "$main"
-[ "$WIDTH" -ge 600 ] && [ "$WIDTH" -le 640 ] && [ "$HEIGHT" -ge 350 ] && [ "$HEIGHT" -le 400 ] ||
-  fail "window size ${WIDTH}x$HEIGHT, expected 600x350 or a little more"
+[ "$WIDTH" -ge 600 ] && [ "$WIDTH" -le 640 ] && [ "$HEIGHT" -ge 350 ] && [ "$HEIGHT" -le 420 ] ||
+  fail "window size ${WIDTH}x$HEIGHT, expected 600x350 or a little more (the verify choice takes a row)"
 check_eq "window position (centred on 1024x768)" "$(((1024 - WIDTH) / 2)),$(((768 - HEIGHT) / 2))" "$X,$Y"
 screenshot "$main" "$WORK/importa_quarvo.png"
 

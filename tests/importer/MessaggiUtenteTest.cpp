@@ -3,6 +3,7 @@
 // text alone.
 #include "importer/MessaggiUtente.h"
 
+#include "importer/CopiaSicurezza.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "tests/support/TestDatabase.h"
@@ -94,6 +95,36 @@ TEST_P(MessaggioUtente, WrappedTextKeepsOneExplanation) {
 
 INSTANTIATE_TEST_SUITE_P(Casi, MessaggioUtente, ::testing::ValuesIn(kCasi),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+// The error dialog's parts of a run's stop: the explanation, the run's
+// closing word on Tessiro and the technical text between them, whatever the
+// stop wrapped around it.
+TEST(DividiMessaggio, ExplanationAndClosingWordApartFromTheTechnicalText) {
+    const std::string motore = kCasi[0].tecnico; // explained
+    const std::string altro = kCasi[9].tecnico;  // not explained
+    const std::string invariato = "Tessiro non e' stato modificato.";
+    const ArrestoConCopia conCopia(TestoPerUtente(motore), "/archivi/Tessiro-copia 1.fbk", "/archivi");
+    const struct {
+        const char *nome;
+        std::string testo;
+        std::string spiegazione, conclusione, tecnico;
+    } casi[] = {
+        {"ExplainedStop", TestoPerUtente(motore) + "\n\n" + invariato, SpiegazioneErrore(motore), invariato, motore},
+        {"OtherStop", altro + "\n\n" + invariato, "", invariato, altro},
+        {"ExplainedAlone", TestoPerUtente(motore), SpiegazioneErrore(motore), "", motore},
+        {"OtherAlone", altro, "", "", altro},
+        {"StopWithCopy", conCopia.what(), SpiegazioneErrore(motore),
+         std::string(conCopia.what()).substr(std::string(conCopia.what()).find("Tessiro e' stato modificato")),
+         motore},
+    };
+    for (const auto &caso : casi) {
+        const MessaggioDiviso diviso = DividiMessaggio(caso.testo);
+        EXPECT_EQ(diviso.spiegazione, caso.spiegazione) << caso.nome;
+        EXPECT_EQ(diviso.conclusione, caso.conclusione) << caso.nome;
+        EXPECT_EQ(diviso.tecnico, caso.tecnico) << caso.nome;
+    }
+    EXPECT_NE(DividiMessaggio(conCopia.what()).conclusione.find("--ripristina"), std::string::npos);
+}
 
 // The engine's own texts meet the table: a missing database and a file that
 // is not a database, attached for real.

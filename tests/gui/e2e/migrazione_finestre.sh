@@ -8,26 +8,13 @@
 # first run left it.
 #   migrazione_finestre.sh IMPORTA_QUARVO PROJECT_DIR TRAVASO GENERA_ARCHIVIO CHIUDI_FINESTRA VERIFICA
 # Works like the importer's window tests (tests/gui/lib.sh), with the real
-# Travaso in the program folder and a generated Velmo archive.
+# Travaso in the program folder and a generated Velmo archive (velmo.sh).
 source "$(dirname "$0")/../lib.sh"
-TRAVASO=$(realpath "$3") GENERA=$(realpath "$4") CHIUDI=$(realpath "$5") VERIFICA=$(realpath "$6")
+source "$(dirname "$0")/velmo.sh"
 
-lay_out_installation
-create_database
-cp "$TRAVASO" "$PROGRAM_DIR/Travaso"
-cp "$VERIFICA" "$PROGRAM_DIR/verifica_migrazione"
-mkdir -p "$WORK/velmo" "$WORK/home"
-"$GENERA" --seed 5 --customers 30 --articles 20 --documents 40 --entries 12 "$WORK/velmo/Quarvo.mdb" \
-  >"$WORK/genera.log" 2>&1 || fail "generating the archive: $(cat "$WORK/genera.log")"
-# Velmo's settings, where the exporter reads them, in a home of the test's own.
-export HOME=$WORK/home
-printf '[Installazione]\nCartella=%s\n' "$WORK/velmo" | tee "$HOME/.Velmo" >"$XDG_CONFIG_HOME/Velmo.conf"
+lay_out_velmo --seed 5 --customers 30 --articles 20 --documents 40 --entries 12
 start_display
 
-# Travaso's "Procedi", measured on a screenshot: 256, 156 from its window's
-# top left corner.
-PROCEDI_TRAVASO=(256 156)
-count() { sql "SELECT COUNT(*) FROM $1"; }
 start_run() {
   start_program
   main=$(wait_window "Importa dati Velmo")
