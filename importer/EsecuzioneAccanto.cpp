@@ -110,7 +110,9 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
     }
 
     if (opzioni_.prova) {
-        std::string esito = "Prova della migrazione completata: " + std::string(TESSIRO_INVARIATO) + "\n";
+        // The verdict in the notice itself: it is what a rehearsal is for.
+        std::string esito = "Prova della migrazione completata: " + std::string(TESSIRO_INVARIATO) +
+                            "\nVerifica del nuovo Tessiro: " + verifica_.verdetto + "\n";
         if (opzioni_.conservaProva) {
             fileProva_ = UnisciPercorso(cartellaArchivi, NomeTessiroProva(marca));
             std::filesystem::rename(percorsoNuovo, fileProva_);

@@ -197,7 +197,8 @@ TEST(Sostituzione, RehearsalChangesNothing) {
     EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
     EXPECT_TRUE(Contiene(esito.uscita, "Prova della migrazione completata: Tessiro non e' stato modificato"))
         << esito.uscita;
-    EXPECT_TRUE(Contiene(esito.uscita, "nessuna differenza")) << esito.uscita;
+    EXPECT_TRUE(Contiene(esito.uscita, "Tessiro non e' stato modificato.\nVerifica del nuovo Tessiro: nessuna differenza"))
+        << "the verdict is in the notice itself: " << esito.uscita;
     EXPECT_EQ(Istantanea(inst), prima);
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});
 
