@@ -165,6 +165,12 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
             interfaccia_.MessaggioSuccesso(rapporto.esito, resoconto_.Testo() +
                                                                (Verificata() ? "\n" + verifica_.Testo() : ""));
         return esito;
+    } catch (const RunInterrotta &) {
+        // A user's stop always comes before Tessiro is touched (in place, it
+        // is wrapped with the copy's name).
+        rapporto.esito = MESSAGGIO_INTERROTTA;
+        scriviRapporto();
+        throw;
     } catch (...) {
         rapporto.esito = TestoEccezioneCorrente();
         scriviRapporto();
