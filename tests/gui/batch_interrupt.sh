@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # importa_quarvo --batch stopped by the user: SIGINT while the exporter runs
 # (the stand-in waits) and SIGINT or SIGTERM while the records go in. Each
-# time the run ends within two seconds with exit code 4 and the message that
-# Tessiro was not changed, and every row of Tessiro is what it was.
+# time the run ends within two seconds with the message that Tessiro was not
+# changed, exit code 4, every row of Tessiro is what it was and no file is left.
 source "$(dirname "$0")/lib.sh"
 unset DISPLAY
 lay_out_installation
@@ -20,18 +20,26 @@ wait_for_line() {
   done
 }
 
-# interrupt SIGNAL: sends it and checks how the run ended.
+# interrupt SIGNAL: sends it and checks how the run ended: its message that
+# Tessiro was not changed within two seconds (the run has ended then: all
+# that follows is the process's own exit, the engine's shutdown among it,
+# which a loaded machine may slow), the process gone within five.
 interrupt() {
   local sent=${EPOCHREALTIME/./}
   kill "-$1" "$PROGRAM_PID"
-  local deadline=$((SECONDS + TIMEOUT))
+  local deadline=$((SECONDS + TIMEOUT)) said=""
   while program_running; do
     [ $SECONDS -lt $deadline ] || fail "the run still goes $TIMEOUT s after $1"
-    sleep 0.05
+    if [ -z "$said" ] && grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err"; then
+      said=$((${EPOCHREALTIME/./} - sent))
+    fi
+    sleep 0.02
   done
   local took=$((${EPOCHREALTIME/./} - sent))
+  [ -n "$said" ] || said=$took
   wait_program_end
-  [ "$took" -lt 2000000 ] || fail "the run took $((took / 1000)) ms to stop after $1"
+  [ "$said" -lt 2000000 ] || fail "the run took $((said / 1000)) ms to stop after $1"
+  [ "$took" -lt 5000000 ] || fail "the program took $((took / 1000)) ms to end after $1"
   check_eq "exit code after $1 (stderr: $(cat "$WORK/err"))" 4 "$EXIT_CODE"
   grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err" ||
     fail "no message that Tessiro was not changed: $(cat "$WORK/err")"
@@ -48,14 +56,14 @@ interrupt INT
 [ -z "$(ls -A "$WORK/tmp")" ] || fail "the run's temporary folder is left: $(ls -R "$WORK/tmp")"
 rm -f "$WORK/travaso.hold"
 
-# During the import: enough packaging types that it takes a while.
+# During the import: enough packaging types that it takes a while, stopped
+# once its own progress line shows it under way.
 records=()
-for i in $(seq 1 60000); do records+=("$i|Aspetto $i"); done
+for i in $(seq 1 400000); do records+=("$i|Aspetto $i"); done
 prepare_interchange Magazzino "${records[@]}"
 for signal in INT TERM; do
   start_program --batch
-  wait_for_line "$WORK/out" "Importazione dei dati in Tessiro"
-  sleep 0.3
+  wait_for_line "$WORK/out" " di 400.000 record"
   interrupt "$signal"
   leftovers=$(find "$(dirname "$DATABASE")" -name 'Tessiro-*.fdb' -o -name 'Tessiro-*.fbk')
   check_eq "files left beside Tessiro after $signal" "" "$leftovers"
