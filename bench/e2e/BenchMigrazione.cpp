@@ -296,7 +296,17 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
         }
     }
 
-    CopiaConInsert(tessiro, r.rows, r.insertSeconds);
+    // The INSERT loop copies into our schema: a customer's columns have no
+    // place there, and the limit is ours to measure.
+    if (!cliente) {
+        CopiaConInsert(tessiro, r.rows, r.insertSeconds);
+    } else {
+        // The rows in Tessiro from the summary's total line: records, rows, seconds.
+        const std::string text = Slurp(log);
+        const auto at = text.rfind("\nTotale ");
+        long records = 0;
+        if (at != std::string::npos) std::sscanf(text.c_str() + at + 8, "%ld %ld", &records, &r.rows);
+    }
 
     Measure plain;
     const auto tables = ArchiveTables((velmo / "Quarvo.mdb").string(), root.string());
@@ -326,7 +336,7 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     row("whole migration (importa_quarvo --batch)", r.records, r.whole, std::max(r.exportPeakKb, r.importPeakKb));
     if (verify) row("verification (verifica_migrazione)", r.rows, verification.seconds, verification.peakKb);
     row("plain mdb-export, " + std::to_string(tables.size()) + " tables", r.records, plain.seconds, plain.peakKb);
-    row("plain prepared INSERTs, same tables", r.rows, r.insertSeconds, 0);
+    if (!cliente) row("plain prepared INSERTs, same tables", r.rows, r.insertSeconds, 0);
     if (cliente) {
         for (const auto &p : secondPhases)
             if (p.first.rfind("estrazione", 0) != 0) row("second migration: " + p.first, 0, p.second, 0);
@@ -337,7 +347,7 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     }
 
     const double exportRatio = r.plainSeconds / r.exportSeconds;
-    const double importRatio = r.insertSeconds / r.importSeconds;
+    const double importRatio = cliente ? 0 : r.insertSeconds / r.importSeconds;
     auto yes = [](bool met) { return met ? "yes" : "no"; };
     std::printf("\n| goal | measured | met |\n|---|---|---|\n");
     std::printf("| migration completes | exit 0 | yes |\n");
@@ -353,7 +363,8 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     if (verify)
         std::printf("| verifica_migrazione peak below %.0f MB | %ld MB | %s |\n", kMaxPeakMb,
                     verification.peakKb / 1024, yes(verification.peakKb / 1024.0 < kMaxPeakMb));
-    std::printf("| import rate >= 0.9 of prepared INSERTs | %.2f | %s |\n", importRatio, yes(importRatio >= 0.9));
+    if (!cliente)
+        std::printf("| import rate >= 0.9 of prepared INSERTs | %.2f | %s |\n", importRatio, yes(importRatio >= 0.9));
     if (cliente) {
         std::printf("| second migration at most the first's time + 10%% | %.1f s against %.1f s | %s |\n",
                     second.seconds, r.whole, yes(second.seconds <= r.whole * 1.1));
