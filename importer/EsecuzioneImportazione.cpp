@@ -104,7 +104,9 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         return Esito::Interrotta;
     }
     // A run killed before its swap left its new file: Tessiro is the old one.
-    if (locale) {
+    // They are a killed run's only while no one holds Tessiro: a run that
+    // still goes keeps its own.
+    if (locale && TessiroLibero(impostazioni_, percorsoDatabase)) {
         const std::string avanzi = RimuoviAvanziMigrazioneInterrotta(cartellaArchivi);
         if (!avanzi.empty()) {
             // Through a server, the run that left them also left Tessiro

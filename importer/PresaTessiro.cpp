@@ -52,6 +52,18 @@ void RimettiInLinea(const ImpostazioniImportatore &impostazioni, const std::stri
     }
 }
 
+bool TessiroLibero(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase) {
+    try {
+        auto database = CreaDatabaseTessiro(impostazioni, percorsoDatabase);
+        database->Connect();
+        const bool libero = PresaTessiro::AltriAttacchi(*database).empty();
+        database->Disconnect();
+        return libero;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::string percorsoDatabase)
     : impostazioni_(impostazioni), percorso_(std::move(percorsoDatabase)) {
     database_ = CreaDatabaseTessiro(impostazioni_, percorso_);

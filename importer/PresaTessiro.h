@@ -23,6 +23,10 @@ class DatabaseBase;
 // (a run killed): quietly, as a database already online is left as it is.
 void RimettiInLinea(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase);
 
+// Whether the database opens with no other attachment there: nobody, not
+// even a run in progress, holds it.
+bool TessiroLibero(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase);
+
 class PresaTessiro {
 public:
     // Attaches and checks; throws std::runtime_error naming the holders (or

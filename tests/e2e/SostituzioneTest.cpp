@@ -254,13 +254,19 @@ TEST(Sostituzione, TessiroIsHeldForTheWholeRun) {
     const auto prima = Istantanea(inst);
     const std::vector<std::string> importa{"--batch",    "--cartella", inst.CartellaArchivi(), "--reparto", "no",
                                            "--verifica"};
+    // What a run in progress is building is no leftover while it holds Tessiro.
+    const std::string altraCostruzione = inst.CartellaArchivi() + "/Tessiro-in-costruzione-20261215-090000.fdb";
+    std::ofstream(altraCostruzione) << "in costruzione";
     {
         auto aperto = inst.Tessiro().Attach();
         const auto esito = inst.Importa(importa);
         EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
         EXPECT_TRUE(Contiene(esito.errori, "Lo usano su questo computer:\n- programma ")) << esito.errori;
         EXPECT_TRUE(Contiene(esito.errori, "(processo " + std::to_string(getpid()) + ")")) << esito.errori;
+        EXPECT_FALSE(Contiene(esito.uscita, "Una migrazione interrotta")) << esito.uscita;
     }
+    EXPECT_TRUE(fs::exists(altraCostruzione));
+    fs::remove(altraCostruzione);
     EXPECT_EQ(Istantanea(inst), prima);
 
     const std::string tentativo = inst.Home() + "/tentativo.txt";
