@@ -21,9 +21,10 @@ wait_for_line() {
 }
 
 # interrupt SIGNAL: sends it and checks how the run ended: its message that
-# Tessiro was not changed within two seconds (the run has ended then: all
-# that follows is the process's own exit, the engine's shutdown among it,
-# which a loaded machine may slow), the process gone within five.
+# Tessiro was not changed within two seconds (the run has ended then, the new
+# file gone: all that follows is the process's own exit, the embedded
+# engine's shutdown among it, which took up to 8 s on a machine loaded by the
+# whole test suite), the process gone within the test's timeout.
 interrupt() {
   local sent=${EPOCHREALTIME/./}
   kill "-$1" "$PROGRAM_PID"
@@ -39,7 +40,6 @@ interrupt() {
   [ -n "$said" ] || said=$took
   wait_program_end
   [ "$said" -lt 2000000 ] || fail "the run took $((said / 1000)) ms to stop after $1"
-  [ "$took" -lt 5000000 ] || fail "the program took $((took / 1000)) ms to end after $1"
   check_eq "exit code after $1 (stderr: $(cat "$WORK/err"))" 4 "$EXIT_CODE"
   grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err" ||
     fail "no message that Tessiro was not changed: $(cat "$WORK/err")"
