@@ -20,6 +20,10 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_OPTION, nullptr, "reparto",
      "si oppure no: la risposta alla domanda se le collocazioni degli articoli contengono il reparto",
      wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, nullptr, "avanzamento-fd",
+     "per il programma che avvia l'esportazione: il descrittore di file aperto su cui scrivere una riga per passo "
+     "(lettura N T, scrittura N T)",
+     wxCMD_LINE_VAL_NUMBER, 0},
     {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE_DI_USCITA", wxCMD_LINE_VAL_STRING,
      wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
     wxCMD_LINE_DESC_END,
@@ -74,6 +78,11 @@ CommandLineOutcome ReadCommandLine(const std::vector<std::string> &arguments) {
         line.options.reparto = RispostaSiNo(value);
         if (!line.options.reparto)
             return Wrong(read, "--reparto vuole si (o sì) oppure no, non \"" + Utf8(value) + "\"");
+    }
+    long fd = 0;
+    if (parser.Found("avanzamento-fd", &fd)) {
+        if (fd < 0 || fd > 1024) return Wrong(read, "--avanzamento-fd vuole un descrittore di file aperto");
+        line.progressFd = static_cast<int>(fd);
     }
     std::vector<std::string> words;
     for (size_t i = 0; i < parser.GetParamCount(); ++i) words.push_back(Utf8(parser.GetParam(i)));

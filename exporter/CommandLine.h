@@ -2,6 +2,8 @@
 // options (which also makes the usage text):
 //   Travaso [OUTPUT]                                           the window
 //   Travaso --batch [--cartella DIR] [--reparto si|no] OUTPUT  no window
+// Both forms take --avanzamento-fd N, the descriptor of the progress lines
+// for the program that started the export.
 // In the window's form the words given make the interchange file's path
 // (OutputPathFromArguments). A wrong command line ends the program with
 // kWrongCommandLine after saying what is wrong and the usage text; --help
@@ -35,6 +37,9 @@ struct CommandLine {
     bool batch = false;
     // The output path in both forms; the folder and the answer only with --batch.
     BatchOptions options;
+    // In both forms: where to write the progress lines for the program that
+    // started the export (--avanzamento-fd).
+    std::optional<int> progressFd;
 };
 
 // What the command line asks: a run, or an end at once.

@@ -3,6 +3,7 @@
 
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"
+#include "exporter/ProgressChannel.h"
 
 #include <cstdio>
 
@@ -50,7 +51,7 @@ ExportOutcome Run(const std::string &folderText, const std::string &outputPath, 
 
 ExportOutcome ExportFromFolder(const std::string &folderText, const std::string &outputPath,
                                const ExportCallbacks &callbacks, const ArchiveOpener &open) {
-    ExportOutcome outcome = Run(folderText, outputPath, callbacks, open);
+    ExportOutcome outcome = Run(folderText, outputPath, WithProgressChannel(callbacks), open);
     // Whoever waits for the file judges by its presence: after a stop none
     // is left, not even one from an earlier run.
     if (outcome.stop != ExportStop::None) std::remove(outputPath.c_str());

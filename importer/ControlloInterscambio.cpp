@@ -207,6 +207,7 @@ private:
         if (!NumeroIntero(riga_, FineSenzaSpazi(riga_), quanti, grande) || grande || quanti < 0 ||
             quanti > std::numeric_limits<int>::max())
             Struttura("il numero di record della sezione", &riga_);
+        esito_.Record += quanti;
 
         colonne_.assign(sezione.NumeroValori, nullptr);
         chiave_ = sezione.NumeroValori;

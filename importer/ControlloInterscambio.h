@@ -57,6 +57,9 @@ struct EsitoControllo {
     std::string ErroreStruttura;
     RilieviControllo NonMemorizzabili;
     RilieviControllo Anomalie;
+    // The records of every section, as their count lines say: what the
+    // import goes through (the header's total counts only some tables).
+    long long Record = 0;
 };
 
 // Reads the whole file from its first line. `catalogo` may be null: only the

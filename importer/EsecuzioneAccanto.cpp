@@ -86,6 +86,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
         LettoreInterscambio file(fileScambio_);
         Importatore importatore(interfaccia_);
         importatore.LeggiTotaleRecord(file);
+    importatore.ImpostaTotaleAvanzamento(controllo_.Record);
         importatore.BaseDati = CreaDatabaseTessiro(impostazioni_, percorsoNuovo);
         importatore.BaseDati->Connect();
         // A stop throws the whole new file away: its rollback need not undo.
@@ -134,17 +135,23 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
     // The last step: from here on no interruption is taken.
     Fase(FaseEsecuzione::Sostituzione);
     const auto inizioSostituzione = std::chrono::steady_clock::now();
-    // Its steps are reported, never a stop asked: AvanzamentoFase, not AvanzaFase.
-    auto passo = [this](int fatto) {
-        if (interfaccia_.AvanzamentoFase) interfaccia_.AvanzamentoFase(fatto, 3);
+    // Its steps (the new file's bytes as they reach the disk, then the swap's
+    // steps at the whole) are reported, never a stop asked: AvanzamentoFase,
+    // not AvanzaFase.
+    long long byteNuovo = 0;
+    auto scritti = [this, &byteNuovo](long long fatti, long long totale) {
+        byteNuovo = totale;
+        if (interfaccia_.AvanzamentoFase) interfaccia_.AvanzamentoFase(fatti, totale);
     };
-    PreparaPerLaSostituzione(impostazioni_, percorsoNuovo, percorsoDatabase, presa.Proprieta().scrittureForzate);
+    auto passo = [&scritti, &byteNuovo] { scritti(byteNuovo, byteNuovo); };
+    PreparaPerLaSostituzione(impostazioni_, percorsoNuovo, percorsoDatabase, presa.Proprieta().scrittureForzate,
+                             scritti);
     rapporto.fasi.emplace_back("scrittura su disco del nuovo Tessiro", SecondiDa(inizioSostituzione));
     const auto inizioScambio = std::chrono::steady_clock::now();
-    passo(1);
+    passo();
     const std::string percorsoCopia = UnisciPercorso(cartellaArchivi, NomeCopiaFdb(marca));
     ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia);
-    passo(2);
+    passo();
     copia_ = percorsoCopia;
     // The migration is done: what is left to do cannot undo it, and a
     // failure of it is a notice, not a stop.
@@ -156,7 +163,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
             interfaccia_.Avviso("La migrazione e' completa, ma la copia di sicurezza " + percorsoCopia +
                                 " non e' stata rimessa in linea: " + TestoEccezioneCorrente());
     }
-    passo(3);
+    passo();
     rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioScambio));
     resoconto_.fasi = rapporto.fasi;
     rapporto.riepilogo = resoconto_.Testo();

@@ -219,7 +219,9 @@ void EsecuzioneImportazione::Importa(Importatore &importatore, LettoreInterscamb
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
     rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
     rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
-    resoconto_ = CalcolaResoconto(database, eseguita.sezioni);
+    resoconto_ = CalcolaResoconto(database, eseguita.sezioni, [&](int fatte, int totale) {
+        AvanzaFase(interfaccia_, eseguita.indici + fatte, eseguita.indici + totale);
+    });
     resoconto_.secondiImportazione = eseguita.secondiImportazione;
     resoconto_.fasi = rapporto.fasi;
     for (const Rilievo &anomalia : controllo_.Anomalie.Elenco)
@@ -242,6 +244,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraSulPosto(const std::s
     LettoreInterscambio file(fileScambio_);
     Importatore importatore(interfaccia_);
     importatore.LeggiTotaleRecord(file);
+    importatore.ImpostaTotaleAvanzamento(controllo_.Record);
 
     // The safety copy, when the folder has room for it, before anything is touched.
     const std::string mancaSpazio = ControllaSpazioPerCopia(percorsoDatabase, cartellaArchivi, spazioLibero_);

@@ -9,6 +9,9 @@
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const char* const INTESTAZIONE = "intestazione";
@@ -28,6 +31,12 @@ void Importatore::LeggiTotaleRecord(LettoreInterscambio& file) {
     ContatoreAvanzamento = 0;
 }
 
+void Importatore::ImpostaTotaleAvanzamento(long long record) {
+    if (record <= totaleRecord_ || record > std::numeric_limits<int>::max()) return;
+    totaleRecord_ = static_cast<int>(record);
+    if (interfaccia_.ImpostaIntervallo) interfaccia_.ImpostaIntervallo(totaleRecord_);
+}
+
 void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
     sezioneCorrente_ = INTESTAZIONE;
     RepartoInCollocazione = LeggiRiga(file) == "T";
@@ -35,8 +44,8 @@ void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
 
 void Importatore::AvanzaProgresso() {
     if (++ContatoreAvanzamento % 100 != 0) return;
-    if (ContatoreAvanzamento <= totaleRecord_ && interfaccia_.ImpostaPosizione)
-        interfaccia_.ImpostaPosizione(ContatoreAvanzamento);
+    // Past an understated total the gauge stays full, still told the run goes on.
+    if (interfaccia_.ImpostaPosizione) interfaccia_.ImpostaPosizione(std::min(ContatoreAvanzamento, totaleRecord_));
     ControllaInterruzione(interfaccia_);
 }
 

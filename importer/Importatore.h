@@ -65,6 +65,9 @@ public:
     // and every 100th asks whether the user wants to stop (RunInterrotta).
     void AvanzaProgresso();
     int TotaleRecord() const { return totaleRecord_; }
+    // The progress's total when it is larger than the header's: the records
+    // the check pass counted in the file's sections.
+    void ImpostaTotaleAvanzamento(long long record);
 
     // Tells the program around the run that a new phase begins.
     void IniziaFase(FaseEsecuzione fase) const;

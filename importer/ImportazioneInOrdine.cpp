@@ -58,16 +58,21 @@ ImportazioneEseguita ImportaInOrdine(Importatore &importatore, LettoreInterscamb
         database.Commit();
         if (i + 1 < registro.size()) database.BeginTransaction();
     }
-    ImportazioneEseguita eseguita;
-    eseguita.secondiImportazione = SecondiDa(inizioImportazione);
+    const double secondiImportazione = SecondiDa(inizioImportazione);
 
     importatore.IniziaFase(FaseEsecuzione::Statistiche);
     const auto inizioStatistiche = Orologio::now();
     database.BeginTransaction();
     const InterfacciaEsecuzione &interfaccia = importatore.Interfaccia();
     AvanzaFase(interfaccia, 0, 0);
-    database.UpdateIndexStatistics([&interfaccia](int fatti, int totale) { AvanzaFase(interfaccia, fatti, totale); });
+    ImportazioneEseguita eseguita;
+    const int sezioniDaContare = static_cast<int>(sezioni.size());
+    database.UpdateIndexStatistics([&](int fatti, int totale) {
+        eseguita.indici = totale;
+        AvanzaFase(interfaccia, fatti, totale + sezioniDaContare);
+    });
     database.Commit();
+    eseguita.secondiImportazione = secondiImportazione;
     eseguita.secondiStatistiche = SecondiDa(inizioStatistiche);
     eseguita.sezioni = std::move(sezioni);
     return eseguita;

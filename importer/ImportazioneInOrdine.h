@@ -16,6 +16,9 @@ struct ImportazioneEseguita {
     std::vector<SezioneEseguita> sezioni; // records read and time, per section
     double secondiImportazione = 0.0;     // clean-up and sections
     double secondiStatistiche = 0.0;      // index statistics and the last commit
+    // The steps of the statistics phase: one per index, then one per section
+    // counted for the summary (which follows the statistics in that phase).
+    int indici = 0;
 };
 
 // importatore.BaseDati is connected with a transaction begun; the file

@@ -26,11 +26,10 @@ const char *NomeFase(FaseEsecuzione fase) {
 UnitaFase UnitaDellaFase(FaseEsecuzione fase) {
     switch (fase) {
     case FaseEsecuzione::Controllo:
+    case FaseEsecuzione::Sostituzione:
         return UnitaFase::Byte;
     case FaseEsecuzione::Importazione:
         return UnitaFase::Record;
-    case FaseEsecuzione::Statistiche:
-        return UnitaFase::Indici;
     case FaseEsecuzione::Verifica:
         return UnitaFase::Tabelle;
     default:

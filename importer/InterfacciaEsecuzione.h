@@ -28,7 +28,7 @@ constexpr int NUMERO_FASI = static_cast<int>(FaseEsecuzione::Sostituzione) + 1;
 const char *NomeFase(FaseEsecuzione fase);
 
 // What a phase counts its work in, as AvanzamentoFase reports it.
-enum class UnitaFase { Passi, Byte, Record, Indici, Tabelle };
+enum class UnitaFase { Passi, Byte, Record, Tabelle };
 UnitaFase UnitaDellaFase(FaseEsecuzione fase);
 
 struct InterfacciaEsecuzione {

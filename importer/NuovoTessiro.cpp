@@ -49,6 +49,34 @@ void SincronizzaSuDisco(const std::string &percorso, bool cartella) {
     if (esito != 0) throw std::runtime_error("impossibile scrivere su disco " + percorso + ": " + std::strerror(errore));
 }
 
+// Puts a file's data on the disk a piece at a time, telling each piece
+// (where the system can write a part of a file out), then the rest with its
+// metadata.
+void SincronizzaFileSuDisco(const std::string &percorso,
+                            const std::function<void(long long fatti, long long totale)> &passo) {
+    const int fd = ::open(percorso.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("impossibile aprire " + percorso + ": " + std::strerror(errno));
+    int esito = 0;
+#ifdef __linux__
+    struct stat stato {};
+    if (passo && ::fstat(fd, &stato) == 0) {
+        const long long totale = stato.st_size;
+        constexpr long long PEZZO = 32LL * 1024 * 1024;
+        for (long long fatti = 0; fatti < totale && esito == 0;) {
+            const long long pezzo = std::min(PEZZO, totale - fatti);
+            esito = ::sync_file_range(fd, fatti, pezzo,
+                                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            fatti += pezzo;
+            if (esito == 0) passo(fatti, totale);
+        }
+    }
+#endif
+    if (esito == 0) esito = ::fsync(fd);
+    const int errore = errno;
+    ::close(fd);
+    if (esito != 0) throw std::runtime_error("impossibile scrivere su disco " + percorso + ": " + std::strerror(errore));
+}
+
 std::string Cartella(const std::string &percorso) {
     const std::string cartella = fs::path(percorso).parent_path().string();
     return cartella.empty() ? "." : cartella;
@@ -135,7 +163,8 @@ void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const s
 }
 
 void PreparaPerLaSostituzione(const ImpostazioniImportatore &impostazioni, const std::string &percorsoNuovo,
-                              const std::string &percorsoModello, bool scrittureForzate) {
+                              const std::string &percorsoModello, bool scrittureForzate,
+                              const std::function<void(long long fatti, long long totale)> &passo) {
     NVDB::fb::Service servizio(impostazioni.server, impostazioni.utente, impostazioni.password);
     servizio.Connect();
     servizio.SetForcedWrites(PercorsoPerIlMotore(percorsoNuovo), scrittureForzate);
@@ -148,7 +177,7 @@ void PreparaPerLaSostituzione(const ImpostazioniImportatore &impostazioni, const
             ::chown(percorsoNuovo.c_str(), static_cast<uid_t>(-1), modello.st_gid) != 0) {
         }
     }
-    SincronizzaSuDisco(percorsoNuovo, false);
+    SincronizzaFileSuDisco(percorsoNuovo, passo);
 }
 
 void ScambiaFile(const std::string &percorsoDatabase, const std::string &percorsoNuovo,

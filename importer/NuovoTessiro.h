@@ -63,9 +63,11 @@ void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const s
 
 // Makes percorsoNuovo ready to be Tessiro: its writes forced or not as the
 // user's were, every page on the disk, the owner and mode of the file at
-// percorsoModello. No attachment may hold it.
+// percorsoModello. No attachment may hold it. `passo` (when given) hears the
+// file's bytes on the disk of its size as they are written out.
 void PreparaPerLaSostituzione(const ImpostazioniImportatore &impostazioni, const std::string &percorsoNuovo,
-                              const std::string &percorsoModello, bool scrittureForzate);
+                              const std::string &percorsoModello, bool scrittureForzate,
+                              const std::function<void(long long fatti, long long totale)> &passo = {});
 
 // The swap: percorsoDatabase becomes also percorsoCopia (a hard link: the
 // same file under a second name), then percorsoNuovo is renamed over

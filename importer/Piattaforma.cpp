@@ -119,25 +119,42 @@ bool EseguiProgrammaEAttendi(const std::string &programma, const std::vector<std
     return true;
 }
 
-int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
-                                 const std::function<void(const std::string &riga)> &perRiga,
-                                 const std::function<bool()> &interrompi) {
+namespace {
+
+// Starts the program with the writing end of a pipe as the child's
+// descriptors `descrittoriFiglio`, hands every line read from the pipe to
+// `perRiga` as it comes, and waits for the child's end. `avviato` says
+// whether it started; the result is its exit code, -1 when it did not end by
+// itself (or could not be started).
+int EseguiLeggendoTubo(const std::string &programma, const std::vector<std::string> &argomenti,
+                       const std::vector<int> &descrittoriFiglio,
+                       const std::function<void(const std::string &riga)> &perRiga,
+                       const std::function<bool()> &interrompi, bool &avviato) {
+    avviato = false;
     std::vector<char *> argv = VettoreArgomenti(programma, argomenti);
     int tubo[2];
     if (pipe2(tubo, O_CLOEXEC) != 0) return -1;
+    // The writing end away from the child's numbers, so that each dup2 gives
+    // the child a descriptor of its own that stays open across its exec.
+    const int scrittura = fcntl(tubo[1], F_DUPFD_CLOEXEC, 10);
+    close(tubo[1]);
+    if (scrittura < 0) {
+        close(tubo[0]);
+        return -1;
+    }
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_adddup2(&azioni, tubo[1], 1);
-    posix_spawn_file_actions_adddup2(&azioni, tubo[1], 2);
+    for (const int descrittore : descrittoriFiglio) posix_spawn_file_actions_adddup2(&azioni, scrittura, descrittore);
     pid_t pid = 0;
     AttributiFiglio attributi;
     const int avvio = posix_spawn(&pid, programma.c_str(), &azioni, attributi.Get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&azioni);
-    close(tubo[1]);
+    close(scrittura);
     if (avvio != 0) {
         close(tubo[0]);
         return -1;
     }
+    avviato = true;
     // The lines as they come; between them, every 100 ms at most, the
     // question whether to stop, which ends the child.
     std::string riga;
@@ -169,6 +186,23 @@ int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector
     int stato = 0;
     if (!AttendiFine(pid, stato, interrompi)) return -1;
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+}
+
+} // namespace
+
+int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector<std::string> &argomenti,
+                                 const std::function<void(const std::string &riga)> &perRiga,
+                                 const std::function<bool()> &interrompi) {
+    bool avviato = false;
+    return EseguiLeggendoTubo(programma, argomenti, {1, 2}, perRiga, interrompi, avviato);
+}
+
+bool EseguiProgrammaConCanale(const std::string &programma, const std::vector<std::string> &argomenti,
+                              int descrittoreFiglio, const std::function<void(const std::string &riga)> &perRiga,
+                              const std::function<bool()> &interrompi) {
+    bool avviato = false;
+    EseguiLeggendoTubo(programma, argomenti, {descrittoreFiglio}, perRiga, interrompi, avviato);
+    return avviato;
 }
 
 std::string CitazioneShell(const std::string &testo) {

@@ -35,6 +35,17 @@ int EseguiProgrammaLeggendoRighe(const std::string &programma, const std::vector
                                  const std::function<void(const std::string &riga)> &perRiga,
                                  const std::function<bool()> &interrompi = {});
 
+// The exporter's descriptor for its progress lines (--avanzamento-fd).
+constexpr int DESCRITTORE_AVANZAMENTO = 3;
+
+// Starts the program like EseguiProgrammaEAttendi, its standard streams left
+// as they are, with a pipe as its descriptor `descrittoreFiglio` (3 or more):
+// every line the program writes there goes to `perRiga` as it comes. Returns
+// false when it could not be started; its exit code is not examined.
+bool EseguiProgrammaConCanale(const std::string &programma, const std::vector<std::string> &argomenti,
+                              int descrittoreFiglio, const std::function<void(const std::string &riga)> &perRiga,
+                              const std::function<bool()> &interrompi = {});
+
 // A text as one word of a POSIX shell, whatever it holds ($, quotes,
 // blanks): in single quotes, each single quote written as '\''.
 std::string CitazioneShell(const std::string &testo);

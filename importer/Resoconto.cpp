@@ -23,7 +23,8 @@ std::string Formatta(const char *formato, ...) {
 
 } // namespace
 
-Resoconto CalcolaResoconto(NVDB::DatabaseBase &database, const std::vector<SezioneEseguita> &sezioni) {
+Resoconto CalcolaResoconto(NVDB::DatabaseBase &database, const std::vector<SezioneEseguita> &sezioni,
+                           const std::function<void(int fatte, int totale)> &passo) {
     Resoconto resoconto;
     for (const auto &eseguita : sezioni) {
         RigaResoconto riga;
@@ -45,6 +46,7 @@ Resoconto CalcolaResoconto(NVDB::DatabaseBase &database, const std::vector<Sezio
                                                             ", 0) FROM RDB$DATABASE");
         }
         resoconto.righe.push_back(riga);
+        if (passo) passo(static_cast<int>(resoconto.righe.size()), static_cast<int>(sezioni.size()));
     }
     return resoconto;
 }

@@ -6,6 +6,7 @@
 // is marked; the anomalies the user accepted before the import are listed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,4 +49,6 @@ struct Resoconto {
 
 // Reads the rows and sequence values of every section's table from the
 // database (own transactions: committed data only).
-Resoconto CalcolaResoconto(NVDB::DatabaseBase &database, const std::vector<SezioneEseguita> &sezioni);
+// `passo` (when given) hears each section counted: the sections done, of all.
+Resoconto CalcolaResoconto(NVDB::DatabaseBase &database, const std::vector<SezioneEseguita> &sezioni,
+                           const std::function<void(int fatte, int totale)> &passo = {});

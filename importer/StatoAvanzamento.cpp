@@ -70,8 +70,6 @@ const char *NomeUnita(UnitaFase unita) {
         return "byte";
     case UnitaFase::Record:
         return "record";
-    case UnitaFase::Indici:
-        return "indici";
     case UnitaFase::Tabelle:
         return "tabelle";
     }
@@ -219,4 +217,16 @@ void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<Stat
         stato->Avanza(0, totaleRecord);
     };
     interfaccia.ImpostaPosizione = [stato, totale](int posizione) { stato->Avanza(posizione, *totale); };
+}
+
+void AvanzamentoEsportazione::Riga(const std::string &riga) {
+    char fase[16] = {};
+    long long fatti = 0, totale = 0;
+    if (std::sscanf(riga.c_str(), "%15s %lld %lld", fase, &fatti, &totale) != 3 || fatti < 0 || totale < 0) return;
+    if (std::string(fase) == "lettura") {
+        totaleLettura_ = std::max(totale, fatti);
+        stato_->Avanza(fatti, 2 * totaleLettura_);
+    } else if (std::string(fase) == "scrittura") {
+        stato_->Avanza(totaleLettura_ + fatti, totaleLettura_ + std::max(totale, fatti));
+    }
 }

@@ -87,3 +87,19 @@ private:
 // ImpostaPosizione, AvanzamentoFase) set to report to `stato`; the others are
 // left as they are.
 void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<StatoAvanzamento> stato);
+
+// The exporter's progress lines ("lettura N T" while it reads the archive,
+// "scrittura N T" while it writes the file) as the steps of the export
+// phase: one gauge over both, each row read and each record written a step,
+// the records to write counted as many as the rows to read until the writing
+// says its total.
+class AvanzamentoEsportazione {
+public:
+    explicit AvanzamentoEsportazione(std::shared_ptr<StatoAvanzamento> stato) : stato_(std::move(stato)) {}
+    // A line of the exporter's; any other text is left aside.
+    void Riga(const std::string &riga);
+
+private:
+    std::shared_ptr<StatoAvanzamento> stato_;
+    long long totaleLettura_ = 0;
+};

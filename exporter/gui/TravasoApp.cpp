@@ -4,6 +4,7 @@
 #include "exporter/BatchRun.h"
 #include "exporter/CommandLine.h"
 #include "exporter/Platform.h"
+#include "exporter/ProgressChannel.h"
 #include "comune/LinguaItaliana.h"
 
 #include <wx/app.h>
@@ -42,6 +43,7 @@ int main(int argc, char **argv) {
         (command.exitCode == 0 ? std::cout : std::cerr) << command.text;
         return command.exitCode;
     }
+    if (command.run->progressFd) travaso::OpenProgressChannel(*command.run->progressFd);
     const travaso::BatchOptions &options = command.run->options;
     if (command.run->batch)
         return travaso::RunBatch(options, options.folder ? std::string() : travaso::ReadVelmoFolder(), std::cout,

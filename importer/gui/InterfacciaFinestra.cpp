@@ -32,10 +32,16 @@ InterfacciaEsecuzione InterfacciaFinestra(std::shared_ptr<StatoAvanzamento> stat
     };
     // The exporter shows its own window; this one stays alive beside it, and
     // "Interrompi" ends the exporter and removes what it wrote.
-    interfaccia.EseguiEsportatore = [interrompi](const std::string &programma,
-                                                 const std::vector<std::string> &argomenti) {
+    interfaccia.EseguiEsportatore = [interrompi, stato](const std::string &programma,
+                                                        const std::vector<std::string> &argomenti) {
+        std::vector<std::string> conCanale{"--avanzamento-fd", std::to_string(DESCRITTORE_AVANZAMENTO)};
+        conCanale.insert(conCanale.end(), argomenti.begin(), argomenti.end());
+        AvanzamentoEsportazione avanzamento(stato);
         try {
-            return EseguiProgrammaEAttendi(programma, argomenti, [interrompi] { return interrompi->load(); });
+            return EseguiProgrammaConCanale(
+                programma, conCanale, DESCRITTORE_AVANZAMENTO,
+                [&avanzamento](const std::string &riga) { avanzamento.Riga(riga); },
+                [interrompi] { return interrompi->load(); });
         } catch (const RunInterrotta &) {
             if (!argomenti.empty()) std::remove(argomenti.back().c_str());
             throw;

@@ -39,17 +39,21 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
     interfaccia.MessaggioSuccesso = [](const std::string &testo, const std::string &) {
         std::cout << testo << std::endl;
     };
-    interfaccia.EseguiEsportatore = [reparto, interrompi](const std::string &programma,
-                                                          const std::vector<std::string> &argomenti) {
-        std::vector<std::string> batch{"--batch"};
+    interfaccia.EseguiEsportatore = [reparto, interrompi, stato](const std::string &programma,
+                                                                 const std::vector<std::string> &argomenti) {
+        // The exporter prints its own progress lines; its steps reach the
+        // phase's progress on a channel of their own.
+        std::vector<std::string> batch{"--batch", "--avanzamento-fd", std::to_string(DESCRITTORE_AVANZAMENTO)};
         if (!reparto.empty()) {
             batch.push_back("--reparto");
             batch.push_back(reparto);
         }
         batch.insert(batch.end(), argomenti.begin(), argomenti.end());
         try {
-            const bool avviato =
-                EseguiProgrammaEAttendi(programma, batch, [interrompi] { return interrompi->load(); });
+            AvanzamentoEsportazione avanzamento(stato);
+            const bool avviato = EseguiProgrammaConCanale(
+                programma, batch, DESCRITTORE_AVANZAMENTO, [&avanzamento](const std::string &riga) { avanzamento.Riga(riga); },
+                [interrompi] { return interrompi->load(); });
             // Ctrl-C reaches the exporter too, which ends by it before it is asked to.
             if (*interrompi) throw RunInterrotta();
             return avviato;

@@ -72,6 +72,23 @@ TEST(CommandLine, BatchOptions) {
     }
 }
 
+// The progress lines' descriptor, for the program that starts the export,
+// in both forms; the window's output path is made of the words alone.
+TEST(CommandLine, ProgressDescriptorInBothForms) {
+    const auto batch = ReadCommandLine({"--batch", "--avanzamento-fd", "3", "out.txt"});
+    ASSERT_TRUE(batch.run) << batch.text;
+    EXPECT_EQ(batch.run->progressFd, 3);
+    EXPECT_EQ(batch.run->options.outputPath, "out.txt");
+    const auto window = ReadCommandLine({"--avanzamento-fd", "7", "Uscita", "è.txt"});
+    ASSERT_TRUE(window.run) << window.text;
+    EXPECT_FALSE(window.run->batch);
+    EXPECT_EQ(window.run->progressFd, 7);
+    EXPECT_EQ(window.run->options.outputPath, "Uscita è.txt");
+    const auto without = ReadCommandLine({"--batch", "out.txt"});
+    ASSERT_TRUE(without.run);
+    EXPECT_FALSE(without.run->progressFd);
+}
+
 TEST(CommandLine, WrongCommandLinesEndWithTheUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -86,6 +103,8 @@ TEST(CommandLine, WrongCommandLinesEndWithTheUsage) {
         {{"--batch", "--verbose", "out.txt"}, "Riga di comando non valida"},
         {{"--reparto", "si", "out.txt"}, "--cartella e --reparto valgono con --batch"},
         {{"--cartella", "/srv/velmo"}, "--cartella e --reparto valgono con --batch"},
+        {{"--batch", "--avanzamento-fd", "-1", "out.txt"}, "--avanzamento-fd vuole un descrittore di file aperto"},
+        {{"--batch", "--avanzamento-fd", "tre", "out.txt"}, "Riga di comando non valida"},
     };
     for (const auto &c : cases) {
         const auto read = ReadCommandLine(c.args);

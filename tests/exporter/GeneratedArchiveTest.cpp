@@ -9,6 +9,7 @@
 #include "exporter/ExportError.h"
 #include "exporter/Exporter.h"
 #include "exporter/Messages.h"
+#include "exporter/ProgressChannel.h"
 #include "exporter/Sections.h"
 #include "exporter/ValueWriter.h"
 
@@ -21,6 +22,7 @@
 #include <map>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -295,6 +297,46 @@ TEST(GeneratedArchive, DepartmentQuestionAndItsOption) {
     Observed run;
     ASSERT_EQ(Export(a, out, run.Callbacks(true)), travaso::RunOutcome::Written);
     EXPECT_EQ(run.questions, 1);
+}
+
+// The lines for the program that started the export: the reading's steps,
+// then the writing's, each "stage done total" with the counts going up, and
+// the writing ending at its total.
+TEST(GeneratedArchive, ProgressChannelTellsTheReadingThenTheWriting) {
+    TempDir dir;
+    GenerateArchive(dir.Path(), testsupport::SmallArchiveOptions());
+    const std::string lines = dir.File("avanzamento.txt");
+    const int fd = ::open(lines.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    travaso::OpenProgressChannel(fd);
+    std::string err;
+    const int code = Batch(dir.Path(), dir.File("out.txt"), false, err);
+    travaso::CloseProgressChannel();
+    ::close(fd);
+    ASSERT_EQ(code, travaso::kBatchWritten) << err;
+
+    std::istringstream text(testsupport::ReadBytes(lines));
+    std::string stage, previousStage;
+    long done = 0, total = 0, previous = -1, readingLines = 0, writingLines = 0, lastWritten = 0, writingTotal = 0;
+    while (text >> stage >> done >> total) {
+        ASSERT_TRUE(stage == "lettura" || stage == "scrittura") << stage;
+        ASSERT_FALSE(previousStage == "scrittura" && stage == "lettura") << "reading after writing";
+        if (stage != previousStage) previous = -1;
+        EXPECT_GE(done, previous) << stage;
+        EXPECT_LE(done, total) << stage;
+        (stage == "lettura" ? readingLines : writingLines) += 1;
+        if (stage == "scrittura") {
+            lastWritten = done;
+            writingTotal = total;
+        }
+        previous = done;
+        previousStage = stage;
+    }
+    EXPECT_TRUE(text.eof()) << "a line out of shape";
+    EXPECT_GT(readingLines, 0);
+    EXPECT_GT(writingLines, 0);
+    EXPECT_GT(writingTotal, 0);
+    EXPECT_GE(lastWritten + 100, writingTotal) << "the writing's last steps were not told";
 }
 
 TEST(GeneratedArchive, ErrorPathLeavesNoFile) {

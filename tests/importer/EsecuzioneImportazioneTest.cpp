@@ -477,3 +477,38 @@ TEST_F(EsecuzioneImportazioneTest, UserStopLeavesTessiroAsItWas) {
             EXPECT_TRUE(voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb") << voce.path();
     }
 }
+
+// The import's gauge follows every record of the file, even where the
+// header's total counts fewer (the exporter's total leaves some tables out):
+// its range is the records the check pass counted, its position told up to
+// the end; the statistics phase goes on to its total, the summary's counts
+// among its steps.
+TEST_F(EsecuzioneImportazioneTest, ProgressFollowsEveryRecordOfTheFile) {
+    std::vector<std::pair<std::string, std::string>> aspetti;
+    for (int i = 1; i <= 250; ++i) aspetti.emplace_back(std::to_string(i), "Aspetto " + std::to_string(i));
+    std::string contenuto = ComponiFileScambio(aspetti);
+    contenuto.replace(0, contenuto.find('\r'), " 40 "); // the header's total understates
+    Interfaccia.ContenutoDaScrivere = contenuto;
+
+    ImpostazioniImportatore impostazioni;
+    impostazioni.utente = testsupport::kTestUser;
+    InterfacciaEsecuzione interfaccia = Interfaccia.Callback();
+    FaseEsecuzione fase = FaseEsecuzione::Estrazione;
+    std::vector<int> intervalli, posizioni;
+    std::vector<std::pair<long long, long long>> statistiche;
+    interfaccia.IniziaFase = [&](FaseEsecuzione inizia) { fase = inizia; };
+    interfaccia.ImpostaIntervallo = [&](int totale) { intervalli.push_back(totale); };
+    interfaccia.ImpostaPosizione = [&](int posizione) { posizioni.push_back(posizione); };
+    interfaccia.AvanzamentoFase = [&](long long fatti, long long totale) {
+        if (fase == FaseEsecuzione::Statistiche) statistiche.emplace_back(fatti, totale);
+    };
+    EsecuzioneImportazione esecuzione(impostazioni, interfaccia, Programma);
+    ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata) << Interfaccia.Errori.size();
+    ASSERT_FALSE(intervalli.empty());
+    EXPECT_EQ(intervalli.back(), 250);
+    EXPECT_EQ(posizioni, (std::vector<int>{100, 200}));
+    ASSERT_FALSE(statistiche.empty());
+    EXPECT_EQ(statistiche.back().first, statistiche.back().second);
+    EXPECT_GT(statistiche.back().second, static_cast<long long>(std::size(kSezioni)))
+        << "the indices and the summary's counts";
+}

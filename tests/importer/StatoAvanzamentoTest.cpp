@@ -1,0 +1,59 @@
+// What the user is shown of a run's progress: the exporter's lines as the
+// export phase's steps, and the phases' longest waits between reports.
+#include "importer/StatoAvanzamento.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Orologio = StatoAvanzamento::Orologio;
+
+// The reading and the writing make one gauge: the rows read, then the
+// records written after them; other text leaves the gauge where it was.
+TEST(AvanzamentoEsportazione, ReadingThenWritingOnOneGauge) {
+    const struct {
+        const char *riga;
+        long long fatti, totale;
+    } passi[] = {
+        {"lettura 0 1000", 0, 2000},          {"lettura 400 1000", 400, 2000},
+        {"Letti 500 di circa 1000", 400, 2000}, {"lettura 1200 1000", 1200, 2400},
+        {"scrittura 100 900", 1300, 2100},    {"scrittura x 900", 1300, 2100},
+        {"scrittura 900 900", 2100, 2100},    {"", 2100, 2100},
+    };
+    auto stato = std::make_shared<StatoAvanzamento>();
+    stato->IniziaFase(FaseEsecuzione::Estrazione);
+    AvanzamentoEsportazione esportazione(stato);
+    for (const auto &passo : passi) {
+        SCOPED_TRACE(passo.riga);
+        esportazione.Riga(passo.riga);
+        const IstantaneaAvanzamento istantanea = stato->Istantanea();
+        EXPECT_EQ(istantanea.fatti, passo.fatti);
+        EXPECT_EQ(istantanea.totale, passo.totale);
+    }
+}
+
+// Each phase's longest wait runs from one report to the next, the wait
+// before a phase's start counted to the phase before it.
+TEST(StatoAvanzamento, LongestWaitPerPhase) {
+    StatoAvanzamento stato;
+    const Orologio::time_point t0{};
+    auto ms = [&](int millisecondi) { return t0 + std::chrono::milliseconds(millisecondi); };
+    stato.IniziaFase(FaseEsecuzione::Estrazione, ms(0));
+    stato.Avanza(1, 10, ms(100));
+    stato.Avanza(2, 10, ms(400));
+    stato.IniziaFase(FaseEsecuzione::Controllo, ms(450));
+    stato.Avanza(5, 10, ms(500));
+    stato.IniziaFase(FaseEsecuzione::Importazione, ms(1200));
+    const auto attese = stato.AttesePiuLunghe();
+    ASSERT_EQ(attese.size(), 3u);
+    EXPECT_EQ(attese[0].first, FaseEsecuzione::Estrazione);
+    EXPECT_NEAR(attese[0].second, 0.3, 1e-9);
+    EXPECT_EQ(attese[1].first, FaseEsecuzione::Controllo);
+    EXPECT_NEAR(attese[1].second, 0.7, 1e-9);
+    EXPECT_EQ(attese[2].first, FaseEsecuzione::Importazione);
+    EXPECT_NEAR(attese[2].second, 0.0, 1e-9);
+}
+
+} // namespace
