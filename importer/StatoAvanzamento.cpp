@@ -120,7 +120,8 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
     if (std::find(fasi_.begin(), fasi_.end(), fase) == fasi_.end())
         fasi_.insert(std::lower_bound(fasi_.begin(), fasi_.end(), fase), fase);
     Resoconto(adesso);
-    attese_.emplace_back(fase, 0.0);
+    if (iniziata_ && !misure_.empty()) misure_.back().secondi = Secondi(adesso - inizioFase_);
+    misure_.push_back({fase, 0.0, 0.0, 0, 0});
     iniziata_ = true;
     fase_ = fase;
     inizioFase_ = adesso;
@@ -142,14 +143,19 @@ void StatoAvanzamento::Avanza(long long fatti, long long totale, Orologio::time_
 }
 
 void StatoAvanzamento::Resoconto(Orologio::time_point adesso) {
-    if (iniziata_ && !attese_.empty())
-        attese_.back().second = std::max(attese_.back().second, Secondi(adesso - ultimoResoconto_));
+    if (iniziata_ && !misure_.empty() && Secondi(adesso - ultimoResoconto_) > misure_.back().attesaPiuLunga) {
+        misure_.back().attesaPiuLunga = Secondi(adesso - ultimoResoconto_);
+        misure_.back().fatti = fatti_;
+        misure_.back().totale = totale_;
+    }
     ultimoResoconto_ = adesso;
 }
 
-std::vector<std::pair<FaseEsecuzione, double>> StatoAvanzamento::AttesePiuLunghe() const {
+std::vector<StatoAvanzamento::FaseMisurata> StatoAvanzamento::FasiMisurate(Orologio::time_point adesso) const {
     std::lock_guard<std::mutex> blocco(mutex_);
-    return attese_;
+    std::vector<FaseMisurata> misure = misure_;
+    if (iniziata_ && !misure.empty()) misure.back().secondi = Secondi(adesso - inizioFase_);
+    return misure;
 }
 
 void StatoAvanzamento::ImpostaDimensioneFile(long long byte) {

@@ -55,10 +55,18 @@ public:
     // estimated (the check pass reports it as its total).
     void ImpostaDimensioneFile(long long byte);
 
-    // For each phase begun, the longest wait between two of its reports
-    // (its start, its steps, the start of the next phase), in seconds: how
-    // long a window fed by the run could have gone without news.
-    std::vector<std::pair<FaseEsecuzione, double>> AttesePiuLunghe() const;
+    // For each phase begun: its seconds (to the next phase's start, the last
+    // one's to now), and the longest wait between two of its reports (its
+    // start, its steps, the start of the next phase): how long a window fed
+    // by the run could have gone without news; and where that wait began,
+    // the steps done of the total then.
+    struct FaseMisurata {
+        FaseEsecuzione fase;
+        double secondi = 0;
+        double attesaPiuLunga = 0;
+        long long fatti = 0, totale = 0;
+    };
+    std::vector<FaseMisurata> FasiMisurate(Orologio::time_point adesso = Orologio::now()) const;
 
 private:
     double SecondiStimati(FaseEsecuzione fase) const; // for the whole phase, at the reference pace
@@ -79,7 +87,7 @@ private:
     // The phases behind, measured: their seconds and their estimate.
     double secondiMisurati_ = 0, secondiStimatiFatti_ = 0;
     Orologio::time_point ultimoResoconto_;
-    std::vector<std::pair<FaseEsecuzione, double>> attese_;
+    std::vector<FaseMisurata> misure_;
     void Resoconto(Orologio::time_point adesso);
 };
 

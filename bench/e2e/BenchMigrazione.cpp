@@ -17,9 +17,10 @@
 // Tessiro the first migration filled, a second migration and a rehearsal
 // (--prova, with its verification), each timed with its phases.
 //
-// For each size one table: every phase the importer's summary times
-// (export, check of the file, safety copy, import, index statistics), the
-// verification, the two limits, with seconds,
+// For each size one table: every phase of the importer's run as it writes
+// them for a program (IMPORTA_QUARVO_ATTESE; export, check of the file,
+// build of the new file, import, statistics, swap), the importer's own times
+// line as it stands, the verification, the two limits, with seconds,
 // records per second and peak memory; then the goals. With several sizes, a
 // scale table and the goals that compare each size with the first (time
 // linear in the records, peaks flat).
@@ -141,29 +142,42 @@ std::string LoadAverage() {
     return text;
 }
 
-// The phases the importer's summary times, from its line
-// "Tempi: estrazione da Velmo 3.1 s, importazione 10.0 s, ...", in order.
-std::vector<std::pair<std::string, double>> SummaryTimes(const std::string &output) {
-    std::vector<std::pair<std::string, double>> times;
-    const auto at = output.rfind("Tempi: ");
-    if (at == std::string::npos) return times;
-    const auto end = output.find('\n', at);
-    std::string line = output.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
-    std::istringstream parts(line);
-    for (std::string part; std::getline(parts, part, ',');) {
-        while (!part.empty() && part.front() == ' ') part.erase(0, 1);
-        if (part.size() > 2 && part.compare(part.size() - 2, 2, " s") == 0) part.resize(part.size() - 2);
-        const auto blank = part.rfind(' ');
-        if (blank == std::string::npos) continue;
-        times.emplace_back(part.substr(0, blank), std::atof(part.c_str() + blank + 1));
+// A phase of an importer's run as the importer writes it for a program
+// (IMPORTA_QUARVO_ATTESE): its number in the run's order of phases (0 the
+// export), seconds, longest wait between two progress reports, the steps
+// done and the total when that wait began, and its name.
+struct Phase {
+    int number = 0;
+    double seconds = 0, longestWait = 0;
+    long long done = 0, total = 0;
+    std::string name;
+};
+const int kExportPhase = 0, kImportPhase = 4;
+
+std::vector<Phase> PhasesOf(const std::string &file) {
+    std::vector<Phase> phases;
+    std::istringstream lines(Slurp(file));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        Phase p;
+        if (!(fields >> p.number >> p.seconds >> p.longestWait >> p.done >> p.total)) continue;
+        std::getline(fields >> std::ws, p.name);
+        phases.push_back(p);
     }
-    return times;
+    return phases;
+}
+
+// The importer's own line of its times ("Tempi: ..."), shown as it stands.
+std::string TimesLine(const std::string &output) {
+    const auto at = output.rfind("Tempi: ");
+    if (at == std::string::npos) return "";
+    return output.substr(at, output.find('\n', at) - at);
 }
 
 struct Result {
     long records = 0; // in the 34 counted tables of the archive
     long rows = 0;    // in Tessiro after the import
-    std::vector<std::pair<int, double>> longestWaits; // phase number, seconds
+    std::vector<Phase> phases;
     double mdbMb = 0, whole = 0, exportSeconds = 0, importSeconds = 0, insertSeconds = 0, plainSeconds = 0;
     long exportPeakKb = 0, importPeakKb = 0;
     std::string load; // the load average at the end of the run
@@ -188,16 +202,19 @@ void SchemaCliente(testsupport::TestDatabase &tessiro) {
 }
 
 // One more batch run of the importer over the Tessiro as it is, with its
-// extra options; its phases as the summary times them.
+// extra options; its phases go to `phases` (a file of their own).
 Measure RunAgain(const std::vector<std::string> &command, const std::vector<std::string> &extra,
-                 const std::string &log, const std::vector<std::string> &env, const char *what) {
+                 const std::string &log, std::vector<std::string> env, const char *what,
+                 const std::string &phasesFile, std::vector<Phase> &phases) {
     std::vector<std::string> full = command;
     full.insert(full.end(), extra.begin(), extra.end());
+    env.push_back("IMPORTA_QUARVO_ATTESE=" + phasesFile);
     const Measure m = Run(full, log, env);
     if (!Succeeded(m)) {
         std::fprintf(stderr, "The %s failed (status %d):\n%s\n", what, m.status, Slurp(log).c_str());
         std::exit(1);
     }
+    phases = PhasesOf(phasesFile);
     return m;
 }
 
@@ -237,14 +254,16 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     const std::string settings = "[Installazione]\nCartella=" + velmo.string() + "\n";
     WriteFile((home / ".Velmo").string(), settings);
     WriteFile((home / ".config/Velmo.conf").string(), settings);
-    const std::string waitsFile = (root / "attese.txt").string();
+    const std::string phasesFile = (root / "fasi.txt").string();
     const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                          "TMPDIR=" + root.string(), "IMPORTA_QUARVO_ATTESE=" + waitsFile};
+                                          "TMPDIR=" + root.string()};
 
     const std::string log = (root / "migrazione.log").string();
     const std::vector<std::string> command = {(program / "importa_quarvo").string(), "--batch", "--cartella",
                                               root.string(), "--reparto", "no"};
-    const Measure whole = Run(command, log, env);
+    std::vector<std::string> firstEnv = env;
+    firstEnv.push_back("IMPORTA_QUARVO_ATTESE=" + phasesFile);
+    const Measure whole = Run(command, log, firstEnv);
     if (!Succeeded(whole)) {
         std::fprintf(stderr, "The migration failed (status %d):\n%s\n", whole.status, Slurp(log).c_str());
         std::exit(1);
@@ -257,17 +276,10 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
         std::exit(1);
     }
     r.exportSeconds = exportSeconds;
-    {
-        // The importer's longest wait between two progress reports, per phase.
-        std::istringstream waits(Slurp(waitsFile));
-        int phase = 0;
-        double seconds = 0;
-        while (waits >> phase >> seconds) r.longestWaits.emplace_back(phase, seconds);
-    }
-    const auto phases = SummaryTimes(Slurp(log));
+    r.phases = PhasesOf(phasesFile);
     r.importSeconds = whole.seconds - exportSeconds;
-    for (const auto &p : phases)
-        if (p.first == "importazione") r.importSeconds = p.second;
+    for (const auto &p : r.phases)
+        if (p.number == kImportPhase) r.importSeconds = p.seconds;
 
     Measure verification;
     if (verify) {
@@ -285,14 +297,17 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     // Over the Tessiro the first migration filled: a second migration and a
     // rehearsal, as a customer does them.
     Measure second, rehearsal;
-    std::vector<std::pair<std::string, double>> secondPhases, rehearsalPhases;
+    std::vector<Phase> secondPhases, rehearsalPhases;
+    std::string secondTimes, rehearsalTimes;
     if (cliente) {
         const std::string secondLog = (root / "seconda.log").string(), rehearsalLog = (root / "prova.log").string();
-        second = RunAgain(command, {}, secondLog, env, "second migration");
-        secondPhases = SummaryTimes(Slurp(secondLog));
+        second = RunAgain(command, {}, secondLog, env, "second migration", (root / "fasi-seconda.txt").string(),
+                          secondPhases);
+        secondTimes = TimesLine(Slurp(secondLog));
         if (verify) {
-            rehearsal = RunAgain(command, {"--prova"}, rehearsalLog, env, "rehearsal");
-            rehearsalPhases = SummaryTimes(Slurp(rehearsalLog));
+            rehearsal = RunAgain(command, {"--prova"}, rehearsalLog, env, "rehearsal",
+                                 (root / "fasi-prova.txt").string(), rehearsalPhases);
+            rehearsalTimes = TimesLine(Slurp(rehearsalLog));
         }
     }
 
@@ -328,9 +343,9 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
                     rate.c_str(), kb > 0 ? std::to_string(kb / 1024).c_str() : "-");
     };
     row("export (Travaso --batch)", r.records, r.exportSeconds, r.exportPeakKb);
-    for (const auto &p : phases) {
-        if (p.first.rfind("estrazione", 0) == 0) continue; // the export, timed above
-        row("importer: " + p.first, p.first == "importazione" ? r.rows : 0, p.second, 0);
+    for (const auto &p : r.phases) {
+        if (p.number == kExportPhase) continue; // timed above, the exporter alone
+        row("importer: " + p.name, p.number == kImportPhase ? r.rows : 0, p.seconds, 0);
     }
     row("importer as a whole, export excluded", r.rows, r.whole - r.exportSeconds, r.importPeakKb);
     row("whole migration (importa_quarvo --batch)", r.records, r.whole, std::max(r.exportPeakKb, r.importPeakKb));
@@ -338,13 +353,16 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     row("plain mdb-export, " + std::to_string(tables.size()) + " tables", r.records, plain.seconds, plain.peakKb);
     if (!cliente) row("plain prepared INSERTs, same tables", r.rows, r.insertSeconds, 0);
     if (cliente) {
-        for (const auto &p : secondPhases)
-            if (p.first.rfind("estrazione", 0) != 0) row("second migration: " + p.first, 0, p.second, 0);
+        for (const auto &p : secondPhases) row("second migration: " + p.name, 0, p.seconds, 0);
         row("second migration over the full Tessiro", r.records, second.seconds, second.peakKb);
-        for (const auto &p : rehearsalPhases)
-            if (p.first.rfind("estrazione", 0) != 0) row("rehearsal: " + p.first, 0, p.second, 0);
+        for (const auto &p : rehearsalPhases) row("rehearsal: " + p.name, 0, p.seconds, 0);
         if (verify) row("rehearsal (--prova, with its verification)", r.records, rehearsal.seconds, rehearsal.peakKb);
     }
+
+    // The importer's own finer times (the flush and the swap apart, ...).
+    std::printf("\nMigration's %s\n", TimesLine(Slurp(log)).c_str());
+    if (!secondTimes.empty()) std::printf("Second migration's %s\n", secondTimes.c_str());
+    if (!rehearsalTimes.empty()) std::printf("Rehearsal's %s\n", rehearsalTimes.c_str());
 
     const double exportRatio = r.plainSeconds / r.exportSeconds;
     const double importRatio = cliente ? 0 : r.insertSeconds / r.importSeconds;
@@ -373,10 +391,9 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
                         rehearsal.seconds, r.whole + verification.seconds,
                         yes(rehearsal.seconds <= r.whole + verification.seconds));
     }
-    // The phases by their number in the importer's FaseEsecuzione (0 the export, 1 the check, ...).
-    for (const auto &[phase, seconds] : r.longestWaits)
-        std::printf("| importer phase %d: longest wait between progress reports <= 250 ms | %.0f ms | %s |\n", phase,
-                    seconds * 1000, yes(seconds <= 0.25));
+    for (const auto &p : r.phases)
+        std::printf("| %s: longest wait between progress reports <= 250 ms | %.0f ms (after step %lld of %lld) | %s |\n",
+                    p.name.c_str(), p.longestWait * 1000, p.done, p.total, yes(p.longestWait <= 0.25));
     std::printf("| export at least as fast as mdb-export (from 2M records) | %.2f | %s |\n", exportRatio,
                 yes(exportRatio >= 1));
     std::fflush(stdout);

@@ -118,14 +118,17 @@ int CodiceVerifica(const EsitoVerificaMigrazione &esito) {
 }
 
 // For the end-to-end benchmark: with IMPORTA_QUARVO_ATTESE set to a file
-// path, the longest wait between two progress reports of each phase, one
-// line a phase: its number in FaseEsecuzione's order and the seconds.
+// path, one line a phase the run went through: its number in
+// FaseEsecuzione's order, its seconds, the longest wait between two of its
+// progress reports, the steps done and the total when that wait began, and
+// its name (the rest of the line).
 void ScriviAttese(const StatoAvanzamento &stato) {
     const char *percorso = std::getenv("IMPORTA_QUARVO_ATTESE");
     if (!percorso || !*percorso) return;
     std::ofstream file(percorso);
-    for (const auto &[fase, secondi] : stato.AttesePiuLunghe())
-        file << static_cast<int>(fase) << " " << secondi << "\n";
+    for (const auto &misura : stato.FasiMisurate())
+        file << static_cast<int>(misura.fase) << " " << misura.secondi << " " << misura.attesaPiuLunga << " "
+             << misura.fatti << " " << misura.totale << " " << NomeFase(misura.fase) << "\n";
 }
 
 // The verification of the migrated data: its progress, then its verdict,

@@ -41,13 +41,15 @@ grep -qx "Impossibile trovare il risultato della prima parte: non sono stati tro
 check_eq "database untouched without exporter output" $'3|Sfuso à l\'euro €\n7|Scatola' \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
 # The command line: the department answer reaches the exporter as "si" also
-# when typed with its accent; a wrong command line ends with 2 and the usage
+# when typed with its accent, after the descriptor of the exporter's progress
+# lines for the importer; a wrong command line ends with 2 and the usage
 # text, --help with 0.
 prepare_interchange Magazzino
 CODE=0
 timeout $((TIMEOUT * 4)) "$PROGRAM_DIR/importa_quarvo" --reparto sì --batch >"$WORK/out" 2>"$WORK/err" || CODE=$?
 check_eq "exit code with --reparto sì (stderr: $(cat "$WORK/err"))" 0 "$CODE"
-check_eq "exporter's arguments" "--batch --reparto si" "$(head -3 "$WORK/travaso.args" | tr '\n' ' ' | sed 's/ $//')"
+check_eq "exporter's arguments" "--batch --avanzamento-fd 3 --reparto si" \
+  "$(head -5 "$WORK/travaso.args" | tr '\n' ' ' | sed 's/ $//')"
 while IFS='|' read -r args expected stream; do
   CODE=0
   # shellcheck disable=SC2086

@@ -34,9 +34,10 @@ TEST(AvanzamentoEsportazione, ReadingThenWritingOnOneGauge) {
     }
 }
 
-// Each phase's longest wait runs from one report to the next, the wait
-// before a phase's start counted to the phase before it.
-TEST(StatoAvanzamento, LongestWaitPerPhase) {
+// Each phase's seconds run to the next phase's start (the last one's to
+// now); its longest wait from one report to the next, the wait before a
+// phase's start counted to the phase before it, with the steps where it began.
+TEST(StatoAvanzamento, PhasesMeasuredWithTheirLongestWait) {
     StatoAvanzamento stato;
     const Orologio::time_point t0{};
     auto ms = [&](int millisecondi) { return t0 + std::chrono::milliseconds(millisecondi); };
@@ -46,14 +47,23 @@ TEST(StatoAvanzamento, LongestWaitPerPhase) {
     stato.IniziaFase(FaseEsecuzione::Controllo, ms(450));
     stato.Avanza(5, 10, ms(500));
     stato.IniziaFase(FaseEsecuzione::Importazione, ms(1200));
-    const auto attese = stato.AttesePiuLunghe();
-    ASSERT_EQ(attese.size(), 3u);
-    EXPECT_EQ(attese[0].first, FaseEsecuzione::Estrazione);
-    EXPECT_NEAR(attese[0].second, 0.3, 1e-9);
-    EXPECT_EQ(attese[1].first, FaseEsecuzione::Controllo);
-    EXPECT_NEAR(attese[1].second, 0.7, 1e-9);
-    EXPECT_EQ(attese[2].first, FaseEsecuzione::Importazione);
-    EXPECT_NEAR(attese[2].second, 0.0, 1e-9);
+    const auto misure = stato.FasiMisurate(ms(1500));
+    ASSERT_EQ(misure.size(), 3u);
+    const struct {
+        FaseEsecuzione fase;
+        double secondi, attesa;
+        long long fatti, totale;
+    } attese[] = {{FaseEsecuzione::Estrazione, 0.45, 0.3, 1, 10},
+                  {FaseEsecuzione::Controllo, 0.75, 0.7, 5, 10},
+                  {FaseEsecuzione::Importazione, 0.3, 0.0, 0, 0}};
+    for (std::size_t i = 0; i < misure.size(); ++i) {
+        SCOPED_TRACE(NomeFase(attese[i].fase));
+        EXPECT_EQ(misure[i].fase, attese[i].fase);
+        EXPECT_NEAR(misure[i].secondi, attese[i].secondi, 1e-9);
+        EXPECT_NEAR(misure[i].attesaPiuLunga, attese[i].attesa, 1e-9);
+        EXPECT_EQ(misure[i].fatti, attese[i].fatti);
+        EXPECT_EQ(misure[i].totale, attese[i].totale);
+    }
 }
 
 } // namespace
