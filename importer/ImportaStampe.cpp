@@ -115,6 +115,8 @@ void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file) {
     }
 
     for (const ContatoreRicalcolato& contatore : CONTATORI_RICALCOLATI) {
+        // Each query reads every imported header of its kind: told apart.
+        RiportaProgresso();
         boost::shared_ptr<NVDB::RecordsetBase> massimi = BaseDati->CreateRecordset(NVDB::FO_RO);
         massimi->Open(contatore.Query, "", "");
         while (!massimi->IsEOF()) {
@@ -130,5 +132,6 @@ void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file) {
         }
         massimi->Close();
     }
+    RiportaProgresso();
     progressivi->Close();
 }

@@ -43,7 +43,10 @@ void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
 }
 
 void Importatore::AvanzaProgresso() {
-    if (++ContatoreAvanzamento % 100 != 0) return;
+    if (++ContatoreAvanzamento % 100 == 0) RiportaProgresso();
+}
+
+void Importatore::RiportaProgresso() {
     // Past an understated total the gauge stays full, still told the run goes on.
     if (interfaccia_.ImpostaPosizione) interfaccia_.ImpostaPosizione(std::min(ContatoreAvanzamento, totaleRecord_));
     ControllaInterruzione(interfaccia_);

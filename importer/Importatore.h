@@ -64,6 +64,9 @@ public:
     // One record processed: every 100th within the range moves the gauge,
     // and every 100th asks whether the user wants to stop (RunInterrotta).
     void AvanzaProgresso();
+    // Tells the position as it is, between steps that are not records (a
+    // query over the imported rows).
+    void RiportaProgresso();
     int TotaleRecord() const { return totaleRecord_; }
     // The progress's total when it is larger than the header's: the records
     // the check pass counted in the file's sections.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -506,7 +507,11 @@ TEST_F(EsecuzioneImportazioneTest, ProgressFollowsEveryRecordOfTheFile) {
     ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata) << Interfaccia.Errori.size();
     ASSERT_FALSE(intervalli.empty());
     EXPECT_EQ(intervalli.back(), 250);
-    EXPECT_EQ(posizioni, (std::vector<int>{100, 200}));
+    // Every hundred records, then the steps of the counters recomputed at the end.
+    ASSERT_GE(posizioni.size(), 3u);
+    EXPECT_EQ(std::vector<int>(posizioni.begin(), posizioni.begin() + 2), (std::vector<int>{100, 200}));
+    EXPECT_TRUE(std::is_sorted(posizioni.begin(), posizioni.end()));
+    EXPECT_EQ(posizioni.back(), 250);
     ASSERT_FALSE(statistiche.empty());
     EXPECT_EQ(statistiche.back().first, statistiche.back().second);
     EXPECT_GT(statistiche.back().second, static_cast<long long>(std::size(kSezioni)))

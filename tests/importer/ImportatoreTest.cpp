@@ -10,16 +10,17 @@ namespace {
 
 using namespace provaimportazione;
 
-TEST(Importatore, ProgressMovesEveryHundredRecordsWithinTheTotal) {
+// Past an understated total the position stays at the total, still told.
+TEST(Importatore, ProgressMovesEveryHundredRecordsUpToTheTotal) {
     const struct {
         const char* totale;
         int record;
         std::vector<int> posizioni;
     } casi[] = {
         {" 250 ", 250, {100, 200}},
-        {" 250 ", 400, {100, 200}},
+        {" 250 ", 400, {100, 200, 250, 250}},
         {" 1000 ", 301, {100, 200, 300}},
-        {"", 150, {}},
+        {"", 150, {0}},
     };
     for (const auto& caso : casi) {
         std::vector<int> posizioni;
