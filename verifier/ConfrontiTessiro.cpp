@@ -1,6 +1,8 @@
 // The comparison table of the Tessiro database after a migration.
 #include "verifier/ConfrontiTessiro.h"
 
+#include "verifier/RegoleArchivio.h"
+
 namespace verifica {
 
 namespace {
@@ -12,13 +14,6 @@ const std::string CLIENTI = "idCliFor IN (SELECT idCliFor FROM CliFor)";
 // A payment condition arrives only when CondPag holds it.
 std::string CondPagValida(const std::string &colonna) {
     return "CASE WHEN " + colonna + " IN (SELECT idCondPag FROM CondPag) THEN " + colonna + " END";
-}
-
-// Velmo's document type code as Tessiro's number.
-std::string TipoDocumento(const std::string &colonna) {
-    return "CASE " + colonna +
-           " WHEN 'OC' THEN 1 WHEN 'P_' THEN 2 WHEN 'B_' THEN 3 WHEN 'F_' THEN 4 WHEN 'FA' THEN 5 WHEN 'OF' THEN 6 "
-           "WHEN 'D1' THEN 7 END";
 }
 
 // Headers of one kind that the export carries (their customer exists).
@@ -58,16 +53,6 @@ const std::vector<Colonna> COMUNI_TESTATE_CLIENTI = {
     {"PREZZI_UNITARI_IVA_COMPRESA", "PrezziUnitariIVACompresa", R::Flag},
 };
 
-// The two discounts of a row: the expression "a+b" split at its first plus
-// sign, each part's leading number; an empty expression takes Sconto.
-const std::string SCONTO_VUOTO = "(ScontoTxt IS NULL OR ScontoTxt = '')";
-const std::string SCONTO1 = "CASE WHEN " + SCONTO_VUOTO +
-                            " THEN IFNULL(Sconto, 0) ELSE CAST(CASE WHEN instr(ScontoTxt, '+') > 0 THEN "
-                            "substr(ScontoTxt, 1, instr(ScontoTxt, '+') - 1) ELSE ScontoTxt END AS REAL) END";
-const std::string SCONTO2 = "CASE WHEN " + SCONTO_VUOTO +
-                            " OR instr(ScontoTxt, '+') = 0 THEN 0 ELSE "
-                            "CAST(substr(ScontoTxt, instr(ScontoTxt, '+') + 1) AS REAL) END";
-
 Confronto Righe(const std::string &tessiro, const std::string &righe, const std::string &testate) {
     return Tabella(tessiro, "ID_RIGA_DOCUMENTO",
                    righe + " WHERE idDocumento IN (SELECT idDocumento FROM " + Testate(testate) + ")",
@@ -80,8 +65,8 @@ Confronto Righe(const std::string &tessiro, const std::string &righe, const std:
                     {"UM", "UM", R::Testo},
                     {"ID_TAB_IVA", "idTabIva", R::Intero},
                     {"PREZZO", "Prezzo", R::Reale},
-                    {"SCONTO1", SCONTO1, R::Reale},
-                    {"SCONTO2", SCONTO2, R::Reale}});
+                    {"SCONTO1", SqlPrimoSconto(), R::Reale},
+                    {"SCONTO2", SqlSecondoSconto(), R::Reale}});
 }
 
 Confronto TabellaDescrizione(const std::string &tessiro, const std::string &archivio) {
@@ -163,7 +148,7 @@ std::string RigheProgressivi() {
                " AS tipo, IFNULL(LetteraDopoNumero, '') AS serie, MAX(Numero) AS Progressivo FROM " + Testate(testate) +
                " GROUP BY Anno, IFNULL(LetteraDopoNumero, '')";
     };
-    return "SELECT Anno, " + TipoDocumento("TipoDocumento") +
+    return "SELECT Anno, " + SqlTipoDocumento("TipoDocumento") +
            " AS tipo, NULL AS serie, Progressivo FROM ProgrDocumenti WHERE TipoDocumento NOT IN ('B_', 'F_') "
            "UNION ALL " +
            ricalcolati("TestataBolle", 3) + " UNION ALL " + ricalcolati("TestataFatture", 4);
@@ -259,7 +244,7 @@ std::vector<Confronto> ConfrontiPrimoGruppo() {
         Tabella("TAB_CAUS_PRIM", "ID_CAUS_PRIM", "CausPrim", "idCausPrim",
                 {{"DESCRIZIONE", "Descrizione", R::Testo},
                  {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
-                 {"NOTA_ACCREDITO", "CASE WHEN instr(upper(Descrizione), 'CREDITO') > 0 THEN 'S' END", R::Flag}}));
+                 {"NOTA_ACCREDITO", SqlNotaDiCredito(), R::Flag}}));
     c.push_back(TabellaDescrizione("TAB_CONTI_CORRENTI", "TabellaContiCorrenti"));
     c.push_back(Tabella(
         "CLI_FOR", "ID_CLI_FOR", "CliFor", "idCliFor",
@@ -320,14 +305,6 @@ std::vector<Confronto> ConfrontiPrimoGruppo() {
 std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     std::vector<Confronto> c = ConfrontiPrimoGruppo();
 
-    // A location that is a whole number from 1 to 20 is the department when
-    // the run was told so; otherwise it stays the location.
-    const std::string numero = "(Collocazione GLOB '[0-9]*' AND NOT Collocazione GLOB '*[^0-9]*' AND "
-                               "CAST(Collocazione AS INTEGER) BETWEEN 1 AND 20)";
-    const std::string collocazione =
-        reparto ? "CASE WHEN " + numero + " THEN '' ELSE Collocazione END" : "Collocazione";
-    const std::string repartoArticolo =
-        reparto ? "CASE WHEN " + numero + " THEN CAST(Collocazione AS INTEGER) ELSE 0 END" : "0";
     c.push_back(Tabella("MAGAZZINO", "CODICE", "Magazzino", "Codice",
                         {{"FAMIGLIA", "Famiglia", R::Testo},
                          {"DESCRIZIONE", "Descrizione", R::Testo},
@@ -342,8 +319,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
                          {"SCORTA_MINIMA", "ScortaMinima", R::Reale},
                          {"Q_RIORDINO", "QRiordino", R::Reale},
                          {"Q_CONFEZIONE", "QConfezione", R::Reale},
-                         {"COLLOCAZIONE", collocazione, R::Testo},
-                         {"REPARTO", repartoArticolo, R::Intero},
+                         {"COLLOCAZIONE", SqlCollocazione(reparto), R::Testo},
+                         {"REPARTO", SqlReparto(reparto), R::Intero},
                          {"NOTE", "Note", R::Memo},
                          {"NOTE_2_DESCR", "Note2Descr", R::Testo},
                          {"ID_PRODUTTORE", "idProduttore", R::Intero},
@@ -382,8 +359,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     // The key is type, header-or-rows and position, each as Tessiro declares it.
     Confronto stampa =
         Tabella("STAMPA_PERSONALIZZATA", "TIPO_DOCUMENTO || '|' || TESTATA_RIGHE || '|' || NUMERO_ORDINE", STAMPE,
-                TipoDocumento("TipoDocumento") + " || '|' || TestataRighe || '|' || NumeroOrdine",
-                {{"TIPO_DOCUMENTO", TipoDocumento("TipoDocumento"), R::Intero},
+                SqlTipoDocumento("TipoDocumento") + " || '|' || TestataRighe || '|' || NumeroOrdine",
+                {{"TIPO_DOCUMENTO", SqlTipoDocumento("TipoDocumento"), R::Intero},
                  {"TESTATA_RIGHE", "TestataRighe", R::Testo},
                  {"NUMERO_ORDINE", "NumeroOrdine", R::Intero},
                  {"DESCRIZIONE", "Descrizione", R::Testo},
@@ -402,7 +379,7 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     stampa.chiaveDaColonne = {0, 1, 2};
     c.push_back(stampa);
     c.push_back(Tabella("STAMPA_PERSONALIZZATA2", "TIPO_DOCUMENTO", "StampaPersonalizzata2",
-                        TipoDocumento("TipoDocumento"),
+                        SqlTipoDocumento("TipoDocumento"),
                         {{"INIZIO_RIGHE", "InizioRighe", R::RealeSePresente},
                          {"INIZIO_RIGHE2", "InizioRighe2", R::RealeSePresente},
                          {"FINE_RIGHE", "FineRighe", R::RealeSePresente},
@@ -551,12 +528,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     // document is in the archive (otherwise the entry becomes "P_").
     c.push_back(Tabella(
         "PRIMANOTA_DOCUMENTI", "ID_PRIMANOTA", PRIMANOTA, "idPrimanota",
-        {{"ID_FATTURA",
-          "CASE WHEN CreatoDa = 'F_' AND idDocumento IN (SELECT idDocumento FROM TestataFatture) THEN idDocumento END",
-          R::Intero},
-         {"ID_FATT_ACC",
-          "CASE WHEN CreatoDa = 'FA' AND idDocumento IN (SELECT idDocumento FROM TestataFattAcc) THEN idDocumento END",
-          R::Intero},
+        {{"ID_FATTURA", SqlDocumentoDiOrigine("F_", "TestataFatture"), R::Intero},
+         {"ID_FATT_ACC", SqlDocumentoDiOrigine("FA", "TestataFattAcc"), R::Intero},
          {"ID_CAUS_PRIM", "idCausPrim", R::Intero},
          {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
          {"DATA_REGISTRAZIONE", "DataRegistrazione", R::Data},

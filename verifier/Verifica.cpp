@@ -52,7 +52,7 @@ EsitoVerifica Verifica(archive::Database &archivio, NVDB::fb::Attachment &tessir
     return esito;
 }
 
-bool RepartoDaCollocazione(NVDB::fb::Attachment &tessiro) {
+bool RepartiDaCollocazioni(NVDB::fb::Attachment &tessiro) {
     NVDB::fb::Transaction transazione(tessiro, NVDB::fb::AccessMode::Read);
     transazione.Start();
     bool reparto = false;

@@ -147,7 +147,7 @@ int Esegui(const Opzioni &opzioni) {
     NVDB::fb::Attachment &tessiro = *attacco;
     tessiro.Connect();
 
-    const bool reparto = opzioni.reparto.empty() ? verifica::RepartoDaCollocazione(tessiro) : opzioni.reparto == "si";
+    const bool reparto = opzioni.reparto.empty() ? verifica::RepartiDaCollocazioni(tessiro) : opzioni.reparto == "si";
     std::ostringstream resoconto;
     resoconto << "Verifica della migrazione da Velmo a Tessiro, " << Adesso("%Y-%m-%d %H:%M:%S") << '\n'
               << "Archivio di Velmo: " << percorsoArchivio << '\n'
