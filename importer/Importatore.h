@@ -40,8 +40,11 @@ private:
     int codiceUscita_;
 };
 
-// The tables the clean-up empties.
+// The tables the clean-up empties: every table of the section registry, in
+// the reverse of the file's order, and the sent e-mails, which are not
+// imported; and the sequence it restarts (the sent e-mails').
 const std::vector<std::string>& TabellePulite();
+extern const char* const SEQUENZA_PULITA;
 
 class Importatore {
 public:

@@ -1,7 +1,13 @@
 // The comparison table of the Tessiro database after a migration.
 #include "verifier/ConfrontiTessiro.h"
 
+#include "importer/Importatore.h"
+#include "importer/RegistroSezioni.h"
 #include "verifier/RegoleArchivio.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
 
 namespace verifica {
 
@@ -73,24 +79,37 @@ Confronto TabellaDescrizione(const std::string &tessiro, const std::string &arch
     return Tabella(tessiro, "ID_RECORD", archivio, "idRecord", {{"DESCRIZIONE", "Descrizione", R::Testo}});
 }
 
-// The rows that the export carries for each document kind, for maxima.
-const char *const TESTATE[] = {"TestataFattAcc",    "TestataFatture", "TestataBolle",  "TestataOrdCli",
-                               "TestataPreventivi", "TestataDocGen1", "TestataOrdForn"};
-const char *const RIGHE[] = {"RigheFattAcc",    "RigheFatture", "RigheBolle",  "RigheOrdCli",
-                             "RighePreventivi", "RigheDocGen1", "RigheOrdForn"};
+// The document sections, header and rows, in the order of the file (the
+// registry's): the rows that the export carries of each kind, for maxima.
+struct SezioniDocumento {
+    std::string testate;
+    std::string righe;
+};
+
+std::vector<SezioniDocumento> Documenti() {
+    std::vector<SezioniDocumento> documenti;
+    for (const SezioneRegistro &sezione : RegistroSezioni()) {
+        if (sezione.Gruppo != GruppoSezioni::Documenti) continue;
+        if (std::string(sezione.Descrizione.Chiave) == "ID_DOCUMENTO")
+            documenti.push_back({sezione.Descrizione.Nome, ""});
+        else if (!documenti.empty())
+            documenti.back().righe = sezione.Descrizione.Nome;
+    }
+    return documenti;
+}
 
 std::string IdDocumentiEsportati() {
     std::string sql;
-    for (const char *t : TESTATE)
-        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idDocumento AS id FROM " + Testate(t);
+    for (const SezioniDocumento &d : Documenti())
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idDocumento AS id FROM " + Testate(d.testate);
     return sql;
 }
 
 std::string IdRigheEsportate() {
     std::string sql;
-    for (int k = 0; k < 7; ++k)
-        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idRigaDocumento AS id FROM " + RIGHE[k] +
-               " WHERE idDocumento IN (SELECT idDocumento FROM " + Testate(TESTATE[k]) + ")";
+    for (const SezioniDocumento &d : Documenti())
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idRigaDocumento AS id FROM " + d.righe +
+               " WHERE idDocumento IN (SELECT idDocumento FROM " + Testate(d.testate) + ")";
     return sql;
 }
 
@@ -106,32 +125,59 @@ const std::string STAMPE = "StampaPersonalizzata WHERE NOT ("
                            "(TipoDocumento = 'FA' AND TestataRighe = 'R' AND NumeroOrdine = 150) OR "
                            "(TipoDocumento = 'FA' AND TestataRighe = 'T' AND NumeroOrdine = 5400))";
 
-// Sequence name and the value the run leaves it at, as an archive query.
-const std::vector<std::pair<std::string, std::string>> SEQUENZE = {
-    {"GEN_TAB_ASPETTO_BENI_ID", "SELECT MAX(idRecord) FROM TabellaAspettoBeni"},
-    {"GEN_TAB_BANCHE_ID", "SELECT MAX(idBanca) FROM BancheAppoggio"},
-    {"GEN_TAB_CAUS_TRASPORTO_ID", "SELECT MAX(idRecord) FROM TabellaCausaliTrasporto"},
-    {"GEN_TAB_COND_PAG_ID", "SELECT MAX(idCondPag) FROM CondPag"},
-    {"GEN_TAB_PRODUTTORI_ID", "SELECT MAX(idRecord) FROM TabellaProduttori"},
-    {"GEN_TAB_VETTORI_ID", "SELECT MAX(idRecord) FROM TabellaVettori"},
-    {"GEN_TAB_CAUS_PRIM_ID", "SELECT MAX(idCausPrim) FROM CausPrim"},
-    {"GEN_TAB_CONTI_CORRENTI_ID", "SELECT MAX(idRecord) FROM TabellaContiCorrenti"},
-    {"GEN_CLI_FOR_ID", "SELECT MAX(idCliFor) FROM CliFor"},
-    {"GEN_EMAIL_INVIATE_ID", "SELECT 0"},
-    {"GEN_MAG_BARCODE_ID", "SELECT COUNT(*) FROM Magazzino WHERE LENGTH(Barcode) > 0"},
-    {"GEN_GIORNALE_MAGAZZINO_ID", "SELECT MAX(idGiornaleMagazzino) FROM " + MAGAZZINO_GIORNALE},
-    {"GEN_LINK_MAGAZZINO_FORNITORI_ID", "SELECT MAX(idMagazzinoFornitori) FROM " + LINK_FORNITORI},
-    {"GEN_DISTINTE_MAGAZZINO_ID", "SELECT MAX(idDistinte) FROM DistinteMagazzino"},
-    {"GEN_STAMPA_PERSONALIZZATA_ID", "SELECT COUNT(*) FROM " + STAMPE},
-    {"GEN_TESTATA_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdDocumentiEsportati() + ")"},
-    {"GEN_RIGHE_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdRigheEsportate() + ")"},
-    {"GEN_PRIMANOTA_DOCUMENTI_ID", "SELECT MAX(idPrimanota) FROM " + PRIMANOTA},
-    {"GEN_PRIMANOTA_MOVIMENTI_ID", "SELECT MAX(m.idMovimento) FROM " + MOVIMENTI},
-};
+// The value the run leaves a sequence at, as an archive query; an empty
+// query for a sequence this comparison leaves to another (the counters'
+// identifiers are compared as numbered from 1).
+std::string ValoreSequenza(const std::string &nome) {
+    static const std::map<std::string, std::string> valori = {
+        {"GEN_TAB_ASPETTO_BENI_ID", "SELECT MAX(idRecord) FROM TabellaAspettoBeni"},
+        {"GEN_TAB_BANCHE_ID", "SELECT MAX(idBanca) FROM BancheAppoggio"},
+        {"GEN_TAB_CAUS_TRASPORTO_ID", "SELECT MAX(idRecord) FROM TabellaCausaliTrasporto"},
+        {"GEN_TAB_COND_PAG_ID", "SELECT MAX(idCondPag) FROM CondPag"},
+        {"GEN_TAB_PRODUTTORI_ID", "SELECT MAX(idRecord) FROM TabellaProduttori"},
+        {"GEN_TAB_VETTORI_ID", "SELECT MAX(idRecord) FROM TabellaVettori"},
+        {"GEN_TAB_CAUS_PRIM_ID", "SELECT MAX(idCausPrim) FROM CausPrim"},
+        {"GEN_TAB_CONTI_CORRENTI_ID", "SELECT MAX(idRecord) FROM TabellaContiCorrenti"},
+        {"GEN_CLI_FOR_ID", "SELECT MAX(idCliFor) FROM CliFor"},
+        {SEQUENZA_PULITA, "SELECT 0"},
+        {"GEN_MAG_BARCODE_ID", "SELECT COUNT(*) FROM Magazzino WHERE LENGTH(Barcode) > 0"},
+        {"GEN_GIORNALE_MAGAZZINO_ID", "SELECT MAX(idGiornaleMagazzino) FROM " + MAGAZZINO_GIORNALE},
+        {"GEN_LINK_MAGAZZINO_FORNITORI_ID", "SELECT MAX(idMagazzinoFornitori) FROM " + LINK_FORNITORI},
+        {"GEN_DISTINTE_MAGAZZINO_ID", "SELECT MAX(idDistinte) FROM DistinteMagazzino"},
+        {"GEN_STAMPA_PERSONALIZZATA_ID", "SELECT COUNT(*) FROM " + STAMPE},
+        {"GEN_TESTATA_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdDocumentiEsportati() + ")"},
+        {"GEN_RIGHE_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdRigheEsportate() + ")"},
+        {"GEN_PRIMANOTA_DOCUMENTI_ID", "SELECT MAX(idPrimanota) FROM " + PRIMANOTA},
+        {"GEN_PRIMANOTA_MOVIMENTI_ID", "SELECT MAX(m.idMovimento) FROM " + MOVIMENTI},
+        {"GEN_PROGRESSIVI_ID", ""},
+    };
+    const auto valore = valori.find(nome);
+    if (valore == valori.end()) throw std::logic_error("The verifier has no value for the sequence " + nome);
+    return valore->second;
+}
+
+// The sequences the run sets: those the registry names (restarted at a
+// section's highest key or from 0, or shown by the summary) and the one the
+// clean-up restarts.
+std::vector<std::string> SequenzeDellaMigrazione() {
+    std::vector<std::string> sequenze = {SEQUENZA_PULITA};
+    auto aggiungi = [&](const char *nome) {
+        if (nome != nullptr && std::find(sequenze.begin(), sequenze.end(), nome) == sequenze.end())
+            sequenze.push_back(nome);
+    };
+    for (const SezioneRegistro &sezione : RegistroSezioni()) {
+        aggiungi(sezione.Descrizione.Sequenza);
+        aggiungi(sezione.Descrizione.SequenzaDaZero);
+        aggiungi(sezione.SequenzaResoconto);
+    }
+    return sequenze;
+}
 
 Confronto Sequenze() {
     std::string archivio, tessiro;
-    for (const auto &[nome, query] : SEQUENZE) {
+    for (const std::string &nome : SequenzeDellaMigrazione()) {
+        const std::string query = ValoreSequenza(nome);
+        if (query.empty()) continue;
         archivio += std::string(archivio.empty() ? "" : " UNION ALL ") + "SELECT '" + nome + "' AS chiave_, IFNULL((" +
                     query + "), 0) AS c0";
         tessiro += std::string(tessiro.empty() ? "" : " UNION ALL ") + "SELECT CAST('" + nome +
