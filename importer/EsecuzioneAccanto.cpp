@@ -1,6 +1,7 @@
 // The run that builds the new Tessiro beside the user's and swaps it in.
 #include "importer/EsecuzioneImportazione.h"
 
+#include "comune/CodiciUscita.h"
 #include "importer/Importatore.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/NuovoTessiro.h"
@@ -128,7 +129,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
                                                          : "La verifica del nuovo Tessiro non si e' potuta eseguire") +
                                       ": il nuovo Tessiro non prende il posto di quello attuale.\n" +
                                       verifica_.Testo(),
-                                  differenze ? 1 : 3);
+                                  differenze ? USCITA_DIFFERENZE : USCITA_ARRESTO);
     }
 
     // The last step: from here on no interruption is taken.

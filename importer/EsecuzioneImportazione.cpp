@@ -1,6 +1,7 @@
 // The import run, from the checks of the archive folder to the success notice.
 #include "importer/EsecuzioneImportazione.h"
 
+#include "comune/CodiciUscita.h"
 #include "importer/CatalogoTessiro.h"
 #include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
@@ -191,13 +192,13 @@ bool EsecuzioneImportazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMig
         controllo_ = ControllaInterscambio(controllato, &colonne, interfaccia_);
     }
     rapporto.fasi.emplace_back("controllo del file", SecondiDa(inizioControllo));
-    if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, 3);
+    if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, USCITA_ARRESTO);
     if (controllo_.NonMemorizzabili.Totale > 0)
         throw ArrestoImportazione("Il file da importare contiene " +
                                       std::to_string(controllo_.NonMemorizzabili.Totale) +
                                       " valori che Tessiro non puo' memorizzare; nulla e' stato modificato.\n" +
                                       controllo_.NonMemorizzabili.Testo(),
-                                  3);
+                                  USCITA_ARRESTO);
     if (controllo_.Anomalie.Totale > 0) {
         const std::string elenco = "Il file da importare contiene " + std::to_string(controllo_.Anomalie.Totale) +
                                    " valori anomali, che verrebbero importati come indicato:\n" +

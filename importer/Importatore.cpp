@@ -2,6 +2,7 @@
 // section import.
 #include "importer/Importatore.h"
 
+#include "comune/CodiciUscita.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/RegistroSezioni.h"
 #include "importer/ValoriInterscambio.h"
@@ -75,7 +76,7 @@ void Importatore::ErroreStruttura(const std::string& sezione) { ArrestoFatale(ME
 
 void Importatore::ArrestoFatale(const std::string& messaggio) {
     if (BaseDati && BaseDati->IsConnected()) BaseDati->Rollback();
-    throw ArrestoImportazione(messaggio, 3);
+    throw ArrestoImportazione(messaggio, USCITA_ARRESTO);
 }
 
 void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione) {

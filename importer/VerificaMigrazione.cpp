@@ -1,6 +1,7 @@
 // Running the verifier and reading its conclusion from its output.
 #include "importer/VerificaMigrazione.h"
 
+#include "comune/CodiciUscita.h"
 #include "importer/Piattaforma.h"
 
 #include <cstdlib>
@@ -57,8 +58,9 @@ EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma,
             }
         },
         interrompi);
-    if ((codice == 0 || codice == 1) && !esito.verdetto.empty()) {
-        esito.stato = codice == 0 ? EsitoVerificaMigrazione::Stato::Uguali : EsitoVerificaMigrazione::Stato::Differenze;
+    if ((codice == USCITA_RIUSCITA || codice == USCITA_DIFFERENZE) && !esito.verdetto.empty()) {
+        esito.stato = codice == USCITA_RIUSCITA ? EsitoVerificaMigrazione::Stato::Uguali
+                                                : EsitoVerificaMigrazione::Stato::Differenze;
         return esito;
     }
     // The verifier says why it stopped (the archive or Tessiro not found,

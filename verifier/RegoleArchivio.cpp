@@ -10,8 +10,8 @@ const std::string SCONTO_VUOTO = "(ScontoTxt IS NULL OR ScontoTxt = '')";
 // Collocazione without its leading blanks and plus sign, when it is a whole
 // number from 1 to 20.
 const std::string SENZA_SPAZI = "ltrim(Collocazione, ' ' || char(9, 10, 11, 12, 13))";
-const std::string CIFRE =
-    "(CASE WHEN substr(" + SENZA_SPAZI + ", 1, 1) = '+' THEN substr(" + SENZA_SPAZI + ", 2) ELSE " + SENZA_SPAZI + " END)";
+const std::string CIFRE = "(CASE WHEN substr(" + SENZA_SPAZI + ", 1, 1) = '+' THEN substr(" + SENZA_SPAZI +
+                          ", 2) ELSE " + SENZA_SPAZI + " END)";
 const std::string DIPARTIMENTO = "(" + CIFRE + " GLOB '[0-9]*' AND NOT " + CIFRE + " GLOB '*[^0-9]*' AND CAST(" +
                                  CIFRE + " AS INTEGER) BETWEEN 1 AND 20)";
 

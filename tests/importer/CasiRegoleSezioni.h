@@ -20,7 +20,8 @@ inline const Sconti SCONTI[] = {
     {"7.5", "", 7.5, 0},                      // an empty expression takes the numeric discount
     {"", "", 0, 0},        {"3", "  ", 0, 0}, // blanks are an expression
     {"", "10+5+2", 10, 5},                    // the text after the first "+" by its leading number
-    {"", "sconto", 0, 0},  {"", " 4+ 2", 4, 2}, {"", "10,5", 10, 0},
+    {"", "sconto", 0, 0},  {"", " 4+ 2", 4, 2},
+    {"", "10,5", 10, 0},
 };
 
 // An article's department from its location, with the file's flag.
@@ -30,8 +31,8 @@ struct Reparto {
     int reparto;
 };
 inline const Reparto REPARTI[] = {
-    {true, "1", 1},  {true, "20", 20}, {true, "21", 0},  {true, "0", 0},  {true, "3A", 0}, {true, " 7", 7},
-    {false, "7", 0}, {true, "", 0},    {true, "+7", 7},  {true, "-3", 0}, {true, "5 ", 0}, {true, "A12", 0},
+    {true, "1", 1},  {true, "20", 20}, {true, "21", 0},  {true, "0", 0},   {true, "3A", 0}, {true, " 7", 7},
+    {false, "7", 0}, {true, "", 0},    {true, "+7", 7},  {true, "-3", 0},  {true, "5 ", 0}, {true, "A12", 0},
     {true, "05", 5}, {true, "+", 0},   {true, "++7", 0}, {true, "\t9", 9},
 };
 

@@ -125,8 +125,8 @@ TEST_F(RegoleIncrociate, CreditNotesOriginsAndDocumentTypesAlike) {
         int importato = 0;
         if (!TipoDocumentoVelmo(caso.codice, importato)) importato = 0;
         EXPECT_EQ(importato, caso.tipo) << '"' << caso.codice << '"';
-        const auto verificato = Valuta({verifica::SqlTipoDocumento("TipoDocumento")},
-                                       {Campo{"TipoDocumento", std::nullopt, caso.codice}});
+        const auto verificato =
+            Valuta({verifica::SqlTipoDocumento("TipoDocumento")}, {Campo{"TipoDocumento", std::nullopt, caso.codice}});
         EXPECT_EQ(verificato[0].nullo ? 0 : static_cast<int>(verificato[0].numero), caso.tipo)
             << '"' << caso.codice << '"';
     }

@@ -39,10 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int ESITO_UGUALI = USCITA_RIUSCITA;
-const int ESITO_DIFFERENZE = USCITA_DIFFERENZE;
-const int ESITO_ERRORE = USCITA_ARRESTO;
-
 struct Opzioni {
     std::string velmo;
     std::string tessiro;
@@ -77,7 +73,7 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
     const wxCmdLineParser &parser = lettura.Parser();
     if (lettura.Aiuto()) {
         std::cout << "Verifica della migrazione da Velmo a Tessiro\n" << lettura.Uso();
-        codice = ESITO_UGUALI;
+        codice = USCITA_RIUSCITA;
         return false;
     }
     if (lettura.Sbagliata()) {
@@ -166,7 +162,7 @@ int Esegui(const Opzioni &opzioni) {
     file.close();
     if (!file) throw Interruzione{"Impossibile scrivere il resoconto della verifica: " + percorsoResoconto};
     std::cout << resoconto.str() << "Resoconto: " << percorsoResoconto << std::endl;
-    return esito.Differenze() == 0 ? ESITO_UGUALI : ESITO_DIFFERENZE;
+    return esito.Differenze() == 0 ? USCITA_RIUSCITA : USCITA_DIFFERENZE;
 }
 
 } // namespace
@@ -176,10 +172,10 @@ int main(int argc, char **argv) {
     wxInitializer wx(argc, argv);
     if (!wx.IsOk()) {
         std::cerr << "Impossibile avviare il programma\n";
-        return ESITO_ERRORE;
+        return USCITA_ARRESTO;
     }
     Opzioni opzioni;
-    int codice = ESITO_ERRORE;
+    int codice = USCITA_ARRESTO;
     if (!LeggiOpzioni(argc, argv, opzioni, codice)) return codice;
     try {
         return Esegui(opzioni);
@@ -190,5 +186,5 @@ int main(int argc, char **argv) {
     } catch (...) {
         std::cerr << TestoEccezioneCorrente() << std::endl;
     }
-    return ESITO_ERRORE;
+    return USCITA_ARRESTO;
 }
