@@ -2,6 +2,7 @@
 #include "importer/EsecuzioneImportazione.h"
 
 #include "comune/CodiciUscita.h"
+#include "comune/Durata.h"
 #include "importer/Importatore.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/NuovoTessiro.h"
@@ -95,7 +96,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
         Importa(importatore, file, rapporto);
         importatore.BaseDati->Disconnect();
     }
-    rapporto.riepilogo = resoconto_.Testo();
+    rapporto.riepilogo = resoconto_.TestoConTitolo();
 
     if (opzioni_.verifica || opzioni_.prova) {
         Fase(FaseEsecuzione::Verifica);
@@ -160,7 +161,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
     passo(3);
     rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioScambio));
     resoconto_.fasi = rapporto.fasi;
-    rapporto.riepilogo = resoconto_.Testo();
+    rapporto.riepilogo = resoconto_.TestoConTitolo();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;
     return Esito::Completata;
 }

@@ -2,6 +2,7 @@
 #include "importer/EsecuzioneImportazione.h"
 
 #include "comune/CodiciUscita.h"
+#include "comune/Durata.h"
 #include "importer/CatalogoTessiro.h"
 #include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
@@ -54,10 +55,6 @@ std::string MarcaLibera(const std::string &cartellaArchivi) {
 }
 
 } // namespace
-
-double SecondiDa(std::chrono::steady_clock::time_point inizio) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
 
 boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
                                                           const std::string &percorsoDatabase) {
@@ -278,6 +275,6 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraSulPosto(const std::s
     }
     database.Disconnect();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;
-    rapporto.riepilogo = resoconto_.Testo();
+    rapporto.riepilogo = resoconto_.TestoConTitolo();
     return Esito::Completata;
 }

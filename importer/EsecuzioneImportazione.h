@@ -22,7 +22,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,9 +71,6 @@ class PresaTessiro;
 
 // The first line of a completed migration's notice.
 extern const char *const MESSAGGIO_SUCCESSO;
-
-// Seconds from `inizio` to now.
-double SecondiDa(std::chrono::steady_clock::time_point inizio);
 
 class EsecuzioneImportazione {
 public:

@@ -14,7 +14,7 @@ struct RapportoMigrazione {
     std::time_t fine = 0;
     std::string esito;                                // the success notice, or the stop's message
     std::string anomalie;                             // the anomalies accepted, one per line; empty when none
-    std::string riepilogo;                            // Resoconto::Testo() of a run that got that far
+    std::string riepilogo;                            // Resoconto::TestoConTitolo() of a run that got that far
     std::string copia;                                // the safety copy's path; empty when none was made
     std::string cartellaArchivi;                      // Tessiro's archive folder
     bool sulPosto = false;                            // Tessiro changed in place (remote server), the copy a backup

@@ -185,7 +185,7 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
         const auto esito = esecuzione.Esegui(cartella);
         ScriviAttese(*stato);
         if (esito != EsecuzioneImportazione::Esito::Completata) return USCITA_ARRESTO;
-        std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
+        std::cout << "\n" << esecuzione.Riepilogo().TestoConTitolo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
         if (!esecuzione.CopiaSicurezza().empty())
             std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
