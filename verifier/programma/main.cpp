@@ -15,6 +15,7 @@
 #include "comune/CodiciUscita.h"
 #include "comune/LetturaRigaDiComando.h"
 #include "comune/LinguaItaliana.h"
+#include "comune/RigheVerifica.h"
 #include "exporter/Messages.h"
 #include "exporter/gui/VelmoSettings.h"
 #include "importer/CopiaSicurezza.h"
@@ -152,7 +153,7 @@ int Esegui(const Opzioni &opzioni) {
               << (opzioni.reparto.empty() ? " (come risulta in Tessiro)" : "") << "\n\n";
     const auto esito = verifica::Verifica(*archivio, tessiro, verifica::ConfrontiTessiro(reparto), resoconto,
                                           [](int fatti, int totale, const std::string &nome) {
-                                              std::cerr << "Verifica: " << fatti << "/" << totale
+                                              std::cerr << PREFISSO_AVANZAMENTO_VERIFICA << fatti << "/" << totale
                                                         << (nome.empty() ? "" : " " + nome) << std::endl;
                                           });
     tessiro.Disconnect();
@@ -161,7 +162,7 @@ int Esegui(const Opzioni &opzioni) {
     file << resoconto.str();
     file.close();
     if (!file) throw Interruzione{"Impossibile scrivere il resoconto della verifica: " + percorsoResoconto};
-    std::cout << resoconto.str() << "Resoconto: " << percorsoResoconto << std::endl;
+    std::cout << resoconto.str() << PREFISSO_RESOCONTO_VERIFICA << percorsoResoconto << std::endl;
     return esito.Differenze() == 0 ? USCITA_RIUSCITA : USCITA_DIFFERENZE;
 }
 
