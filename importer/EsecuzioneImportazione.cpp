@@ -56,18 +56,6 @@ std::string MarcaLibera(const std::string &cartellaArchivi) {
 
 } // namespace
 
-boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
-                                                          const std::string &percorsoDatabase) {
-    return NVDB::CreateDatabaseFirebird(impostazioni.server, PercorsoPerIlMotore(percorsoDatabase), impostazioni.utente,
-                                        impostazioni.password, "");
-}
-
-std::unique_ptr<NVDB::fb::Attachment> CreaAttaccoTessiro(const ImpostazioniImportatore &impostazioni,
-                                                         const std::string &percorsoDatabase) {
-    return std::make_unique<NVDB::fb::Attachment>(impostazioni.server, PercorsoPerIlMotore(percorsoDatabase),
-                                                  impostazioni.utente, impostazioni.password);
-}
-
 EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,
                                                std::string cartellaProgramma)
     : impostazioni_(std::move(impostazioni)), interfaccia_(std::move(interfaccia)),
@@ -93,7 +81,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         Errore("E' necessario specificare la cartella contenente gli archivi di Tessiro");
         return Esito::Interrotta;
     }
-    const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
+    const std::string percorsoDatabase = PercorsoTessiro(cartellaArchivi);
     // Through a server the path is the server's: only the server can tell
     // whether the file is there, and it does when the run attaches.
     const bool locale = EsisteFile(percorsoDatabase);
@@ -145,13 +133,13 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     // From here on every outcome is written down beside the copy.
     RapportoMigrazione rapporto;
     rapporto.inizio = inizio;
-    rapporto.cartellaArchivi = cartellaArchivi;
     rapporto.fasi.emplace_back("estrazione da Velmo", SecondiDa(inizioEsportazione));
     const std::string marca = MarcaLibera(cartellaArchivi);
     const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca));
     auto scriviRapporto = [&] {
         rapporto.fine = std::time(nullptr);
         rapporto.copia = copia_;
+        if (!copia_.empty()) rapporto.comeTornare = ComeTornareAllaCopia(copia_, cartellaArchivi);
         if (Verificata()) rapporto.verifica = verifica_.Testo();
         if (ScriviRapportoMigrazione(percorsoRapporto, rapporto)) rapporto_ = percorsoRapporto;
     };
@@ -271,7 +259,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraSulPosto(const std::s
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         importatore.BaseDati.reset();
-        throw ArrestoConCopia(testo, copia_, cartellaArchivi);
+        throw ArrestoConCopia(testo, ComeTornareAllaCopia(copia_, cartellaArchivi), copia_, cartellaArchivi);
     }
     database.Disconnect();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;

@@ -14,6 +14,7 @@
 // and exit code 3, which the program around the run shows and ends with.
 #pragma once
 
+#include "importer/Arresti.h"
 #include "importer/DescrizioneSezione.h"
 #include "importer/InterfacciaEsecuzione.h"
 
@@ -28,17 +29,6 @@ class LettoreInterscambio;
 namespace NVDB {
 class DatabaseBase;
 }
-
-// The stop of the import on a fault of the file: its message and exit code.
-class ArrestoImportazione : public std::runtime_error {
-public:
-    ArrestoImportazione(const std::string& messaggio, int codiceUscita)
-        : std::runtime_error(messaggio), codiceUscita_(codiceUscita) {}
-    int CodiceUscita() const { return codiceUscita_; }
-
-private:
-    int codiceUscita_;
-};
 
 // The tables the clean-up empties: every table of the section registry, in
 // the reverse of the file's order, and the sent e-mails, which are not

@@ -1,7 +1,6 @@
 // The text of the run report and its file.
 #include "importer/RapportoMigrazione.h"
 
-#include "importer/CopiaSicurezza.h"
 #include "comune/Durata.h"
 #include "importer/Piattaforma.h"
 
@@ -22,7 +21,7 @@ std::string RapportoMigrazione::Testo() const {
     testo +=
         "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non e' stato modificato)") : copia) +
         "\n";
-    if (!copia.empty()) testo += ComeTornareAllaCopia(copia, cartellaArchivi) + "\n";
+    if (!comeTornare.empty()) testo += comeTornare + "\n";
     if (sulPosto)
         testo += "Tessiro e' su un server di un altro computer: la migrazione l'ha modificato sul posto, dopo "
                  "la copia di sicurezza.\n";
@@ -37,6 +36,8 @@ std::string RapportoMigrazione::Testo() const {
     }
     return testo;
 }
+
+std::string NomeRapportoMigrazione(const std::string &marca) { return "migrazione-" + marca + ".txt"; }
 
 bool ScriviRapportoMigrazione(const std::string &percorso, const RapportoMigrazione &rapporto) {
     std::ofstream file(percorso, std::ios::binary | std::ios::trunc);

@@ -18,8 +18,7 @@
 #include "comune/RigheVerifica.h"
 #include "exporter/Messages.h"
 #include "exporter/gui/VelmoSettings.h"
-#include "importer/CopiaSicurezza.h"
-#include "importer/EsecuzioneImportazione.h"
+#include "importer/AperturaTessiro.h"
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
@@ -115,7 +114,7 @@ std::string ArchivioVelmo(std::string cartella) {
 std::string CartellaTessiro(std::string cartella) {
     if (cartella.empty()) cartella = Utf8(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")));
     if (cartella.empty()) throw Interruzione{"E' necessario specificare la cartella contenente gli archivi di Tessiro"};
-    if (!fs::is_regular_file(fs::path(cartella) / "Tessiro.fdb"))
+    if (!fs::is_regular_file(PercorsoTessiro(cartella)))
         throw Interruzione{"Archivi non trovati nella cartella specificata"};
     return cartella;
 }
@@ -126,7 +125,7 @@ int Esegui(const Opzioni &opzioni) {
     const std::string percorsoArchivio = ArchivioVelmo(opzioni.velmo);
     const std::string cartellaTessiro = CartellaTessiro(opzioni.tessiro);
     const std::string percorsoDatabase =
-        opzioni.database.empty() ? (fs::path(cartellaTessiro) / "Tessiro.fdb").string() : opzioni.database;
+        opzioni.database.empty() ? PercorsoTessiro(cartellaTessiro) : opzioni.database;
     if (!fs::is_regular_file(percorsoDatabase)) throw Interruzione{"Database da verificare non trovato: " + percorsoDatabase};
     const std::string percorsoResoconto =
         !opzioni.resoconto.empty()
