@@ -11,6 +11,7 @@
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
 
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 
@@ -88,6 +89,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
         LettoreInterscambio file(fileScambio_);
         Importatore importatore(interfaccia_);
         importatore.LeggiTotaleRecord(file);
+        // The import writes the new file only: Tessiro itself is not swapped yet.
+        assert(percorsoNuovo != percorsoDatabase && copia_.empty());
         importatore.BaseDati = CreaDatabaseTessiro(impostazioni_, percorsoNuovo);
         importatore.BaseDati->Connect();
         // A stop throws the whole new file away: its rollback need not undo.

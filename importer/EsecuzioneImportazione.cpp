@@ -15,6 +15,7 @@
 #include "nvdb/Database.h"
 #include "nvdb/fb/Attachment.h"
 
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -200,6 +201,7 @@ bool EsecuzioneImportazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMig
 void EsecuzioneImportazione::Importa(Importatore &importatore, LettoreInterscambio &file,
                                      RapportoMigrazione &rapporto) {
     NVDB::DatabaseBase &database = *importatore.BaseDati;
+    assert(database.InTransaction());
     if (interfaccia_.IniziaAttesa) interfaccia_.IniziaAttesa();
     Fase(FaseEsecuzione::Importazione);
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
@@ -251,6 +253,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraSulPosto(const std::s
     rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
     rapporto.sulPosto = true;
 
+    // Tessiro is written only once its copy is made.
+    assert(!copia_.empty());
     database.Connect();
     database.BeginTransaction();
     // Any stop from the clean-up on rolls the open group back and names the copy.

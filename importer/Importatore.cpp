@@ -10,6 +10,8 @@
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
+#include <cassert>
+
 namespace {
 
 const char* const INTESTAZIONE = "intestazione";
@@ -80,6 +82,8 @@ void Importatore::ArrestoFatale(const std::string& messaggio) {
 }
 
 void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione) {
+    // A section writes in its group's transaction, committed with the group.
+    assert(BaseDati && BaseDati->InTransaction());
     ControllaNomeSezione(file, sezione.Nome);
     if (sezione.SequenzaDaZero) RiavviaSequenza(sezione.SequenzaDaZero, 0);
     boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);

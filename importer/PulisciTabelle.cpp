@@ -10,6 +10,7 @@
 #include "nvdb/Database.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ const std::vector<std::string>& TabellePulite() {
 }
 
 void Importatore::PulisciTabelle() {
+    // The clean-up commits with the first group, never on its own.
+    assert(BaseDati && BaseDati->InTransaction());
     std::vector<std::string> istruzioni = {SCOLLEGA_AGENTI};
     for (const std::string& tabella : TabellePulite()) istruzioni.push_back("DELETE FROM " + tabella);
     istruzioni.push_back(std::string("ALTER SEQUENCE ") + SEQUENZA_PULITA + " RESTART WITH 0");
