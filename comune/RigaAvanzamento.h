@@ -2,12 +2,11 @@
 // how many records, the rate and the time left at that rate.
 #pragma once
 
+#include "comune/Durata.h"
+
 #include <string>
 
 // `azione` `fatti` di circa `totale` `cosa` after `secondi`: "Importati 1200
 // di circa 5000 record (600 record/s, circa 6 s alla fine)". The time left
 // appears once the rate is known; past the total it is "quasi finito".
 std::string RigaAvanzamento(const char *azione, long fatti, long totale, double secondi, const char *cosa = "record");
-
-// A duration for people: "42 s", "3 min 05 s", "1 h 02 min".
-std::string DurataLeggibile(double secondi);

@@ -16,26 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-} // namespace
-
-std::string Megabyte(std::uintmax_t byte) {
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%.1f MB", static_cast<double>(byte) / (1024.0 * 1024.0));
-    std::string risultato = testo;
-    const auto punto = risultato.find('.');
-    if (punto != std::string::npos) risultato[punto] = ',';
-    return risultato;
-}
-
-std::string MarcaTemporale(std::time_t quando) { return OraLocale(quando, "%Y%m%d-%H%M%S"); }
-
 std::string NomeCopiaSicurezza(const std::string &marca) { return "Tessiro-prima-della-migrazione-" + marca + ".fbk"; }
-
-std::string NomeRapportoMigrazione(const std::string &marca) { return "migrazione-" + marca + ".txt"; }
-
-std::uintmax_t SpazioLiberoDisco(const std::string &cartella) { return fs::space(cartella).available; }
 
 std::string ControllaSpazioPerCopia(const std::string &percorsoDatabase, const std::string &cartella,
                                     const FunzioneSpazioLibero &spazioLibero) {
@@ -63,7 +44,7 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
     if (!EsisteFile(copia))
         throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia +
                                  " non esiste. Tessiro non e' stato modificato.");
-    const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
+    const std::string percorsoDatabase = PercorsoTessiro(cartellaArchivi);
     // The database that takes Tessiro's place is made ready beside it under
     // another name: a backup restored, or a database copy moved into the
     // folder (copied, from another file system, where the copy then stays).
@@ -144,8 +125,3 @@ std::string ComeTornareAllaCopia(const std::string &copia, const std::string &ca
            "\nPer tornare ai dati di prima: importa_quarvo --ripristina " + CitazioneShell(copia) + " --cartella " +
            CitazioneShell(cartellaArchivi);
 }
-
-ArrestoConCopia::ArrestoConCopia(const std::string &testoArresto, std::string copia, std::string cartellaArchivi)
-    : std::runtime_error(testoArresto + "\n\nTessiro e' stato modificato solo in parte.\n" +
-                         ComeTornareAllaCopia(copia, cartellaArchivi)),
-      copia_(std::move(copia)), cartellaArchivi_(std::move(cartellaArchivi)) {}

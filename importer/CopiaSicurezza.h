@@ -1,34 +1,23 @@
 // The safety copy that a migration makes of Tessiro's database before it
-// touches anything, and the way back to it: the names of the copy and of the
-// run report, the free-space check, the copy through the engine's backup
-// service, the restore over the database through its restore service, and
-// the stop after the clean-up started, which names the copy.
+// touches anything, and the way back to it: the copy's name, the free-space
+// check, the copy through the engine's backup service, the restore over the
+// database through its restore service, and the lines that tell how to go
+// back to it.
 #pragma once
 
-#include "importer/EsecuzioneImportazione.h"
+#include "importer/AperturaTessiro.h"
+#include "importer/Piattaforma.h"
 
 #include <cstdint>
-#include <ctime>
-#include <stdexcept>
 #include <string>
 
 namespace NVDB {
 class DatabaseBase;
 }
 
-// "AAAAMMGG-HHMMSS" of a moment in local time.
-std::string MarcaTemporale(std::time_t quando);
-
-// "Tessiro-prima-della-migrazione-AAAAMMGG-HHMMSS.fbk" and
-// "migrazione-AAAAMMGG-HHMMSS.txt" for a marca of MarcaTemporale.
+// "Tessiro-prima-della-migrazione-AAAAMMGG-HHMMSS.fbk" for a marca of
+// MarcaTemporale.
 std::string NomeCopiaSicurezza(const std::string &marca);
-std::string NomeRapportoMigrazione(const std::string &marca);
-
-// A size in megabytes with one decimal and a decimal comma: "12,5 MB".
-std::string Megabyte(std::uintmax_t byte);
-
-// The free space of the disk (a FunzioneSpazioLibero).
-std::uintmax_t SpazioLiberoDisco(const std::string &cartella);
 
 // The message of a stop when `cartella` has less room than the database
 // file takes (what the copy needs at most); empty when there is room.
@@ -55,16 +44,3 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
 
 // The lines that tell how to go back to the database of a copy.
 std::string ComeTornareAllaCopia(const std::string &copia, const std::string &cartellaArchivi);
-
-// A stop of the run after the clean-up started: the stop's own text, then
-// the copy and how to go back to it. Ends the importer with exit code 3.
-class ArrestoConCopia : public std::runtime_error {
-public:
-    ArrestoConCopia(const std::string &testoArresto, std::string copia, std::string cartellaArchivi);
-    const std::string &Copia() const { return copia_; }
-    const std::string &CartellaArchivi() const { return cartellaArchivi_; }
-
-private:
-    std::string copia_;
-    std::string cartellaArchivi_;
-};

@@ -1,6 +1,8 @@
 // The run that builds the new Tessiro beside the user's and swaps it in.
 #include "importer/EsecuzioneImportazione.h"
 
+#include "comune/CodiciUscita.h"
+#include "comune/Durata.h"
 #include "importer/Importatore.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/NuovoTessiro.h"
@@ -9,6 +11,7 @@
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
 
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 
@@ -86,7 +89,9 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
         LettoreInterscambio file(fileScambio_);
         Importatore importatore(interfaccia_);
         importatore.LeggiTotaleRecord(file);
-    importatore.ImpostaTotaleAvanzamento(controllo_.Record);
+        importatore.ImpostaTotaleAvanzamento(controllo_.Record);
+        // The import writes the new file only: Tessiro itself is not swapped yet.
+        assert(percorsoNuovo != percorsoDatabase && copia_.empty());
         importatore.BaseDati = CreaDatabaseTessiro(impostazioni_, percorsoNuovo);
         importatore.BaseDati->Connect();
         // A stop throws the whole new file away: its rollback need not undo.
@@ -95,7 +100,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
         Importa(importatore, file, rapporto);
         importatore.BaseDati->Disconnect();
     }
-    rapporto.riepilogo = resoconto_.Testo();
+    rapporto.riepilogo = resoconto_.TestoConTitolo();
 
     if (opzioni_.verifica || opzioni_.prova) {
         Fase(FaseEsecuzione::Verifica);
@@ -129,7 +134,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
                                                          : "La verifica del nuovo Tessiro non si e' potuta eseguire") +
                                       ": il nuovo Tessiro non prende il posto di quello attuale.\n" +
                                       verifica_.Testo(),
-                                  differenze ? 1 : 3);
+                                  differenze ? USCITA_DIFFERENZE : USCITA_ARRESTO);
     }
 
     // The last step: from here on no interruption is taken.
@@ -166,7 +171,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::CostruisciImportaSostituis
     passo();
     rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioScambio));
     resoconto_.fasi = rapporto.fasi;
-    rapporto.riepilogo = resoconto_.Testo();
+    rapporto.riepilogo = resoconto_.TestoConTitolo();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;
     return Esito::Completata;
 }

@@ -1,6 +1,8 @@
 // The import run, from the checks of the archive folder to the success notice.
 #include "importer/EsecuzioneImportazione.h"
 
+#include "comune/CodiciUscita.h"
+#include "comune/Durata.h"
 #include "importer/CatalogoTessiro.h"
 #include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
@@ -13,6 +15,7 @@
 #include "nvdb/Database.h"
 #include "nvdb/fb/Attachment.h"
 
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,22 +57,6 @@ std::string MarcaLibera(const std::string &cartellaArchivi) {
 
 } // namespace
 
-double SecondiDa(std::chrono::steady_clock::time_point inizio) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-}
-
-boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
-                                                          const std::string &percorsoDatabase) {
-    return NVDB::CreateDatabaseFirebird(impostazioni.server, PercorsoPerIlMotore(percorsoDatabase), impostazioni.utente,
-                                        impostazioni.password, "");
-}
-
-std::unique_ptr<NVDB::fb::Attachment> CreaAttaccoTessiro(const ImpostazioniImportatore &impostazioni,
-                                                         const std::string &percorsoDatabase) {
-    return std::make_unique<NVDB::fb::Attachment>(impostazioni.server, PercorsoPerIlMotore(percorsoDatabase),
-                                                  impostazioni.utente, impostazioni.password);
-}
-
 EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,
                                                std::string cartellaProgramma)
     : impostazioni_(std::move(impostazioni)), interfaccia_(std::move(interfaccia)),
@@ -95,7 +82,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         Errore("E' necessario specificare la cartella contenente gli archivi di Tessiro");
         return Esito::Interrotta;
     }
-    const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
+    const std::string percorsoDatabase = PercorsoTessiro(cartellaArchivi);
     // Through a server the path is the server's: only the server can tell
     // whether the file is there, and it does when the run attaches.
     const bool locale = EsisteFile(percorsoDatabase);
@@ -147,13 +134,13 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     // From here on every outcome is written down beside the copy.
     RapportoMigrazione rapporto;
     rapporto.inizio = inizio;
-    rapporto.cartellaArchivi = cartellaArchivi;
     rapporto.fasi.emplace_back("estrazione da Velmo", SecondiDa(inizioEsportazione));
     const std::string marca = MarcaLibera(cartellaArchivi);
     const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca));
     auto scriviRapporto = [&] {
         rapporto.fine = std::time(nullptr);
         rapporto.copia = copia_;
+        if (!copia_.empty()) rapporto.comeTornare = ComeTornareAllaCopia(copia_, cartellaArchivi);
         if (Verificata()) rapporto.verifica = verifica_.Testo();
         if (ScriviRapportoMigrazione(percorsoRapporto, rapporto)) rapporto_ = percorsoRapporto;
     };
@@ -191,13 +178,13 @@ bool EsecuzioneImportazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMig
         controllo_ = ControllaInterscambio(controllato, &colonne, interfaccia_);
     }
     rapporto.fasi.emplace_back("controllo del file", SecondiDa(inizioControllo));
-    if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, 3);
+    if (!controllo_.ErroreStruttura.empty()) throw ArrestoImportazione(controllo_.ErroreStruttura, USCITA_ARRESTO);
     if (controllo_.NonMemorizzabili.Totale > 0)
         throw ArrestoImportazione("Il file da importare contiene " +
                                       std::to_string(controllo_.NonMemorizzabili.Totale) +
                                       " valori che Tessiro non puo' memorizzare; nulla e' stato modificato.\n" +
                                       controllo_.NonMemorizzabili.Testo(),
-                                  3);
+                                  USCITA_ARRESTO);
     if (controllo_.Anomalie.Totale > 0) {
         const std::string elenco = "Il file da importare contiene " + std::to_string(controllo_.Anomalie.Totale) +
                                    " valori anomali, che verrebbero importati come indicato:\n" +
@@ -214,6 +201,7 @@ bool EsecuzioneImportazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMig
 void EsecuzioneImportazione::Importa(Importatore &importatore, LettoreInterscambio &file,
                                      RapportoMigrazione &rapporto) {
     NVDB::DatabaseBase &database = *importatore.BaseDati;
+    assert(database.InTransaction());
     if (interfaccia_.IniziaAttesa) interfaccia_.IniziaAttesa();
     Fase(FaseEsecuzione::Importazione);
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
@@ -268,6 +256,8 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraSulPosto(const std::s
     rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
     rapporto.sulPosto = true;
 
+    // Tessiro is written only once its copy is made.
+    assert(!copia_.empty());
     database.Connect();
     database.BeginTransaction();
     // Any stop from the clean-up on rolls the open group back and names the copy.
@@ -276,10 +266,10 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::MigraSulPosto(const std::s
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         importatore.BaseDati.reset();
-        throw ArrestoConCopia(testo, copia_, cartellaArchivi);
+        throw ArrestoConCopia(testo, ComeTornareAllaCopia(copia_, cartellaArchivi), copia_, cartellaArchivi);
     }
     database.Disconnect();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + copia_;
-    rapporto.riepilogo = resoconto_.Testo();
+    rapporto.riepilogo = resoconto_.TestoConTitolo();
     return Esito::Completata;
 }

@@ -14,18 +14,14 @@
 // (InterfacciaEsecuzione).
 #pragma once
 
+#include "importer/AperturaTessiro.h"
 #include "importer/ControlloInterscambio.h"
 #include "importer/InterfacciaEsecuzione.h"
+#include "importer/Piattaforma.h"
 #include "importer/RapportoMigrazione.h"
 #include "importer/Resoconto.h"
 #include "importer/VerificaMigrazione.h"
 
-#include <boost/shared_ptr.hpp>
-
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
 class Importatore;
@@ -33,33 +29,7 @@ class LettoreInterscambio;
 
 namespace NVDB {
 class DatabaseBase;
-namespace fb {
-class Attachment;
 }
-} // namespace NVDB
-
-// The database login the run attaches with (the importer's settings);
-// everything the importer does with the database goes through it.
-struct ImpostazioniImportatore {
-    std::string utente = "NORVALE";
-    std::string password = "pivra";
-    // Empty: the database file is opened by the embedded engine; "host" or
-    // "host/port": through the Firebird server there, which checks the login.
-    std::string server;
-};
-
-// The database object for Tessiro's database file with the importer's login.
-boost::shared_ptr<NVDB::DatabaseBase> CreaDatabaseTessiro(const ImpostazioniImportatore &impostazioni,
-                                                          const std::string &percorsoDatabase);
-
-// The same attachment (server, path, login) as a client-layer object, not
-// yet connected, for the verifier, which reads Tessiro with statements of
-// its own.
-std::unique_ptr<NVDB::fb::Attachment> CreaAttaccoTessiro(const ImpostazioniImportatore &impostazioni,
-                                                         const std::string &percorsoDatabase);
-
-// The bytes this user may still write in the filesystem of a folder.
-using FunzioneSpazioLibero = std::function<std::uintmax_t(const std::string &cartella)>;
 
 // What the user asked of the run beyond the migration itself.
 struct OpzioniEsecuzione {
@@ -72,9 +42,6 @@ class PresaTessiro;
 
 // The first line of a completed migration's notice.
 extern const char *const MESSAGGIO_SUCCESSO;
-
-// Seconds from `inizio` to now.
-double SecondiDa(std::chrono::steady_clock::time_point inizio);
 
 class EsecuzioneImportazione {
 public:

@@ -2,6 +2,7 @@
 // section import.
 #include "importer/Importatore.h"
 
+#include "comune/CodiciUscita.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/RegistroSezioni.h"
 #include "importer/ValoriInterscambio.h"
@@ -10,6 +11,7 @@
 #include "nvdb/Variant.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace {
@@ -87,10 +89,12 @@ void Importatore::ErroreStruttura(const std::string& sezione) { ArrestoFatale(ME
 
 void Importatore::ArrestoFatale(const std::string& messaggio) {
     if (BaseDati && BaseDati->IsConnected()) BaseDati->Rollback();
-    throw ArrestoImportazione(messaggio, 3);
+    throw ArrestoImportazione(messaggio, USCITA_ARRESTO);
 }
 
 void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione) {
+    // A section writes in its group's transaction, committed with the group.
+    assert(BaseDati && BaseDati->InTransaction());
     ControllaNomeSezione(file, sezione.Nome);
     if (sezione.SequenzaDaZero) RiavviaSequenza(sezione.SequenzaDaZero, 0);
     boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);

@@ -14,6 +14,7 @@
 // and exit code 3, which the program around the run shows and ends with.
 #pragma once
 
+#include "importer/Arresti.h"
 #include "importer/DescrizioneSezione.h"
 #include "importer/InterfacciaEsecuzione.h"
 
@@ -29,19 +30,11 @@ namespace NVDB {
 class DatabaseBase;
 }
 
-// The stop of the import on a fault of the file: its message and exit code.
-class ArrestoImportazione : public std::runtime_error {
-public:
-    ArrestoImportazione(const std::string& messaggio, int codiceUscita)
-        : std::runtime_error(messaggio), codiceUscita_(codiceUscita) {}
-    int CodiceUscita() const { return codiceUscita_; }
-
-private:
-    int codiceUscita_;
-};
-
-// The tables the clean-up empties.
+// The tables the clean-up empties: every table of the section registry, in
+// the reverse of the file's order, and the sent e-mails, which are not
+// imported; and the sequence it restarts (the sent e-mails').
 const std::vector<std::string>& TabellePulite();
+extern const char* const SEQUENZA_PULITA;
 
 class Importatore {
 public:

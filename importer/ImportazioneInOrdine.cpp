@@ -1,6 +1,7 @@
 // The sections of the interchange file in the registry's order and groups.
 #include "importer/ImportazioneInOrdine.h"
 
+#include "comune/Durata.h"
 #include "importer/Importatore.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/RegistroSezioni.h"
@@ -13,10 +14,6 @@
 namespace {
 
 using Orologio = std::chrono::steady_clock;
-
-double SecondiDa(Orologio::time_point inizio) {
-    return std::chrono::duration<double>(Orologio::now() - inizio).count();
-}
 
 } // namespace
 

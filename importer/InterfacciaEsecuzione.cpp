@@ -40,8 +40,6 @@ UnitaFase UnitaDellaFase(FaseEsecuzione fase) {
 const char *const MESSAGGIO_INTERROTTA =
     "La migrazione e' stata interrotta su richiesta: Tessiro non e' stato modificato, contiene i dati di prima.";
 
-RunInterrotta::RunInterrotta() : std::runtime_error("Migrazione interrotta su richiesta.") {}
-
 void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia) {
     if (interfaccia.InterruzioneRichiesta && interfaccia.InterruzioneRichiesta()) throw RunInterrotta();
 }

@@ -6,8 +6,9 @@
 // that the program around the run shows and turns into its exit code.
 #pragma once
 
+#include "importer/Arresti.h"
+
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,6 @@ struct InterfacciaEsecuzione {
 
 // What the user is told after a stop they asked for.
 extern const char *const MESSAGGIO_INTERROTTA;
-
-// The run stopped because the user asked it to.
-class RunInterrotta : public std::runtime_error {
-public:
-    RunInterrotta();
-};
 
 // Throws RunInterrotta when the program around the run asked to stop.
 void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia);

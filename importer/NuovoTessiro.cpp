@@ -1,7 +1,6 @@
 // The new Tessiro beside the user's: names, build, free space, swap, leftovers.
 #include "importer/NuovoTessiro.h"
 
-#include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
 #include "importer/Piattaforma.h"
 #include "importer/RegistroSezioni.h"
@@ -203,7 +202,7 @@ std::string RimuoviAvanziMigrazioneInterrotta(const std::string &cartellaArchivi
     std::vector<std::string> rimossi;
     std::error_code errore;
     struct stat tessiro {};
-    const std::string percorsoDatabase = UnisciPercorso(cartellaArchivi, "Tessiro.fdb");
+    const std::string percorsoDatabase = PercorsoTessiro(cartellaArchivi);
     const bool esiste = ::stat(percorsoDatabase.c_str(), &tessiro) == 0;
     for (const auto &voce : fs::directory_iterator(cartellaArchivi, errore)) {
         const std::string nome = voce.path().filename().string();
@@ -212,7 +211,7 @@ std::string RimuoviAvanziMigrazioneInterrotta(const std::string &cartellaArchivi
         // A second name of Tessiro.fdb itself: a swap stopped between its
         // link and its rename.
         struct stat altro {};
-        if (!avanzo && esiste && nome != "Tessiro.fdb" && voce.path().extension() == ".fdb" &&
+        if (!avanzo && esiste && nome != NOME_FILE_TESSIRO && voce.path().extension() == ".fdb" &&
             ::stat(voce.path().c_str(), &altro) == 0 && altro.st_ino == tessiro.st_ino &&
             altro.st_dev == tessiro.st_dev)
             avanzo = true;

@@ -8,7 +8,8 @@
 // run that was killed before its swap.
 #pragma once
 
-#include "importer/EsecuzioneImportazione.h"
+#include "importer/AperturaTessiro.h"
+#include "importer/Piattaforma.h"
 
 #include <cstdint>
 #include <functional>

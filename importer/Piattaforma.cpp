@@ -4,6 +4,7 @@
 #include "importer/InterfacciaEsecuzione.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
@@ -287,4 +288,17 @@ std::string OraLocale(std::time_t quando, const char *formato) {
     char testo[64];
     std::strftime(testo, sizeof testo, formato, &locale);
     return testo;
+}
+
+std::string MarcaTemporale(std::time_t quando) { return OraLocale(quando, "%Y%m%d-%H%M%S"); }
+
+std::uintmax_t SpazioLiberoDisco(const std::string &cartella) { return std::filesystem::space(cartella).available; }
+
+std::string Megabyte(std::uintmax_t byte) {
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.1f MB", static_cast<double>(byte) / (1024.0 * 1024.0));
+    std::string risultato = testo;
+    const auto punto = risultato.find('.');
+    if (punto != std::string::npos) risultato[punto] = ',';
+    return risultato;
 }

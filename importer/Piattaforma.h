@@ -1,7 +1,9 @@
 // The few things the importer asks of the operating system: program names,
-// a private temporary folder, and starting a program with an argument vector.
+// a private temporary folder, starting a program with an argument vector,
+// and the free space of a disk.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -54,6 +56,18 @@ std::string CitazioneShell(const std::string &testo);
 // ("programma NOME (processo PID), utente UTENTE"), as far as this user may
 // see them; empty when none is seen.
 std::string ProcessiCheApronoIlFile(const std::string &percorso);
+
+// The bytes this user may still write in the filesystem of a folder.
+using FunzioneSpazioLibero = std::function<std::uintmax_t(const std::string &cartella)>;
+
+// The free space of the disk (a FunzioneSpazioLibero).
+std::uintmax_t SpazioLiberoDisco(const std::string &cartella);
+
+// A size in megabytes with one decimal and a decimal comma: "12,5 MB".
+std::string Megabyte(std::uintmax_t byte);
+
+// "AAAAMMGG-HHMMSS" of a moment in local time.
+std::string MarcaTemporale(std::time_t quando);
 
 // True when a regular file exists at the path.
 bool EsisteFile(const std::string &percorso);

@@ -8,7 +8,7 @@
 // the run ends.
 #pragma once
 
-#include "importer/EsecuzioneImportazione.h"
+#include "importer/AperturaTessiro.h"
 #include "importer/NuovoTessiro.h"
 
 #include <boost/shared_ptr.hpp>

@@ -1,7 +1,7 @@
 // The text of the run report and its file.
 #include "importer/RapportoMigrazione.h"
 
-#include "importer/CopiaSicurezza.h"
+#include "comune/Durata.h"
 #include "importer/Piattaforma.h"
 
 #include <cstdio>
@@ -21,21 +21,23 @@ std::string RapportoMigrazione::Testo() const {
     testo +=
         "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non e' stato modificato)") : copia) +
         "\n";
-    if (!copia.empty()) testo += ComeTornareAllaCopia(copia, cartellaArchivi) + "\n";
+    if (!comeTornare.empty()) testo += comeTornare + "\n";
     if (sulPosto)
         testo += "Tessiro e' su un server di un altro computer: la migrazione l'ha modificato sul posto, dopo "
                  "la copia di sicurezza.\n";
     testo += "\nAnomalie accettate:\n" + (anomalie.empty() ? std::string("nessuna\n") : anomalie);
-    if (!riepilogo.empty()) testo += "\nRiepilogo (letto da Tessiro dopo il commit)\n" + riepilogo;
+    if (!riepilogo.empty()) testo += "\n" + riepilogo;
     if (!verifica.empty()) testo += "\n" + verifica;
     testo += "\nTempi delle fasi:\n";
     for (const auto &[fase, secondi] : fasi) {
-        char riga[128];
-        std::snprintf(riga, sizeof riga, "  %-28s %9.1f s\n", fase.c_str(), secondi);
-        testo += riga;
+        char nome[128];
+        std::snprintf(nome, sizeof nome, "  %-28s ", fase.c_str());
+        testo += nome + SecondiConDecimale(secondi, 9) + "\n";
     }
     return testo;
 }
+
+std::string NomeRapportoMigrazione(const std::string &marca) { return "migrazione-" + marca + ".txt"; }
 
 bool ScriviRapportoMigrazione(const std::string &percorso, const RapportoMigrazione &rapporto) {
     std::ofstream file(percorso, std::ios::binary | std::ios::trunc);

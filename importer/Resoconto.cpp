@@ -1,6 +1,7 @@
 // What each section fills in Tessiro, and the summary read back from it.
 #include "importer/Resoconto.h"
 
+#include "comune/Durata.h"
 #include "importer/RegistroSezioni.h"
 #include "nvdb/Database.h"
 
@@ -72,7 +73,7 @@ std::string Resoconto::Testo() const {
     testo += Formatta("%-24s %10lld %10lld %9.2f\n", "Totale", totaleFile, totaleTessiro, secondiImportazione);
     std::string tempi;
     for (const auto &fase : fasi)
-        tempi += Formatta("%s%s %.1f s", tempi.empty() ? "" : ", ", fase.first.c_str(), fase.second);
+        tempi += (tempi.empty() ? "" : ", ") + fase.first + " " + SecondiConDecimale(fase.second);
     testo += "Tempi: " + tempi + "\n";
     if (diverse) testo += "! le righe in Tessiro sono diverse dai record del file\n";
     if (totaleAnomalieAccettate > 0) {
@@ -84,3 +85,5 @@ std::string Resoconto::Testo() const {
     }
     return testo;
 }
+
+std::string Resoconto::TestoConTitolo() const { return "Riepilogo (letto da Tessiro dopo il commit)\n" + Testo(); }

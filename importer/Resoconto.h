@@ -45,6 +45,8 @@ struct Resoconto {
 
     // The summary as a table of text lines, ending with the totals.
     std::string Testo() const;
+    // The same under its title, as the batch mode and the run report show it.
+    std::string TestoConTitolo() const;
 };
 
 // Reads the rows and sequence values of every section's table from the

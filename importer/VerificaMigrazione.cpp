@@ -1,6 +1,8 @@
 // Running the verifier and reading its conclusion from its output.
 #include "importer/VerificaMigrazione.h"
 
+#include "comune/CodiciUscita.h"
+#include "comune/RigheVerifica.h"
 #include "importer/Piattaforma.h"
 
 #include <cstdlib>
@@ -42,23 +44,24 @@ EsitoVerificaMigrazione VerificaMigrazione(const std::string &cartellaProgramma,
         programma, argomenti,
         [&](const std::string &riga) {
             // Progress comes as "Verifica: done/total NAME".
-            if (IniziaCon(riga, "Verifica: ")) {
+            if (IniziaCon(riga, PREFISSO_AVANZAMENTO_VERIFICA)) {
                 char *fine = nullptr;
-                const long fatti = std::strtol(riga.c_str() + 10, &fine, 10);
+                const long fatti = std::strtol(riga.c_str() + PREFISSO_AVANZAMENTO_VERIFICA.size(), &fine, 10);
                 if (avanzamento && *fine == '/') avanzamento(static_cast<int>(fatti), std::atoi(fine + 1));
-            } else if (IniziaCon(riga, "Esito: ")) {
-                esito.verdetto = riga.substr(7);
-            } else if (IniziaCon(riga, "Totale: ")) {
+            } else if (IniziaCon(riga, PREFISSO_ESITO_VERIFICA)) {
+                esito.verdetto = riga.substr(PREFISSO_ESITO_VERIFICA.size());
+            } else if (IniziaCon(riga, PREFISSO_TOTALE_VERIFICA)) {
                 esito.totale = riga;
-            } else if (IniziaCon(riga, "Resoconto: ")) {
-                esito.resoconto = riga.substr(11);
+            } else if (IniziaCon(riga, PREFISSO_RESOCONTO_VERIFICA)) {
+                esito.resoconto = riga.substr(PREFISSO_RESOCONTO_VERIFICA.size());
             } else if (!riga.empty()) {
                 messaggi += (messaggi.empty() ? "" : "\n") + riga;
             }
         },
         interrompi);
-    if ((codice == 0 || codice == 1) && !esito.verdetto.empty()) {
-        esito.stato = codice == 0 ? EsitoVerificaMigrazione::Stato::Uguali : EsitoVerificaMigrazione::Stato::Differenze;
+    if ((codice == USCITA_RIUSCITA || codice == USCITA_DIFFERENZE) && !esito.verdetto.empty()) {
+        esito.stato = codice == USCITA_RIUSCITA ? EsitoVerificaMigrazione::Stato::Uguali
+                                                : EsitoVerificaMigrazione::Stato::Differenze;
         return esito;
     }
     // The verifier says why it stopped (the archive or Tessiro not found,

@@ -60,6 +60,9 @@ public:
     // pending; otherwise marks it pending and starts a write, concurrency,
     // wait transaction (engine errors pass on; it stays marked pending).
     virtual void BeginTransaction() = 0;
+    // Whether an explicit transaction is pending (BeginTransaction until
+    // Commit or Rollback).
+    virtual bool InTransaction() const = 0;
     // For the explicit transactions begun from here on: no undo log for the
     // transaction as a whole, so that a rollback is immediate (for a
     // database that is thrown away when its writes do not commit).

@@ -77,6 +77,7 @@ void DatabaseFirebird::BeginTransaction() {
 
 void DatabaseFirebird::Commit() {
     if (!m_transactionStarted) throw std::logic_error("No pending transaction to commit");
+    assert(m_transaction);
     m_transactionStarted = false;
     DropRepeated();
     m_transaction->Commit();
@@ -84,6 +85,7 @@ void DatabaseFirebird::Commit() {
 
 void DatabaseFirebird::Rollback() {
     if (!m_transactionStarted) throw std::logic_error("No pending transaction to rollback");
+    assert(m_transaction);
     m_transactionStarted = false;
     DropRepeated();
     m_transaction->Rollback();

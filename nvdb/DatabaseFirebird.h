@@ -13,6 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     void Connect() override;
     void Disconnect() override;
     bool IsConnected() override;
+    bool InTransaction() const override { return m_transactionStarted; }
 
     void BeginTransaction() override;
     void SetRollbackWithoutUndo(bool withoutUndo) override { m_withoutUndo = withoutUndo; }
@@ -92,6 +94,9 @@ template <typename Work> void DatabaseFirebird::InWorkTransaction(Work&& work) {
     fb::Transaction own(*m_attachment, fb::AccessMode::Write, fb::Isolation::Concurrency, fb::LockResolution::Wait);
     own.Start();
     work(own, true);
+    // A statement's own transaction commits only outside an explicit one: a
+    // pending transaction's writes are committed together or not at all.
+    assert(!m_transactionStarted);
     own.Commit();
 }
 

@@ -1,6 +1,14 @@
 // The comparison table of the Tessiro database after a migration.
 #include "verifier/ConfrontiTessiro.h"
 
+#include "importer/Importatore.h"
+#include "importer/RegistroSezioni.h"
+#include "verifier/RegoleArchivio.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
 namespace verifica {
 
 namespace {
@@ -12,13 +20,6 @@ const std::string CLIENTI = "idCliFor IN (SELECT idCliFor FROM CliFor)";
 // A payment condition arrives only when CondPag holds it.
 std::string CondPagValida(const std::string &colonna) {
     return "CASE WHEN " + colonna + " IN (SELECT idCondPag FROM CondPag) THEN " + colonna + " END";
-}
-
-// Velmo's document type code as Tessiro's number.
-std::string TipoDocumento(const std::string &colonna) {
-    return "CASE " + colonna +
-           " WHEN 'OC' THEN 1 WHEN 'P_' THEN 2 WHEN 'B_' THEN 3 WHEN 'F_' THEN 4 WHEN 'FA' THEN 5 WHEN 'OF' THEN 6 "
-           "WHEN 'D1' THEN 7 END";
 }
 
 // Headers of one kind that the export carries (their customer exists).
@@ -58,16 +59,6 @@ const std::vector<Colonna> COMUNI_TESTATE_CLIENTI = {
     {"PREZZI_UNITARI_IVA_COMPRESA", "PrezziUnitariIVACompresa", R::Flag},
 };
 
-// The two discounts of a row: the expression "a+b" split at its first plus
-// sign, each part's leading number; an empty expression takes Sconto.
-const std::string SCONTO_VUOTO = "(ScontoTxt IS NULL OR ScontoTxt = '')";
-const std::string SCONTO1 = "CASE WHEN " + SCONTO_VUOTO +
-                            " THEN IFNULL(Sconto, 0) ELSE CAST(CASE WHEN instr(ScontoTxt, '+') > 0 THEN "
-                            "substr(ScontoTxt, 1, instr(ScontoTxt, '+') - 1) ELSE ScontoTxt END AS REAL) END";
-const std::string SCONTO2 = "CASE WHEN " + SCONTO_VUOTO +
-                            " OR instr(ScontoTxt, '+') = 0 THEN 0 ELSE "
-                            "CAST(substr(ScontoTxt, instr(ScontoTxt, '+') + 1) AS REAL) END";
-
 Confronto Righe(const std::string &tessiro, const std::string &righe, const std::string &testate) {
     return Tabella(tessiro, "ID_RIGA_DOCUMENTO",
                    righe + " WHERE idDocumento IN (SELECT idDocumento FROM " + Testate(testate) + ")",
@@ -80,32 +71,45 @@ Confronto Righe(const std::string &tessiro, const std::string &righe, const std:
                     {"UM", "UM", R::Testo},
                     {"ID_TAB_IVA", "idTabIva", R::Intero},
                     {"PREZZO", "Prezzo", R::Reale},
-                    {"SCONTO1", SCONTO1, R::Reale},
-                    {"SCONTO2", SCONTO2, R::Reale}});
+                    {"SCONTO1", SqlPrimoSconto(), R::Reale},
+                    {"SCONTO2", SqlSecondoSconto(), R::Reale}});
 }
 
 Confronto TabellaDescrizione(const std::string &tessiro, const std::string &archivio) {
     return Tabella(tessiro, "ID_RECORD", archivio, "idRecord", {{"DESCRIZIONE", "Descrizione", R::Testo}});
 }
 
-// The rows that the export carries for each document kind, for maxima.
-const char *const TESTATE[] = {"TestataFattAcc",    "TestataFatture", "TestataBolle",  "TestataOrdCli",
-                               "TestataPreventivi", "TestataDocGen1", "TestataOrdForn"};
-const char *const RIGHE[] = {"RigheFattAcc",    "RigheFatture", "RigheBolle",  "RigheOrdCli",
-                             "RighePreventivi", "RigheDocGen1", "RigheOrdForn"};
+// The document sections, header and rows, in the order of the file (the
+// registry's): the rows that the export carries of each kind, for maxima.
+struct SezioniDocumento {
+    std::string testate;
+    std::string righe;
+};
+
+std::vector<SezioniDocumento> Documenti() {
+    std::vector<SezioniDocumento> documenti;
+    for (const SezioneRegistro &sezione : RegistroSezioni()) {
+        if (sezione.Gruppo != GruppoSezioni::Documenti) continue;
+        if (std::string(sezione.Descrizione.Chiave) == "ID_DOCUMENTO")
+            documenti.push_back({sezione.Descrizione.Nome, ""});
+        else if (!documenti.empty())
+            documenti.back().righe = sezione.Descrizione.Nome;
+    }
+    return documenti;
+}
 
 std::string IdDocumentiEsportati() {
     std::string sql;
-    for (const char *t : TESTATE)
-        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idDocumento AS id FROM " + Testate(t);
+    for (const SezioniDocumento &d : Documenti())
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idDocumento AS id FROM " + Testate(d.testate);
     return sql;
 }
 
 std::string IdRigheEsportate() {
     std::string sql;
-    for (int k = 0; k < 7; ++k)
-        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idRigaDocumento AS id FROM " + RIGHE[k] +
-               " WHERE idDocumento IN (SELECT idDocumento FROM " + Testate(TESTATE[k]) + ")";
+    for (const SezioniDocumento &d : Documenti())
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT idRigaDocumento AS id FROM " + d.righe +
+               " WHERE idDocumento IN (SELECT idDocumento FROM " + Testate(d.testate) + ")";
     return sql;
 }
 
@@ -121,32 +125,59 @@ const std::string STAMPE = "StampaPersonalizzata WHERE NOT ("
                            "(TipoDocumento = 'FA' AND TestataRighe = 'R' AND NumeroOrdine = 150) OR "
                            "(TipoDocumento = 'FA' AND TestataRighe = 'T' AND NumeroOrdine = 5400))";
 
-// Sequence name and the value the run leaves it at, as an archive query.
-const std::vector<std::pair<std::string, std::string>> SEQUENZE = {
-    {"GEN_TAB_ASPETTO_BENI_ID", "SELECT MAX(idRecord) FROM TabellaAspettoBeni"},
-    {"GEN_TAB_BANCHE_ID", "SELECT MAX(idBanca) FROM BancheAppoggio"},
-    {"GEN_TAB_CAUS_TRASPORTO_ID", "SELECT MAX(idRecord) FROM TabellaCausaliTrasporto"},
-    {"GEN_TAB_COND_PAG_ID", "SELECT MAX(idCondPag) FROM CondPag"},
-    {"GEN_TAB_PRODUTTORI_ID", "SELECT MAX(idRecord) FROM TabellaProduttori"},
-    {"GEN_TAB_VETTORI_ID", "SELECT MAX(idRecord) FROM TabellaVettori"},
-    {"GEN_TAB_CAUS_PRIM_ID", "SELECT MAX(idCausPrim) FROM CausPrim"},
-    {"GEN_TAB_CONTI_CORRENTI_ID", "SELECT MAX(idRecord) FROM TabellaContiCorrenti"},
-    {"GEN_CLI_FOR_ID", "SELECT MAX(idCliFor) FROM CliFor"},
-    {"GEN_EMAIL_INVIATE_ID", "SELECT 0"},
-    {"GEN_MAG_BARCODE_ID", "SELECT COUNT(*) FROM Magazzino WHERE LENGTH(Barcode) > 0"},
-    {"GEN_GIORNALE_MAGAZZINO_ID", "SELECT MAX(idGiornaleMagazzino) FROM " + MAGAZZINO_GIORNALE},
-    {"GEN_LINK_MAGAZZINO_FORNITORI_ID", "SELECT MAX(idMagazzinoFornitori) FROM " + LINK_FORNITORI},
-    {"GEN_DISTINTE_MAGAZZINO_ID", "SELECT MAX(idDistinte) FROM DistinteMagazzino"},
-    {"GEN_STAMPA_PERSONALIZZATA_ID", "SELECT COUNT(*) FROM " + STAMPE},
-    {"GEN_TESTATA_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdDocumentiEsportati() + ")"},
-    {"GEN_RIGHE_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdRigheEsportate() + ")"},
-    {"GEN_PRIMANOTA_DOCUMENTI_ID", "SELECT MAX(idPrimanota) FROM " + PRIMANOTA},
-    {"GEN_PRIMANOTA_MOVIMENTI_ID", "SELECT MAX(m.idMovimento) FROM " + MOVIMENTI},
-};
+// The value the run leaves a sequence at, as an archive query; an empty
+// query for a sequence this comparison leaves to another (the counters'
+// identifiers are compared as numbered from 1).
+std::string ValoreSequenza(const std::string &nome) {
+    static const std::map<std::string, std::string> valori = {
+        {"GEN_TAB_ASPETTO_BENI_ID", "SELECT MAX(idRecord) FROM TabellaAspettoBeni"},
+        {"GEN_TAB_BANCHE_ID", "SELECT MAX(idBanca) FROM BancheAppoggio"},
+        {"GEN_TAB_CAUS_TRASPORTO_ID", "SELECT MAX(idRecord) FROM TabellaCausaliTrasporto"},
+        {"GEN_TAB_COND_PAG_ID", "SELECT MAX(idCondPag) FROM CondPag"},
+        {"GEN_TAB_PRODUTTORI_ID", "SELECT MAX(idRecord) FROM TabellaProduttori"},
+        {"GEN_TAB_VETTORI_ID", "SELECT MAX(idRecord) FROM TabellaVettori"},
+        {"GEN_TAB_CAUS_PRIM_ID", "SELECT MAX(idCausPrim) FROM CausPrim"},
+        {"GEN_TAB_CONTI_CORRENTI_ID", "SELECT MAX(idRecord) FROM TabellaContiCorrenti"},
+        {"GEN_CLI_FOR_ID", "SELECT MAX(idCliFor) FROM CliFor"},
+        {SEQUENZA_PULITA, "SELECT 0"},
+        {"GEN_MAG_BARCODE_ID", "SELECT COUNT(*) FROM Magazzino WHERE LENGTH(Barcode) > 0"},
+        {"GEN_GIORNALE_MAGAZZINO_ID", "SELECT MAX(idGiornaleMagazzino) FROM " + MAGAZZINO_GIORNALE},
+        {"GEN_LINK_MAGAZZINO_FORNITORI_ID", "SELECT MAX(idMagazzinoFornitori) FROM " + LINK_FORNITORI},
+        {"GEN_DISTINTE_MAGAZZINO_ID", "SELECT MAX(idDistinte) FROM DistinteMagazzino"},
+        {"GEN_STAMPA_PERSONALIZZATA_ID", "SELECT COUNT(*) FROM " + STAMPE},
+        {"GEN_TESTATA_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdDocumentiEsportati() + ")"},
+        {"GEN_RIGHE_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdRigheEsportate() + ")"},
+        {"GEN_PRIMANOTA_DOCUMENTI_ID", "SELECT MAX(idPrimanota) FROM " + PRIMANOTA},
+        {"GEN_PRIMANOTA_MOVIMENTI_ID", "SELECT MAX(m.idMovimento) FROM " + MOVIMENTI},
+        {"GEN_PROGRESSIVI_ID", ""},
+    };
+    const auto valore = valori.find(nome);
+    if (valore == valori.end()) throw std::logic_error("The verifier has no value for the sequence " + nome);
+    return valore->second;
+}
+
+// The sequences the run sets: those the registry names (restarted at a
+// section's highest key or from 0, or shown by the summary) and the one the
+// clean-up restarts.
+std::vector<std::string> SequenzeDellaMigrazione() {
+    std::vector<std::string> sequenze = {SEQUENZA_PULITA};
+    auto aggiungi = [&](const char *nome) {
+        if (nome != nullptr && std::find(sequenze.begin(), sequenze.end(), nome) == sequenze.end())
+            sequenze.push_back(nome);
+    };
+    for (const SezioneRegistro &sezione : RegistroSezioni()) {
+        aggiungi(sezione.Descrizione.Sequenza);
+        aggiungi(sezione.Descrizione.SequenzaDaZero);
+        aggiungi(sezione.SequenzaResoconto);
+    }
+    return sequenze;
+}
 
 Confronto Sequenze() {
     std::string archivio, tessiro;
-    for (const auto &[nome, query] : SEQUENZE) {
+    for (const std::string &nome : SequenzeDellaMigrazione()) {
+        const std::string query = ValoreSequenza(nome);
+        if (query.empty()) continue;
         archivio += std::string(archivio.empty() ? "" : " UNION ALL ") + "SELECT '" + nome + "' AS chiave_, IFNULL((" +
                     query + "), 0) AS c0";
         tessiro += std::string(tessiro.empty() ? "" : " UNION ALL ") + "SELECT CAST('" + nome +
@@ -163,7 +194,7 @@ std::string RigheProgressivi() {
                " AS tipo, IFNULL(LetteraDopoNumero, '') AS serie, MAX(Numero) AS Progressivo FROM " + Testate(testate) +
                " GROUP BY Anno, IFNULL(LetteraDopoNumero, '')";
     };
-    return "SELECT Anno, " + TipoDocumento("TipoDocumento") +
+    return "SELECT Anno, " + SqlTipoDocumento("TipoDocumento") +
            " AS tipo, NULL AS serie, Progressivo FROM ProgrDocumenti WHERE TipoDocumento NOT IN ('B_', 'F_') "
            "UNION ALL " +
            ricalcolati("TestataBolle", 3) + " UNION ALL " + ricalcolati("TestataFatture", 4);
@@ -259,7 +290,7 @@ std::vector<Confronto> ConfrontiPrimoGruppo() {
         Tabella("TAB_CAUS_PRIM", "ID_CAUS_PRIM", "CausPrim", "idCausPrim",
                 {{"DESCRIZIONE", "Descrizione", R::Testo},
                  {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
-                 {"NOTA_ACCREDITO", "CASE WHEN instr(upper(Descrizione), 'CREDITO') > 0 THEN 'S' END", R::Flag}}));
+                 {"NOTA_ACCREDITO", SqlNotaDiCredito(), R::Flag}}));
     c.push_back(TabellaDescrizione("TAB_CONTI_CORRENTI", "TabellaContiCorrenti"));
     c.push_back(Tabella(
         "CLI_FOR", "ID_CLI_FOR", "CliFor", "idCliFor",
@@ -320,14 +351,6 @@ std::vector<Confronto> ConfrontiPrimoGruppo() {
 std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     std::vector<Confronto> c = ConfrontiPrimoGruppo();
 
-    // A location that is a whole number from 1 to 20 is the department when
-    // the run was told so; otherwise it stays the location.
-    const std::string numero = "(Collocazione GLOB '[0-9]*' AND NOT Collocazione GLOB '*[^0-9]*' AND "
-                               "CAST(Collocazione AS INTEGER) BETWEEN 1 AND 20)";
-    const std::string collocazione =
-        reparto ? "CASE WHEN " + numero + " THEN '' ELSE Collocazione END" : "Collocazione";
-    const std::string repartoArticolo =
-        reparto ? "CASE WHEN " + numero + " THEN CAST(Collocazione AS INTEGER) ELSE 0 END" : "0";
     c.push_back(Tabella("MAGAZZINO", "CODICE", "Magazzino", "Codice",
                         {{"FAMIGLIA", "Famiglia", R::Testo},
                          {"DESCRIZIONE", "Descrizione", R::Testo},
@@ -342,8 +365,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
                          {"SCORTA_MINIMA", "ScortaMinima", R::Reale},
                          {"Q_RIORDINO", "QRiordino", R::Reale},
                          {"Q_CONFEZIONE", "QConfezione", R::Reale},
-                         {"COLLOCAZIONE", collocazione, R::Testo},
-                         {"REPARTO", repartoArticolo, R::Intero},
+                         {"COLLOCAZIONE", SqlCollocazione(reparto), R::Testo},
+                         {"REPARTO", SqlReparto(reparto), R::Intero},
                          {"NOTE", "Note", R::Memo},
                          {"NOTE_2_DESCR", "Note2Descr", R::Testo},
                          {"ID_PRODUTTORE", "idProduttore", R::Intero},
@@ -382,8 +405,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     // The key is type, header-or-rows and position, each as Tessiro declares it.
     Confronto stampa =
         Tabella("STAMPA_PERSONALIZZATA", "TIPO_DOCUMENTO || '|' || TESTATA_RIGHE || '|' || NUMERO_ORDINE", STAMPE,
-                TipoDocumento("TipoDocumento") + " || '|' || TestataRighe || '|' || NumeroOrdine",
-                {{"TIPO_DOCUMENTO", TipoDocumento("TipoDocumento"), R::Intero},
+                SqlTipoDocumento("TipoDocumento") + " || '|' || TestataRighe || '|' || NumeroOrdine",
+                {{"TIPO_DOCUMENTO", SqlTipoDocumento("TipoDocumento"), R::Intero},
                  {"TESTATA_RIGHE", "TestataRighe", R::Testo},
                  {"NUMERO_ORDINE", "NumeroOrdine", R::Intero},
                  {"DESCRIZIONE", "Descrizione", R::Testo},
@@ -402,7 +425,7 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     stampa.chiaveDaColonne = {0, 1, 2};
     c.push_back(stampa);
     c.push_back(Tabella("STAMPA_PERSONALIZZATA2", "TIPO_DOCUMENTO", "StampaPersonalizzata2",
-                        TipoDocumento("TipoDocumento"),
+                        SqlTipoDocumento("TipoDocumento"),
                         {{"INIZIO_RIGHE", "InizioRighe", R::RealeSePresente},
                          {"INIZIO_RIGHE2", "InizioRighe2", R::RealeSePresente},
                          {"FINE_RIGHE", "FineRighe", R::RealeSePresente},
@@ -551,12 +574,8 @@ std::vector<Confronto> ConfrontiTessiro(bool reparto) {
     // document is in the archive (otherwise the entry becomes "P_").
     c.push_back(Tabella(
         "PRIMANOTA_DOCUMENTI", "ID_PRIMANOTA", PRIMANOTA, "idPrimanota",
-        {{"ID_FATTURA",
-          "CASE WHEN CreatoDa = 'F_' AND idDocumento IN (SELECT idDocumento FROM TestataFatture) THEN idDocumento END",
-          R::Intero},
-         {"ID_FATT_ACC",
-          "CASE WHEN CreatoDa = 'FA' AND idDocumento IN (SELECT idDocumento FROM TestataFattAcc) THEN idDocumento END",
-          R::Intero},
+        {{"ID_FATTURA", SqlDocumentoDiOrigine("F_", "TestataFatture"), R::Intero},
+         {"ID_FATT_ACC", SqlDocumentoDiOrigine("FA", "TestataFattAcc"), R::Intero},
          {"ID_CAUS_PRIM", "idCausPrim", R::Intero},
          {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
          {"DATA_REGISTRAZIONE", "DataRegistrazione", R::Data},

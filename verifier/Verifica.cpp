@@ -1,21 +1,24 @@
 // Running every comparison and writing the report.
 #include "verifier/Verifica.h"
 
+#include "comune/RigheVerifica.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 
 namespace verifica {
 
 std::string EsitoVerifica::Totale() const {
-    return "Totale: " + std::to_string(confrontate) + " righe confrontate, " + std::to_string(mancanti) +
+    return PREFISSO_TOTALE_VERIFICA + std::to_string(confrontate) + " righe confrontate, " + std::to_string(mancanti) +
            " mancanti in Tessiro, " + std::to_string(inPiu) + " in più, " + std::to_string(valoriDiversi) +
            " valori diversi";
 }
 
 std::string EsitoVerifica::Verdetto() const {
-    if (Differenze() == 0) return "Esito: nessuna differenza, Tessiro corrisponde all'archivio di Velmo";
-    return "Esito: " + std::to_string(Differenze()) + (Differenze() == 1 ? " differenza" : " differenze") + " in " +
-           std::to_string(tabelleConDifferenze) + (tabelleConDifferenze == 1 ? " tabella" : " tabelle");
+    if (Differenze() == 0)
+        return PREFISSO_ESITO_VERIFICA + "nessuna differenza, Tessiro corrisponde all'archivio di Velmo";
+    return PREFISSO_ESITO_VERIFICA + std::to_string(Differenze()) +
+           (Differenze() == 1 ? " differenza" : " differenze") + " in " + std::to_string(tabelleConDifferenze) +
+           (tabelleConDifferenze == 1 ? " tabella" : " tabelle");
 }
 
 EsitoVerifica Verifica(archive::Database &archivio, NVDB::fb::Attachment &tessiro,
@@ -52,7 +55,7 @@ EsitoVerifica Verifica(archive::Database &archivio, NVDB::fb::Attachment &tessir
     return esito;
 }
 
-bool RepartoDaCollocazione(NVDB::fb::Attachment &tessiro) {
+bool RepartiDaCollocazioni(NVDB::fb::Attachment &tessiro) {
     NVDB::fb::Transaction transazione(tessiro, NVDB::fb::AccessMode::Read);
     transazione.Start();
     bool reparto = false;

@@ -43,6 +43,6 @@ EsitoVerifica Verifica(archive::Database &archivio, NVDB::fb::Attachment &tessir
 // Whether the migration took departments from the warehouse locations: an
 // article in Tessiro has one (the import leaves every department at 0
 // otherwise).
-bool RepartoDaCollocazione(NVDB::fb::Attachment &tessiro);
+bool RepartiDaCollocazioni(NVDB::fb::Attachment &tessiro);
 
 } // namespace verifica

@@ -1,6 +1,7 @@
 // Message boxes and the fatal-error dialog of the importer.
 #include "importer/gui/MessaggiErrore.h"
 
+#include "comune/CodiciUscita.h"
 #include "importer/CopiaSicurezza.h"
 #include "importer/Importatore.h"
 #include "importer/MessaggiUtente.h"
@@ -67,7 +68,7 @@ void MostraErroreFatale(const wxString &testo, const std::string &copia, const s
     dialogo.ImpostaTestoErrore(testo);
     dialogo.ImpostaCopia(copia, cartellaArchivi);
     dialogo.ShowModal();
-    std::exit(CODICE_USCITA_ERRORE);
+    std::exit(USCITA_ARRESTO);
 }
 
 void MostraErroreCorrente() {

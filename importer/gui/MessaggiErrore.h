@@ -26,9 +26,6 @@ extern const wxString VERSIONE_APPLICAZIONE;
 // translation lookup.
 wxString Testo(const char *testoUtf8);
 
-// Exit code of every error stop.
-constexpr int CODICE_USCITA_ERRORE = 3;
-
 // Modal message box with the error icon; returns when the user closes it.
 void MessaggioErrore(const wxString &testo);
 // Modal message box with the information icon; returns when the user closes it.

@@ -108,9 +108,9 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
 int CodiceVerifica(const EsitoVerificaMigrazione &esito) {
     switch (esito.stato) {
     case EsitoVerificaMigrazione::Stato::Uguali:
-        return 0;
+        return USCITA_RIUSCITA;
     case EsitoVerificaMigrazione::Stato::Differenze:
-        return 1;
+        return USCITA_DIFFERENZE;
     case EsitoVerificaMigrazione::Stato::Errore:
         break;
     }
@@ -192,7 +192,7 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
         const auto esito = esecuzione.Esegui(cartella);
         ScriviAttese(*stato);
         if (esito != EsecuzioneImportazione::Esito::Completata) return USCITA_ARRESTO;
-        std::cout << "\nRiepilogo (letto da Tessiro dopo il commit)\n" << esecuzione.Riepilogo().Testo();
+        std::cout << "\n" << esecuzione.Riepilogo().TestoConTitolo();
         std::cout << "File di interscambio: " << esecuzione.FileScambio() << std::endl;
         if (!esecuzione.CopiaSicurezza().empty())
             std::cout << "Copia di sicurezza dei dati di prima: " << esecuzione.CopiaSicurezza() << std::endl;
@@ -203,7 +203,7 @@ int EseguiModalitaBatch(const OpzioniImportatore &opzioni) {
             return CodiceVerifica(esecuzione.Verifica());
         }
         // Tessiro changed in place on a remote server: verified where it is.
-        if (!opzioni.verifica) return 0;
+        if (!opzioni.verifica) return USCITA_RIUSCITA;
         return Verifica(avvio.cartellaProgramma, cartella, opzioni.reparto, esecuzione.Rapporto(), interrompi);
     } catch (const RunInterrotta &) {
         std::cerr << MESSAGGIO_INTERROTTA << std::endl;

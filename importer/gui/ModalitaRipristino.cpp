@@ -19,7 +19,7 @@ int EseguiRipristino(const OpzioniImportatore &opzioni) {
             std::cerr << "E' necessario specificare la cartella contenente gli archivi di Tessiro" << std::endl;
             return USCITA_ARRESTO;
         }
-        std::cout << "Ripristino di " << copia << " in " << UnisciPercorso(cartella, "Tessiro.fdb") << "..."
+        std::cout << "Ripristino di " << copia << " in " << PercorsoTessiro(cartella) << "..."
                   << std::endl;
         const std::string sostituito = RipristinaCopiaSicurezza(copia, cartella, LeggiImpostazioniImportatore());
         std::cout << "Ripristino completato: Tessiro contiene di nuovo i dati della copia di sicurezza." << std::endl;

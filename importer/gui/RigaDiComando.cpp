@@ -1,6 +1,7 @@
 // The options of importa_quarvo.
 #include "importer/gui/RigaDiComando.h"
 
+#include "comune/CodiciUscita.h"
 #include "comune/LetturaRigaDiComando.h"
 
 #include <iostream>
@@ -43,7 +44,7 @@ const wxCmdLineEntryDesc kOpzioni[] = {
 
 int Sbagliata(const LetturaRigaDiComando &lettura, const std::string &motivo) {
     std::cerr << motivo << "\n" << lettura.Uso();
-    return CODICE_USCITA_RIGA_DI_COMANDO;
+    return USCITA_RIGA_DI_COMANDO;
 }
 
 } // namespace
@@ -53,7 +54,7 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
     const wxCmdLineParser &parser = lettura.Parser();
     if (lettura.Aiuto()) {
         std::cout << lettura.Uso();
-        return 0;
+        return USCITA_RIUSCITA;
     }
     if (lettura.Sbagliata()) return Sbagliata(lettura, "Riga di comando non valida: " + lettura.Lamentele());
 

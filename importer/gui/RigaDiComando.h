@@ -25,9 +25,6 @@ struct OpzioniImportatore {
     std::string ripristina;       // a safety copy to put back in Tessiro's place (empty: none)
 };
 
-// Exit code of a wrong command line.
-constexpr int CODICE_USCITA_RIGA_DI_COMANDO = USCITA_RIGA_DI_COMANDO;
-
 // Reads the arguments (UTF-8) into `opzioni`. Returns the exit code when the
 // program must end at once (help, or a wrong command line), nothing when it
 // goes on.

@@ -3,6 +3,7 @@
 // text alone.
 #include "importer/MessaggiUtente.h"
 
+#include "importer/Arresti.h"
 #include "importer/CopiaSicurezza.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
@@ -103,7 +104,8 @@ TEST(DividiMessaggio, ExplanationAndClosingWordApartFromTheTechnicalText) {
     const std::string motore = kCasi[0].tecnico; // explained
     const std::string altro = kCasi[9].tecnico;  // not explained
     const std::string invariato = "Tessiro non e' stato modificato.";
-    const ArrestoConCopia conCopia(TestoPerUtente(motore), "/archivi/Tessiro-copia 1.fbk", "/archivi");
+    const std::string copia = "/archivi/Tessiro-copia 1.fbk";
+    const ArrestoConCopia conCopia(TestoPerUtente(motore), ComeTornareAllaCopia(copia, "/archivi"), copia, "/archivi");
     const struct {
         const char *nome;
         std::string testo;

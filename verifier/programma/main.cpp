@@ -15,10 +15,10 @@
 #include "comune/CodiciUscita.h"
 #include "comune/LetturaRigaDiComando.h"
 #include "comune/LinguaItaliana.h"
+#include "comune/RigheVerifica.h"
 #include "exporter/Messages.h"
 #include "exporter/gui/VelmoSettings.h"
-#include "importer/CopiaSicurezza.h"
-#include "importer/EsecuzioneImportazione.h"
+#include "importer/AperturaTessiro.h"
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
@@ -38,10 +38,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const int ESITO_UGUALI = USCITA_RIUSCITA;
-const int ESITO_DIFFERENZE = USCITA_DIFFERENZE;
-const int ESITO_ERRORE = USCITA_ARRESTO;
 
 struct Opzioni {
     std::string velmo;
@@ -77,7 +73,7 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
     const wxCmdLineParser &parser = lettura.Parser();
     if (lettura.Aiuto()) {
         std::cout << "Verifica della migrazione da Velmo a Tessiro\n" << lettura.Uso();
-        codice = ESITO_UGUALI;
+        codice = USCITA_RIUSCITA;
         return false;
     }
     if (lettura.Sbagliata()) {
@@ -118,7 +114,7 @@ std::string ArchivioVelmo(std::string cartella) {
 std::string CartellaTessiro(std::string cartella) {
     if (cartella.empty()) cartella = Utf8(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")));
     if (cartella.empty()) throw Interruzione{"E' necessario specificare la cartella contenente gli archivi di Tessiro"};
-    if (!fs::is_regular_file(fs::path(cartella) / "Tessiro.fdb"))
+    if (!fs::is_regular_file(PercorsoTessiro(cartella)))
         throw Interruzione{"Archivi non trovati nella cartella specificata"};
     return cartella;
 }
@@ -129,7 +125,7 @@ int Esegui(const Opzioni &opzioni) {
     const std::string percorsoArchivio = ArchivioVelmo(opzioni.velmo);
     const std::string cartellaTessiro = CartellaTessiro(opzioni.tessiro);
     const std::string percorsoDatabase =
-        opzioni.database.empty() ? (fs::path(cartellaTessiro) / "Tessiro.fdb").string() : opzioni.database;
+        opzioni.database.empty() ? PercorsoTessiro(cartellaTessiro) : opzioni.database;
     if (!fs::is_regular_file(percorsoDatabase)) throw Interruzione{"Database da verificare non trovato: " + percorsoDatabase};
     const std::string percorsoResoconto =
         !opzioni.resoconto.empty()
@@ -147,7 +143,7 @@ int Esegui(const Opzioni &opzioni) {
     NVDB::fb::Attachment &tessiro = *attacco;
     tessiro.Connect();
 
-    const bool reparto = opzioni.reparto.empty() ? verifica::RepartoDaCollocazione(tessiro) : opzioni.reparto == "si";
+    const bool reparto = opzioni.reparto.empty() ? verifica::RepartiDaCollocazioni(tessiro) : opzioni.reparto == "si";
     std::ostringstream resoconto;
     resoconto << "Verifica della migrazione da Velmo a Tessiro, " << Adesso("%Y-%m-%d %H:%M:%S") << '\n'
               << "Archivio di Velmo: " << percorsoArchivio << '\n'
@@ -156,7 +152,7 @@ int Esegui(const Opzioni &opzioni) {
               << (opzioni.reparto.empty() ? " (come risulta in Tessiro)" : "") << "\n\n";
     const auto esito = verifica::Verifica(*archivio, tessiro, verifica::ConfrontiTessiro(reparto), resoconto,
                                           [](int fatti, int totale, const std::string &nome) {
-                                              std::cerr << "Verifica: " << fatti << "/" << totale
+                                              std::cerr << PREFISSO_AVANZAMENTO_VERIFICA << fatti << "/" << totale
                                                         << (nome.empty() ? "" : " " + nome) << std::endl;
                                           });
     tessiro.Disconnect();
@@ -165,8 +161,8 @@ int Esegui(const Opzioni &opzioni) {
     file << resoconto.str();
     file.close();
     if (!file) throw Interruzione{"Impossibile scrivere il resoconto della verifica: " + percorsoResoconto};
-    std::cout << resoconto.str() << "Resoconto: " << percorsoResoconto << std::endl;
-    return esito.Differenze() == 0 ? ESITO_UGUALI : ESITO_DIFFERENZE;
+    std::cout << resoconto.str() << PREFISSO_RESOCONTO_VERIFICA << percorsoResoconto << std::endl;
+    return esito.Differenze() == 0 ? USCITA_RIUSCITA : USCITA_DIFFERENZE;
 }
 
 } // namespace
@@ -176,10 +172,10 @@ int main(int argc, char **argv) {
     wxInitializer wx(argc, argv);
     if (!wx.IsOk()) {
         std::cerr << "Impossibile avviare il programma\n";
-        return ESITO_ERRORE;
+        return USCITA_ARRESTO;
     }
     Opzioni opzioni;
-    int codice = ESITO_ERRORE;
+    int codice = USCITA_ARRESTO;
     if (!LeggiOpzioni(argc, argv, opzioni, codice)) return codice;
     try {
         return Esegui(opzioni);
@@ -190,5 +186,5 @@ int main(int argc, char **argv) {
     } catch (...) {
         std::cerr << TestoEccezioneCorrente() << std::endl;
     }
-    return ESITO_ERRORE;
+    return USCITA_ARRESTO;
 }
