@@ -137,6 +137,10 @@ void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const s
         servizio.Wait(perRiga);
         servizio.StartRestore(PercorsoPerIlMotore(backup), PercorsoPerIlMotore(percorsoNuovo));
         servizio.Wait(perRiga);
+        // The restore gives the new file the user's forced writes; it is
+        // nobody's database yet (a stop throws it away), so its pages are
+        // written out only at the end, before the swap.
+        servizio.SetForcedWrites(PercorsoPerIlMotore(percorsoNuovo), false);
         servizio.Disconnect();
         RimuoviSeEsiste(backup);
         // A restore that could not activate an index (a kept table whose

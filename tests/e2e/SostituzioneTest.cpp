@@ -192,6 +192,11 @@ TEST(Sostituzione, SwappedFileKeepsTheUsersSettingsAndTheCopyIsTheWayBack) {
 TEST(Sostituzione, RehearsalChangesNothing) {
     Installazione inst(ArchivioPiccolo());
     inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
+    {
+        NVDB::fb::Service servizio("", testsupport::kTestUser, "");
+        servizio.Connect();
+        servizio.SetForcedWrites(inst.Tessiro().Path(), true);
+    }
     const auto prima = Istantanea(inst);
     auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--prova"});
     EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
@@ -210,6 +215,12 @@ TEST(Sostituzione, RehearsalChangesNothing) {
     EXPECT_TRUE(Contiene(esito.uscita, prova)) << esito.uscita;
     EXPECT_EQ(Istantanea(inst), prima);
     EXPECT_NE(IstantaneaDi(prova), prima);
+    // The new file was built and filled with its writes not forced, whatever
+    // the user's database has (only the swap gives it the user's setting).
+    NVDB::fb::Attachment kept("", prova, testsupport::kTestUser, "");
+    kept.Connect();
+    EXPECT_EQ(RigheTessiro(kept, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
 // SIGKILL while the new file is built or filled: Tessiro.fdb opens whole,
