@@ -17,9 +17,6 @@ std::shared_ptr<ProgressChannel> gChannel;
 ProgressChannel::ProgressChannel(int fd) : fd_(fd) {}
 
 void ProgressChannel::Report(const char *stage, long done, long total) {
-    const auto now = std::chrono::steady_clock::now();
-    if (done != 0 && done < total && now - last_ < std::chrono::milliseconds(20)) return;
-    last_ = now;
     char line[80];
     const int length = std::snprintf(line, sizeof line, "%s %ld %ld\n", stage, done, total);
     if (length <= 0) return;

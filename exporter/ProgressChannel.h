@@ -2,14 +2,16 @@
 // descriptor that program passed (--avanzamento-fd): one line per step,
 //   lettura N T     N rows of the archive read of about T
 //   scrittura N T   N records of the interchange file written of T
-// at most one line every few hundredths of a second. The window and the batch
-// mode show their own progress as before; these lines are for a program, not
-// for a reader. A write that fails (the reader is gone) is dropped.
+// a line at every step the run reports (every thousand rows read, every
+// hundred records written: a few hundred thousand short writes for the
+// largest archives, next to nothing beside the export). The window and the
+// batch mode show their own progress as before; these lines are for a
+// program, not for a reader. A write that fails (the reader is gone) is
+// dropped.
 #pragma once
 
 #include "exporter/Exporter.h"
 
-#include <chrono>
 
 namespace travaso {
 
@@ -24,7 +26,6 @@ private:
     void Report(const char *stage, long done, long total);
 
     int fd_;
-    std::chrono::steady_clock::time_point last_{};
 };
 
 // Starts the lines on `fd` for the runs that follow in this process.
