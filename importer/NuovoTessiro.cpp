@@ -38,27 +38,17 @@ std::string ModelloEsatto(const std::string &tabella) {
     return modello;
 }
 
-// Puts what the file system holds of a file or folder on the disk.
-void SincronizzaSuDisco(const std::string &percorso, bool cartella) {
+// Puts what the file system holds of a file or folder on the disk. A file's
+// data with `passo` goes a piece at a time, each piece told (where the
+// system can write a part of a file out), then the rest with its metadata.
+void SincronizzaSuDisco(const std::string &percorso, bool cartella,
+                        const std::function<void(long long fatti, long long totale)> &passo = {}) {
     const int fd = ::open(percorso.c_str(), cartella ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-    if (fd < 0) throw std::runtime_error("impossibile aprire " + percorso + ": " + std::strerror(errno));
-    const int esito = ::fsync(fd);
-    const int errore = errno;
-    ::close(fd);
-    if (esito != 0) throw std::runtime_error("impossibile scrivere su disco " + percorso + ": " + std::strerror(errore));
-}
-
-// Puts a file's data on the disk a piece at a time, telling each piece
-// (where the system can write a part of a file out), then the rest with its
-// metadata.
-void SincronizzaFileSuDisco(const std::string &percorso,
-                            const std::function<void(long long fatti, long long totale)> &passo) {
-    const int fd = ::open(percorso.c_str(), O_RDONLY);
     if (fd < 0) throw std::runtime_error("impossibile aprire " + percorso + ": " + std::strerror(errno));
     int esito = 0;
 #ifdef __linux__
     struct stat stato {};
-    if (passo && ::fstat(fd, &stato) == 0) {
+    if (!cartella && passo && ::fstat(fd, &stato) == 0) {
         const long long totale = stato.st_size;
         constexpr long long PEZZO = 32LL * 1024 * 1024;
         for (long long fatti = 0; fatti < totale && esito == 0;) {
@@ -180,7 +170,7 @@ void PreparaPerLaSostituzione(const ImpostazioniImportatore &impostazioni, const
             ::chown(percorsoNuovo.c_str(), static_cast<uid_t>(-1), modello.st_gid) != 0) {
         }
     }
-    SincronizzaFileSuDisco(percorsoNuovo, passo);
+    SincronizzaSuDisco(percorsoNuovo, false, passo);
 }
 
 void ScambiaFile(const std::string &percorsoDatabase, const std::string &percorsoNuovo,

@@ -2,6 +2,7 @@
 #include "importer/StatoAvanzamento.h"
 
 #include "comune/RigaAvanzamento.h"
+#include "importer/Piattaforma.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -223,6 +224,15 @@ void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<Stat
         stato->Avanza(0, totaleRecord);
     };
     interfaccia.ImpostaPosizione = [stato, totale](int posizione) { stato->Avanza(posizione, *totale); };
+}
+
+bool EseguiEsportatoreConAvanzamento(const std::string &programma, const std::vector<std::string> &argomenti,
+                                     std::shared_ptr<StatoAvanzamento> stato,
+                                     const std::function<bool()> &interrompi) {
+    AvanzamentoEsportazione avanzamento(std::move(stato));
+    return EseguiProgrammaConCanale(
+        programma, argomenti, DESCRITTORE_AVANZAMENTO, [&avanzamento](const std::string &riga) { avanzamento.Riga(riga); },
+        interrompi);
 }
 
 void AvanzamentoEsportazione::Riga(const std::string &riga) {

@@ -13,6 +13,7 @@
 #include "importer/InterfacciaEsecuzione.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,6 +96,14 @@ private:
 // ImpostaPosizione, AvanzamentoFase) set to report to `stato`; the others are
 // left as they are.
 void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<StatoAvanzamento> stato);
+
+// Starts the exporter at `programma` with `argomenti` (which include the
+// descriptor option, --avanzamento-fd DESCRITTORE_AVANZAMENTO, where its
+// form wants it) and waits for it, its steps going to `stato` as the export
+// phase's progress; as EseguiProgrammaConCanale otherwise.
+bool EseguiEsportatoreConAvanzamento(const std::string &programma, const std::vector<std::string> &argomenti,
+                                     std::shared_ptr<StatoAvanzamento> stato,
+                                     const std::function<bool()> &interrompi);
 
 // The exporter's progress lines ("lettura N T" while it reads the archive,
 // "scrittura N T" while it writes the file) as the steps of the export

@@ -36,12 +36,9 @@ InterfacciaEsecuzione InterfacciaFinestra(std::shared_ptr<StatoAvanzamento> stat
                                                         const std::vector<std::string> &argomenti) {
         std::vector<std::string> conCanale{"--avanzamento-fd", std::to_string(DESCRITTORE_AVANZAMENTO)};
         conCanale.insert(conCanale.end(), argomenti.begin(), argomenti.end());
-        AvanzamentoEsportazione avanzamento(stato);
         try {
-            return EseguiProgrammaConCanale(
-                programma, conCanale, DESCRITTORE_AVANZAMENTO,
-                [&avanzamento](const std::string &riga) { avanzamento.Riga(riga); },
-                [interrompi] { return interrompi->load(); });
+            return EseguiEsportatoreConAvanzamento(programma, conCanale, stato,
+                                                   [interrompi] { return interrompi->load(); });
         } catch (const RunInterrotta &) {
             if (!argomenti.empty()) std::remove(argomenti.back().c_str());
             throw;

@@ -50,10 +50,8 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
         }
         batch.insert(batch.end(), argomenti.begin(), argomenti.end());
         try {
-            AvanzamentoEsportazione avanzamento(stato);
-            const bool avviato = EseguiProgrammaConCanale(
-                programma, batch, DESCRITTORE_AVANZAMENTO, [&avanzamento](const std::string &riga) { avanzamento.Riga(riga); },
-                [interrompi] { return interrompi->load(); });
+            const bool avviato =
+                EseguiEsportatoreConAvanzamento(programma, batch, stato, [interrompi] { return interrompi->load(); });
             // Ctrl-C reaches the exporter too, which ends by it before it is asked to.
             if (*interrompi) throw RunInterrotta();
             return avviato;
