@@ -159,10 +159,10 @@ private:
     std::vector<std::uint32_t> posti_; // key number + 1, or 0 for a free place
 };
 
-class Controllo {
+class PassataDiControllo {
 public:
-    Controllo(LettoreInterscambio& file, const CatalogoTessiro* catalogo, EsitoControllo& esito,
-              const InterfacciaEsecuzione& interfaccia)
+    PassataDiControllo(LettoreInterscambio& file, const CatalogoTessiro* catalogo, EsitoControllo& esito,
+                       const InterfacciaEsecuzione& interfaccia)
         : file_(file), catalogo_(catalogo), esito_(esito), interfaccia_(interfaccia) {}
 
     void Esegui() {
@@ -351,7 +351,7 @@ EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTe
                                      const InterfacciaEsecuzione& interfaccia) {
     EsitoControllo esito;
     try {
-        Controllo(file, catalogo, esito, interfaccia).Esegui();
+        PassataDiControllo(file, catalogo, esito, interfaccia).Esegui();
     } catch (const StrutturaErrata&) {
     }
     return esito;

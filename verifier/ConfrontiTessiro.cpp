@@ -125,9 +125,10 @@ const std::string STAMPE = "StampaPersonalizzata WHERE NOT ("
                            "(TipoDocumento = 'FA' AND TestataRighe = 'R' AND NumeroOrdine = 150) OR "
                            "(TipoDocumento = 'FA' AND TestataRighe = 'T' AND NumeroOrdine = 5400))";
 
-// The value the run leaves a sequence at, as an archive query; an empty
-// query for a sequence this comparison leaves to another (the counters'
-// identifiers are compared as numbered from 1).
+std::string RigheProgressivi();
+
+// The value the run leaves a sequence at, as an archive query. The
+// counters' sequence starts again from 0 and numbers every counter row.
 std::string ValoreSequenza(const std::string &nome) {
     static const std::map<std::string, std::string> valori = {
         {"GEN_TAB_ASPETTO_BENI_ID", "SELECT MAX(idRecord) FROM TabellaAspettoBeni"},
@@ -149,7 +150,7 @@ std::string ValoreSequenza(const std::string &nome) {
         {"GEN_RIGHE_DOCUMENTI_ID", "SELECT MAX(id) FROM (" + IdRigheEsportate() + ")"},
         {"GEN_PRIMANOTA_DOCUMENTI_ID", "SELECT MAX(idPrimanota) FROM " + PRIMANOTA},
         {"GEN_PRIMANOTA_MOVIMENTI_ID", "SELECT MAX(m.idMovimento) FROM " + MOVIMENTI},
-        {"GEN_PROGRESSIVI_ID", ""},
+        {"GEN_PROGRESSIVI_ID", "SELECT COUNT(*) FROM (" + RigheProgressivi() + ")"},
     };
     const auto valore = valori.find(nome);
     if (valore == valori.end()) throw std::logic_error("The verifier has no value for the sequence " + nome);
@@ -177,7 +178,6 @@ Confronto Sequenze() {
     std::string archivio, tessiro;
     for (const std::string &nome : SequenzeDellaMigrazione()) {
         const std::string query = ValoreSequenza(nome);
-        if (query.empty()) continue;
         archivio += std::string(archivio.empty() ? "" : " UNION ALL ") + "SELECT '" + nome + "' AS chiave_, IFNULL((" +
                     query + "), 0) AS c0";
         tessiro += std::string(tessiro.empty() ? "" : " UNION ALL ") + "SELECT CAST('" + nome +

@@ -5,6 +5,7 @@
 #include "exporter/CommandLine.h"
 #include "exporter/Platform.h"
 #include "exporter/ProgressChannel.h"
+#include "comune/CodiciUscita.h"
 #include "comune/LinguaItaliana.h"
 
 #include <wx/app.h>
@@ -40,7 +41,7 @@ int main(int argc, char **argv) {
     ImpostaTestiDelToolkitInItaliano();
     const travaso::CommandLineOutcome command = travaso::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.run) {
-        (command.exitCode == 0 ? std::cout : std::cerr) << command.text;
+        (command.exitCode == USCITA_RIUSCITA ? std::cout : std::cerr) << command.text;
         return command.exitCode;
     }
     if (command.run->progressFd) travaso::OpenProgressChannel(*command.run->progressFd);

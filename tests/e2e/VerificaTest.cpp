@@ -106,6 +106,8 @@ TEST(Verifica, CleanMigrationMatchesAndPlantedDifferencesAreEachReported) {
          "TAB_IVA chiave 9999: in Tessiro, non nell'archivio"},
         {"null where a value was", "UPDATE MAGAZZINO SET DESCRIZIONE = NULL WHERE CODICE = '" + articolo + "'",
          "MAGAZZINO chiave " + articolo + " DESCRIZIONE: archivio \""},
+        {"counters' sequence moved", "ALTER SEQUENCE GEN_PROGRESSIVI_ID RESTART WITH 9999",
+         "SEQUENZE chiave GEN_PROGRESSIVI_ID valore: archivio "},
     };
     std::string script;
     for (const auto &d : piantate) script += d.sql + ";\n";
@@ -126,7 +128,7 @@ TEST(Verifica, CleanMigrationMatchesAndPlantedDifferencesAreEachReported) {
                 Contiene(alterata.uscita, ", Tessiro <null>"))
         << alterata.uscita;
     const auto finali = Righe(alterata.uscita);
-    EXPECT_EQ(finali[finali.size() - 2], "Esito: 6 differenze in 6 tabelle");
+    EXPECT_EQ(finali[finali.size() - 2], "Esito: 7 differenze in 7 tabelle");
     EXPECT_EQ(Leggi(resoconto) + "Resoconto: " + resoconto + "\n", alterata.uscita);
 }
 

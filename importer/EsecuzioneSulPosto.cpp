@@ -1,0 +1,70 @@
+// Tessiro on a server on another computer, whose folder this computer cannot
+// reach: the backup (the safety copy), then the clean-up and the import into
+// Tessiro itself, as the only way there.
+#include "importer/EsecuzioneSulPosto.h"
+
+#include "comune/Durata.h"
+#include "importer/Arresti.h"
+#include "importer/CopiaSicurezza.h"
+#include "importer/Importatore.h"
+#include "importer/LettoreInterscambio.h"
+#include "importer/TestoEccezione.h"
+#include "nvdb/Database.h"
+
+#include <cassert>
+#include <chrono>
+
+EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percorsoDatabase,
+                              const std::string &cartellaArchivi, const std::string &percorsoCopia,
+                              RapportoMigrazione &rapporto) {
+    {
+        boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(passi.impostazioni, percorsoDatabase);
+        catalogo->Connect();
+        const bool avanti = passi.Controlla(*catalogo, rapporto);
+        catalogo->Disconnect();
+        if (!avanti) return EsitoMigrazione::Interrotta;
+    }
+
+    LettoreInterscambio file(passi.fileScambio);
+    Importatore importatore(passi.interfaccia);
+    passi.PreparaImportatore(importatore, file);
+
+    // The safety copy, when the folder has room for it, before anything is touched.
+    const std::string mancaSpazio = ControllaSpazioPerCopia(percorsoDatabase, cartellaArchivi, passi.spazioLibero);
+    if (!mancaSpazio.empty()) {
+        rapporto.esito = mancaSpazio;
+        passi.Errore(mancaSpazio);
+        return EsitoMigrazione::Interrotta;
+    }
+    importatore.BaseDati = CreaDatabaseTessiro(passi.impostazioni, percorsoDatabase);
+    NVDB::DatabaseBase &database = *importatore.BaseDati;
+    passi.Fase(FaseEsecuzione::Copia);
+    const auto inizioCopia = std::chrono::steady_clock::now();
+    try {
+        CreaCopiaSicurezza(database, percorsoCopia);
+    } catch (const std::exception &errore) {
+        rapporto.esito = errore.what();
+        passi.Errore(errore.what());
+        return EsitoMigrazione::Interrotta;
+    }
+    passi.copia = percorsoCopia;
+    rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
+    rapporto.sulPosto = true;
+
+    // Tessiro is written only once its copy is made.
+    assert(!passi.copia.empty());
+    database.Connect();
+    database.BeginTransaction();
+    // Any stop from the clean-up on rolls the open group back and names the copy.
+    try {
+        passi.Importa(importatore, file, rapporto);
+    } catch (...) {
+        const std::string testo = TestoEccezioneCorrente();
+        importatore.BaseDati.reset();
+        throw ArrestoConCopia(testo, ComeTornareAllaCopia(passi.copia, cartellaArchivi), passi.copia, cartellaArchivi);
+    }
+    database.Disconnect();
+    rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + passi.copia;
+    rapporto.riepilogo = passi.resoconto.TestoConTitolo();
+    return EsitoMigrazione::Completata;
+}

@@ -1,0 +1,82 @@
+// The steps that the run beside the user's Tessiro and the in-place run share.
+#include "importer/PassiMigrazione.h"
+
+#include "comune/CodiciUscita.h"
+#include "comune/Durata.h"
+#include "importer/Arresti.h"
+#include "importer/CatalogoTessiro.h"
+#include "importer/Importatore.h"
+#include "importer/ImportazioneInOrdine.h"
+#include "importer/LettoreInterscambio.h"
+#include "nvdb/Database.h"
+
+#include <cassert>
+#include <chrono>
+
+const char *const MESSAGGIO_SUCCESSO = "L'importazione dati e' terminata con successo";
+
+PassiMigrazione::PassiMigrazione(ImpostazioniImportatore impostazioni_, InterfacciaEsecuzione interfaccia,
+                                 std::string cartellaProgramma_)
+    : impostazioni(std::move(impostazioni_)), interfaccia(std::move(interfaccia)),
+      cartellaProgramma(std::move(cartellaProgramma_)), spazioLibero(SpazioLiberoDisco) {}
+
+void PassiMigrazione::Fase(FaseEsecuzione fase) const {
+    if (interfaccia.IniziaFase) interfaccia.IniziaFase(fase);
+}
+
+void PassiMigrazione::Errore(const std::string &testo) const {
+    if (interfaccia.MessaggioErrore) interfaccia.MessaggioErrore(testo);
+}
+
+bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione &rapporto) {
+    // The check pass: nothing in Tessiro is touched until the whole file has
+    // been read and every value found storable.
+    Fase(FaseEsecuzione::Controllo);
+    const auto inizioControllo = std::chrono::steady_clock::now();
+    {
+        const CatalogoTessiro colonne = CatalogoTessiro::Leggi(catalogo);
+        LettoreInterscambio controllato(fileScambio);
+        controllo = ControllaInterscambio(controllato, &colonne, interfaccia);
+    }
+    rapporto.fasi.emplace_back("controllo del file", SecondiDa(inizioControllo));
+    if (!controllo.ErroreStruttura.empty()) throw ArrestoImportazione(controllo.ErroreStruttura, USCITA_ARRESTO);
+    if (controllo.NonMemorizzabili.Totale > 0)
+        throw ArrestoImportazione("Il file da importare contiene " + std::to_string(controllo.NonMemorizzabili.Totale) +
+                                      " valori che Tessiro non puo' memorizzare; nulla e' stato modificato.\n" +
+                                      controllo.NonMemorizzabili.Testo(),
+                                  USCITA_ARRESTO);
+    if (controllo.Anomalie.Totale > 0) {
+        const std::string elenco = "Il file da importare contiene " + std::to_string(controllo.Anomalie.Totale) +
+                                   " valori anomali, che verrebbero importati come indicato:\n" +
+                                   controllo.Anomalie.Testo();
+        if (!interfaccia.AccettaAnomalie || !interfaccia.AccettaAnomalie(elenco)) {
+            rapporto.esito = elenco + "Anomalie non accettate: nulla e' stato modificato.";
+            return false;
+        }
+        rapporto.anomalie = controllo.Anomalie.Testo();
+    }
+    return true;
+}
+
+void PassiMigrazione::Importa(Importatore &importatore, LettoreInterscambio &file, RapportoMigrazione &rapporto) {
+    NVDB::DatabaseBase &database = *importatore.BaseDati;
+    assert(database.InTransaction());
+    if (interfaccia.IniziaAttesa) interfaccia.IniziaAttesa();
+    Fase(FaseEsecuzione::Importazione);
+    const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
+    rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
+    rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
+    resoconto = CalcolaResoconto(database, eseguita.sezioni, [&](int fatte, int totale) {
+        AvanzaFase(interfaccia, eseguita.indici + fatte, eseguita.indici + totale);
+    });
+    resoconto.secondiImportazione = eseguita.secondiImportazione;
+    resoconto.fasi = rapporto.fasi;
+    for (const Rilievo &anomalia : controllo.Anomalie.Elenco)
+        resoconto.anomalieAccettate.push_back(anomalia.Descrizione());
+    resoconto.totaleAnomalieAccettate = controllo.Anomalie.Totale;
+}
+
+void PassiMigrazione::PreparaImportatore(Importatore &importatore, LettoreInterscambio &file) const {
+    importatore.LeggiTotaleRecord(file);
+    importatore.ImpostaTotaleAvanzamento(controllo.Record);
+}
