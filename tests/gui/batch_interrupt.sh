@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # importa_quarvo --batch stopped by the user: SIGINT or SIGTERM while the
-# exporter runs (the stand-in waits) and SIGINT while the records go in. Each
+# exporter runs (the stand-in waits) and while the records go in. Each
 # time the run ends within two seconds with the message that Tessiro was not
 # changed, exit code 4, every row of Tessiro is what it was and no file is left.
 source "$(dirname "$0")/lib.sh"
@@ -70,9 +70,8 @@ printf '%s\n' 'SET TERM ^ ;' \
 records=()
 for i in $(seq 1 100000); do records+=("$i|Aspetto $i"); done
 prepare_interchange Magazzino "${records[@]}"
-# (SIGTERM here, with the trigger's loop running in the engine, was seen not
-# to reach the run: taken up as an open fault, not tested until mended.)
-for signal in INT; do
+for signal in INT TERM; do
+  rm -f "$WORK/out" # the line looked for must be this run's
   start_program --batch
   wait_for_line "$WORK/out" " di 100.000 record"
   interrupt "$signal"
