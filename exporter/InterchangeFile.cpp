@@ -19,6 +19,7 @@ namespace travaso {
 
 namespace {
 constexpr size_t kBufferSize = 1 << 20;
+constexpr long long kSyncPiece = 32LL << 20;
 
 long NumberFromErrno(int e) {
     switch (e) {
@@ -86,6 +87,29 @@ void InterchangeFile::WriteAll(int fd, std::string_view bytes) {
         }
         done += static_cast<size_t>(n);
     }
+    if (fd == fd_) {
+        written_ += static_cast<long long>(done);
+        if (written_ - synced_ >= kSyncPiece) PaceToDisk();
+    }
+}
+
+void InterchangeFile::PaceToDisk() {
+#ifdef __linux__
+    // Only a pace: a failure here is Commit's fsync's to report.
+    if (::sync_file_range(fd_, synced_, written_ - synced_,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0) {
+        // The folder's sync commits the file system's journal and empties
+        // the disk's cache.
+        const std::filesystem::path target(tempPath_);
+        const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                                  O_RDONLY | O_DIRECTORY);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
+#endif
+    synced_ = written_;
 }
 
 void InterchangeFile::Flush() {

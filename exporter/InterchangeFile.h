@@ -41,6 +41,10 @@ private:
     void Flush();
     // Writes the whole buffer to `fd`.
     void WriteAll(int fd, std::string_view bytes);
+    // Puts what was written since the last time on the disk, the disk's own
+    // cache emptied too, so that Commit's sync has only the last piece to
+    // wait for, not the whole file.
+    void PaceToDisk();
 
     std::string path_;
     std::string tempPath_;
@@ -50,6 +54,8 @@ private:
     int heldFd_ = -1;    // the held lines' file, -1 before the first hold
     bool holding_ = false;
     long long held_ = 0; // bytes in it
+    long long written_ = 0; // bytes written to the file itself
+    long long synced_ = 0;  // of them, put on the disk by PaceToDisk
 };
 
 } // namespace travaso
