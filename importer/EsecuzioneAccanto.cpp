@@ -58,6 +58,9 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
         // The import writes the new file only: Tessiro itself is not swapped yet.
         assert(percorsoNuovo != percorsoDatabase && passi.copia.empty());
         importatore.BaseDati = CreaDatabaseTessiro(passi.impostazioni, percorsoNuovo);
+        // The import's cache is the process's only large one: nobody else
+        // has the new file open.
+        importatore.BaseDati->SetCachePages(PagineCacheImportazione(presa.Proprieta().dimensionePagina));
         importatore.BaseDati->Connect();
         // A stop throws the whole new file away: its rollback need not undo.
         importatore.BaseDati->SetRollbackWithoutUndo(true);

@@ -1,7 +1,6 @@
 // The import run, from the checks of the archive folder to the success notice.
 #include "importer/EsecuzioneImportazione.h"
 
-#include "comune/CodiciUscita.h"
 #include "comune/Durata.h"
 #include "importer/Arresti.h"
 #include "importer/CopiaSicurezza.h"
@@ -11,10 +10,7 @@
 #include "importer/PresaTessiro.h"
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
-#include "nvdb/Database.h"
-#include "nvdb/fb/Attachment.h"
 
-#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

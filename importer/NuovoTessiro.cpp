@@ -81,6 +81,10 @@ void SincronizzaSuDisco(const std::string &percorso, bool cartella,
 
 } // namespace
 
+int PagineCacheImportazione(int dimensionePagina) {
+    return dimensionePagina > 0 ? static_cast<int>(BYTE_CACHE_IMPORTAZIONE / dimensionePagina) : 0;
+}
+
 std::string NomeTessiroInCostruzione(const std::string &marca) { return PREFISSO_IN_COSTRUZIONE + marca + ".fdb"; }
 std::string NomeCopiaFdb(const std::string &marca) { return "Tessiro-prima-della-migrazione-" + marca + ".fdb"; }
 std::string NomeTessiroProva(const std::string &marca) { return "Tessiro-prova-" + marca + ".fdb"; }

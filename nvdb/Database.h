@@ -53,6 +53,8 @@ public:
     // Attaches. Engine errors: CDataErrorException (DET_LOGIN for a rejected
     // user or password, DET_CONNECTION for an unreachable server).
     virtual void Connect() = 0;
+    // The page cache the next Connect asks for, in pages (0: the engine's).
+    virtual void SetCachePages(int pages) = 0;
     virtual void Disconnect() = 0;
     virtual bool IsConnected() = 0;
 

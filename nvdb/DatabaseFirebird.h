@@ -30,6 +30,7 @@ public:
     ~DatabaseFirebird() override;
 
     void Connect() override;
+    void SetCachePages(int pages) override { m_attachment->SetCachePages(pages); }
     void Disconnect() override;
     bool IsConnected() override;
     bool InTransaction() const override { return m_transactionStarted; }

@@ -48,6 +48,10 @@ void Attachment::Attach(bool create, const std::string& defaultCharset, bool for
     if (!password_.empty()) dpb.String(isc_dpb_password, password_);
     if (!role_.empty()) dpb.String(isc_dpb_sql_role_name, role_);
     if (!charset_.empty()) dpb.String(isc_dpb_lc_ctype, charset_);
+    // The engine here leaves isc_dpb_num_buffers aside; a configuration
+    // item of the attachment's own is taken (the embedded engine only).
+    if (cachePages_ > 0 && server_.empty())
+        dpb.String(isc_dpb_config, "DefaultDbCachePages=" + std::to_string(cachePages_));
     if (create) {
         dpb.Int(isc_dpb_sql_dialect, kDialect);
         dpb.Int(isc_dpb_page_size, kPageSize);

@@ -42,6 +42,11 @@ public:
     // Drops the database file and ends the attachment.
     void Drop();
     bool Connected() const { return handle_ != nullptr; }
+    // The page cache the next Connect asks for, in pages (0: the engine's
+    // setting). The embedded engine sizes a database's cache when its first
+    // attachment opens it, and the cache lives in this process; through a
+    // server the server's own setting holds.
+    void SetCachePages(int pages) { cachePages_ = pages; }
 
     const std::string& Server() const { return server_; }
     const std::string& Database() const { return database_; }
@@ -62,6 +67,7 @@ private:
     std::string password_;
     std::string role_;
     std::string charset_;
+    int cachePages_ = 0;
     Firebird::IAttachment* handle_ = nullptr;
 };
 

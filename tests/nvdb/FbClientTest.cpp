@@ -409,6 +409,23 @@ TEST_F(FbClient, BackupThroughTheServiceManager) {
     }
 }
 
+// The cache asked for is the one the database gets when the attachment
+// opens it: the engine reports its pages back.
+TEST_F(FbClient, CachePagesAskedAtTheFirstAttachment) {
+    const std::string path = db_.Folder() + "/cache.fdb";
+    Attachment(/*server*/ "", path, testsupport::kTestUser, "").Create("", false);
+    Attachment large("", path, testsupport::kTestUser, "");
+    large.SetCachePages(3000);
+    large.Connect();
+    Transaction transaction(large);
+    transaction.Start();
+    Statement pages(transaction);
+    pages.Prepare("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE");
+    pages.Execute();
+    ASSERT_TRUE(pages.Fetch());
+    EXPECT_EQ(pages.GetInt32(1), 3000);
+}
+
 // Folders named the way offices name them: accented letters, blanks, "&" and
 // the euro sign. The database is created, attached again and backed up
 // there, and the engine reports the path back as it was given. (Under the
