@@ -3,6 +3,7 @@
 
 #include "exporter/ExportError.h"
 #include "exporter/Platform.h"
+#include "comune/TrattoSuDisco.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +20,6 @@ namespace travaso {
 
 namespace {
 constexpr size_t kBufferSize = 1 << 20;
-constexpr long long kSyncPiece = 32LL << 20;
 
 long NumberFromErrno(int e) {
     switch (e) {
@@ -89,26 +89,13 @@ void InterchangeFile::WriteAll(int fd, std::string_view bytes) {
     }
     if (fd == fd_) {
         written_ += static_cast<long long>(done);
-        if (written_ - synced_ >= kSyncPiece) PaceToDisk();
+        if (written_ - synced_ >= TRATTO_SU_DISCO) PaceToDisk();
     }
 }
 
 void InterchangeFile::PaceToDisk() {
-#ifdef __linux__
     // Only a pace: a failure here is Commit's fsync's to report.
-    if (::sync_file_range(fd_, synced_, written_ - synced_,
-                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0) {
-        // The folder's sync commits the file system's journal and empties
-        // the disk's cache.
-        const std::filesystem::path target(tempPath_);
-        const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                                  O_RDONLY | O_DIRECTORY);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
-    }
-#endif
+    MettiTrattoSuDisco(fd_, synced_, written_ - synced_, std::filesystem::path(tempPath_).parent_path().string());
     synced_ = written_;
 }
 

@@ -1,6 +1,8 @@
 // The new Tessiro beside the user's: names, build, free space, swap, leftovers.
 #include "importer/NuovoTessiro.h"
 
+#include "comune/TrattoSuDisco.h"
+
 #include "importer/Importatore.h"
 #include "importer/Piattaforma.h"
 #include "importer/RegistroSezioni.h"
@@ -44,12 +46,8 @@ std::string Cartella(const std::string &percorso) {
 }
 
 // Puts what the file system holds of a file or folder on the disk. A file's
-// data with `passo` goes a piece at a time, each piece told (where the
-// system can write a part of a file out), then the rest with its metadata.
-// After each piece its folder is synced too: that commits the file system's
-// journal and empties the disk's own cache of the piece, which the file's
-// final sync would otherwise do for the whole file in one wait (a quarter
-// of a second for 500 MB here).
+// data with `passo` goes a piece at a time (MettiTrattoSuDisco), each piece
+// told, then the rest with its metadata.
 void SincronizzaSuDisco(const std::string &percorso, bool cartella,
                         const std::function<void(long long fatti, long long totale)> &passo = {}) {
     const int fd = ::open(percorso.c_str(), cartella ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
@@ -59,18 +57,16 @@ void SincronizzaSuDisco(const std::string &percorso, bool cartella,
     struct stat stato {};
     if (!cartella && passo && ::fstat(fd, &stato) == 0) {
         const long long totale = stato.st_size;
-        constexpr long long PEZZO = 32LL * 1024 * 1024;
-        // Only a pace: the file's own sync below is what makes it durable.
-        const int fdCartella = ::open(Cartella(percorso).c_str(), O_RDONLY | O_DIRECTORY);
+        const std::string suaCartella = Cartella(percorso);
         for (long long fatti = 0; fatti < totale && esito == 0;) {
-            const long long pezzo = std::min(PEZZO, totale - fatti);
-            esito = ::sync_file_range(fd, fatti, pezzo,
-                                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-            if (esito == 0 && fdCartella >= 0) ::fsync(fdCartella);
+            const long long pezzo = std::min(TRATTO_SU_DISCO, totale - fatti);
+            if (const int codice = MettiTrattoSuDisco(fd, fatti, pezzo, suaCartella); codice != 0) {
+                esito = -1;
+                errno = codice;
+            }
             fatti += pezzo;
             if (esito == 0) passo(fatti, totale);
         }
-        if (fdCartella >= 0) ::close(fdCartella);
     }
 #endif
     if (esito == 0) esito = ::fsync(fd);

@@ -48,8 +48,8 @@ constexpr double FATTORE_INTERSCAMBIO = 2.5;
 // 64 MB. The engine's default (2,048 pages) holds too little of a large
 // Tessiro's indices: at the 2 GB archive the foreign keys' lookups and the
 // indices' updates read most pages again from the file system (measured
-// there on a customer's Tessiro: the import 478 s with the default, 385 s
-// with 64 MB; the importer's peak 122 MB, then 179 MB).
+// there on a customer's Tessiro: the import 478 s with the default, 374 s
+// with 64 MB; the importer's peak 122 MB, then 176 MB).
 constexpr long long BYTE_CACHE_IMPORTAZIONE = 64LL << 20;
 int PagineCacheImportazione(int dimensionePagina);
 std::uintmax_t SpazioPerNuovoTessiro(std::uintmax_t byteTessiro, std::uintmax_t byteInterscambio);
