@@ -45,8 +45,14 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     const auto inizioCostruzione = std::chrono::steady_clock::now();
     presa.Presta();
     long long righe = 0;
-    CostruisciNuovoTessiro(passi.impostazioni, percorsoDatabase, percorsoNuovo, presa.Proprieta(), TabelleMigrate(),
-                           [&passi, &righe](const std::string &) { AvanzaFase(passi.interfaccia, ++righe, 0); });
+    const std::vector<std::string> indiciDopo =
+        CostruisciNuovoTessiro(passi.impostazioni, percorsoDatabase, percorsoNuovo, presa.Proprieta(), TabelleMigrate(),
+                               [&passi, &righe](const std::string &) { AvanzaFase(passi.interfaccia, ++righe, 0); },
+                               // The kept tables' indices: their build shows the steps so far.
+                               {[&passi, &righe](long long, long long) {
+                                    if (passi.interfaccia.AvanzamentoFase) passi.interfaccia.AvanzamentoFase(righe, 0);
+                                },
+                                passi.interfaccia.InterruzioneRichiesta});
     presa.Riprendi();
     rapporto.fasi.emplace_back("preparazione del nuovo Tessiro", SecondiDa(inizioCostruzione));
     ControllaInterruzione(passi.interfaccia);
@@ -55,12 +61,15 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
         LettoreInterscambio file(passi.fileScambio);
         Importatore importatore(passi.interfaccia);
         passi.PreparaImportatore(importatore, file);
+        importatore.IndiciDaCostruire = indiciDopo;
+        importatore.AltraConnessione = [&passi, &percorsoNuovo] {
+            auto altra = CreaDatabaseTessiro(passi.impostazioni, percorsoNuovo);
+            altra->Connect();
+            return altra;
+        };
         // The import writes the new file only: Tessiro itself is not swapped yet.
         assert(percorsoNuovo != percorsoDatabase && passi.copia.empty());
         importatore.BaseDati = CreaDatabaseTessiro(passi.impostazioni, percorsoNuovo);
-        // The import's cache is the process's only large one: nobody else
-        // has the new file open.
-        importatore.BaseDati->SetCachePages(PagineCacheImportazione(presa.Proprieta().dimensionePagina));
         importatore.BaseDati->Connect();
         // A stop throws the whole new file away: its rollback need not undo.
         importatore.BaseDati->SetRollbackWithoutUndo(true);

@@ -21,6 +21,11 @@ const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da impo
 
 } // namespace
 
+const std::vector<std::string>& TabelleLetteDallImportazione() {
+    static const std::vector<std::string> tabelle = {"CLI_FOR", "PRIMANOTA_DOCUMENTI"};
+    return tabelle;
+}
+
 Importatore::Importatore(InterfacciaEsecuzione interfaccia)
     : interfaccia_(std::move(interfaccia)), sezioneCorrente_(INTESTAZIONE) {}
 

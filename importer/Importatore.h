@@ -20,6 +20,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,6 +36,10 @@ class DatabaseBase;
 // imported; and the sequence it restarts (the sent e-mails').
 const std::vector<std::string>& TabellePulite();
 extern const char* const SEQUENZA_PULITA;
+// The tables the import reads back by their key while it writes: the
+// customers (an agent's link updates its customer) and the accounting
+// registrations (a movement's side, when it is not remembered).
+const std::vector<std::string>& TabelleLetteDallImportazione();
 
 class Importatore {
 public:
@@ -49,6 +54,13 @@ public:
     int MaxIdRigaDocumento = 0;
     bool RepartoInCollocazione = false;
     int ContatoreAvanzamento = 0;
+    // The indices the import's rows go into that are still to be built, in
+    // order: built at the start of the statistics phase (a new Tessiro built
+    // beside the user's has its indices built after its rows).
+    std::vector<std::string> IndiciDaCostruire;
+    // A further attachment to the same database, for building those indices
+    // two at a time; empty: one at a time.
+    std::function<boost::shared_ptr<NVDB::DatabaseBase>()> AltraConnessione;
 
     // Header of the file.
     void LeggiTotaleRecord(LettoreInterscambio& file);

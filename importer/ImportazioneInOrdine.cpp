@@ -3,11 +3,14 @@
 
 #include "comune/Durata.h"
 #include "importer/Importatore.h"
+#include "importer/CostruzioneIndici.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/RegistroSezioni.h"
 #include "nvdb/Database.h"
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -57,12 +60,31 @@ ImportazioneEseguita ImportaInOrdine(Importatore &importatore, LettoreInterscamb
     }
     const double secondiImportazione = SecondiDa(inizioImportazione);
 
+    const InterfacciaEsecuzione &interfaccia = importatore.Interfaccia();
+    ImportazioneEseguita eseguita;
+    if (!importatore.IndiciDaCostruire.empty()) {
+        // The indices the rows went into, built now that every row is in,
+        // two at a time when a second attachment is given. (Built while the
+        // import wrote the next groups, they slowed it as much as they
+        // gained: at the 2 GB archive the import took 240 s instead of 160
+        // to 210, the phase 64 s instead of 120.)
+        importatore.IniziaFase(FaseEsecuzione::Indici);
+        const auto inizioIndici = Orologio::now();
+        std::map<std::string, long long> righe;
+        for (std::size_t i = 0; i < sezioni.size() && i < registro.size(); ++i) {
+            long long &quante = righe[registro[i].Descrizione.Tabella];
+            quante = std::max<long long>(quante, sezioni[i].recordNelFile);
+        }
+        CostruzioneIndici costruzione(database, importatore.IndiciDaCostruire, importatore.AltraConnessione);
+        costruzione.TabellePronte(righe);
+        costruzione.Completa({interfaccia.AvanzamentoFase, interfaccia.InterruzioneRichiesta});
+        eseguita.secondiIndici = SecondiDa(inizioIndici);
+    }
+
     importatore.IniziaFase(FaseEsecuzione::Statistiche);
     const auto inizioStatistiche = Orologio::now();
     database.BeginTransaction();
-    const InterfacciaEsecuzione &interfaccia = importatore.Interfaccia();
     AvanzaFase(interfaccia, 0, 0);
-    ImportazioneEseguita eseguita;
     const int sezioniDaContare = static_cast<int>(sezioni.size());
     database.UpdateIndexStatistics([&](int fatti, int totale) {
         eseguita.indici = totale;

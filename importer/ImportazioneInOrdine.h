@@ -15,6 +15,7 @@ class LettoreInterscambio;
 struct ImportazioneEseguita {
     std::vector<SezioneEseguita> sezioni; // records read and time, per section
     double secondiImportazione = 0.0;     // clean-up and sections
+    double secondiIndici = 0.0;           // the indices built after the rows (IndiciDaCostruire)
     double secondiStatistiche = 0.0;      // index statistics and the last commit
     // The steps of the statistics phase: one per index, then one per section
     // counted for the summary (which follows the statistics in that phase).

@@ -13,6 +13,8 @@ const char *NomeFase(FaseEsecuzione fase) {
         return "Copia di sicurezza di Tessiro";
     case FaseEsecuzione::Importazione:
         return "Importazione dei dati in Tessiro";
+    case FaseEsecuzione::Indici:
+        return "Costruzione degli indici del nuovo Tessiro";
     case FaseEsecuzione::Statistiche:
         return "Aggiornamento delle statistiche degli indici";
     case FaseEsecuzione::Verifica:
@@ -29,6 +31,7 @@ UnitaFase UnitaDellaFase(FaseEsecuzione fase) {
     case FaseEsecuzione::Sostituzione:
         return UnitaFase::Byte;
     case FaseEsecuzione::Importazione:
+    case FaseEsecuzione::Indici:
         return UnitaFase::Record;
     case FaseEsecuzione::Verifica:
         return UnitaFase::Tabelle;

@@ -19,6 +19,7 @@ enum class FaseEsecuzione {
     Costruzione,  // the new Tessiro is made beside the user's, its migrated tables empty
     Copia,        // the safety copy of Tessiro (only where it is changed in place, on a remote server)
     Importazione, // the new Tessiro's tables emptied and filled
+    Indici,       // the new Tessiro's indices over the imported rows built, by sorting
     Statistiche,  // the index statistics recomputed
     Verifica,     // the new Tessiro compared with the archive (when asked, and in a rehearsal)
     Sostituzione, // the new Tessiro takes the user's place; the old one becomes the safety copy

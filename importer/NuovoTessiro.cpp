@@ -4,6 +4,8 @@
 #include "comune/TrattoSuDisco.h"
 
 #include "importer/Importatore.h"
+#include "importer/CostruzioneIndici.h"
+#include "importer/IndiciDifferiti.h"
 #include "importer/Piattaforma.h"
 #include "importer/RegistroSezioni.h"
 #include "importer/TestoEccezione.h"
@@ -77,10 +79,6 @@ void SincronizzaSuDisco(const std::string &percorso, bool cartella,
 
 } // namespace
 
-int PagineCacheImportazione(int dimensionePagina) {
-    return dimensionePagina > 0 ? static_cast<int>(BYTE_CACHE_IMPORTAZIONE / dimensionePagina) : 0;
-}
-
 std::string NomeTessiroInCostruzione(const std::string &marca) { return PREFISSO_IN_COSTRUZIONE + marca + ".fdb"; }
 std::string NomeCopiaFdb(const std::string &marca) { return "Tessiro-prima-della-migrazione-" + marca + ".fdb"; }
 std::string NomeTessiroProva(const std::string &marca) { return "Tessiro-prova-" + marca + ".fdb"; }
@@ -115,10 +113,12 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
            ").\nLiberare spazio e riprovare. " + NON_MODIFICATO;
 }
 
-void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase,
-                            const std::string &percorsoNuovo, const ProprietaTessiro &proprieta,
-                            const std::vector<std::string> &tabelle,
-                            const std::function<void(const std::string &riga)> &perRiga) {
+std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni,
+                                                const std::string &percorsoDatabase, const std::string &percorsoNuovo,
+                                                const ProprietaTessiro &proprieta,
+                                                const std::vector<std::string> &tabelle,
+                                                const std::function<void(const std::string &riga)> &perRiga,
+                                                const SeguitoCostruzione &seguito) {
     const std::string backup = fs::path(percorsoNuovo).replace_extension(".fbk").string();
     std::string modello;
     for (const std::string &tabella : tabelle) modello += (modello.empty() ? "" : "|") + ModelloEsatto(tabella);
@@ -133,7 +133,7 @@ void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const s
         servizio.Connect();
         servizio.StartBackup(PercorsoPerIlMotore(percorsoDatabase), PercorsoPerIlMotore(backup), modello);
         servizio.Wait(perRiga);
-        servizio.StartRestore(PercorsoPerIlMotore(backup), PercorsoPerIlMotore(percorsoNuovo));
+        servizio.StartRestore(PercorsoPerIlMotore(backup), PercorsoPerIlMotore(percorsoNuovo), true);
         servizio.Wait(perRiga);
         // The restore gives the new file the user's forced writes; it is
         // nobody's database yet (a stop throws it away), so its pages are
@@ -141,15 +141,21 @@ void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const s
         servizio.SetForcedWrites(PercorsoPerIlMotore(percorsoNuovo), false);
         servizio.Disconnect();
         RimuoviSeEsiste(backup);
-        // A restore that could not activate an index (a kept table whose
-        // rows refer to a migrated one) leaves the database shut down.
+        // A restore that could not finish leaves the database shut down.
         auto nuovo = CreaDatabaseTessiro(impostazioni, percorsoNuovo);
         nuovo->Connect();
         const int chiuso = nuovo->ExecuteScalarInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE");
+        if (chiuso != 0) {
+            nuovo->Disconnect();
+            throw std::runtime_error("il database ricostruito non e' in linea");
+        }
+        // A kept table whose rows refer to a migrated one stops here, before
+        // the import: the row it refers to is gone.
+        const OrdineIndici ordine =
+            OrdinaIndici(LeggiIndici(*nuovo), tabelle, TabelleLetteDallImportazione(), proprieta.indiciInattivi);
+        CostruisciIndici(*nuovo, ordine.primaDellImportazione, {}, seguito);
         nuovo->Disconnect();
-        if (chiuso != 0)
-            throw std::runtime_error("il database ricostruito non e' in linea: una tabella che la migrazione non "
-                                     "svuota ha righe che rimandano a una tabella migrata");
+        return ordine.dopoLImportazione;
     } catch (const RunInterrotta &) {
         RimuoviSeEsiste(backup);
         RimuoviSeEsiste(percorsoNuovo);

@@ -9,10 +9,12 @@
 #pragma once
 
 #include "importer/AperturaTessiro.h"
+#include "importer/CostruzioneIndici.h"
 #include "importer/Piattaforma.h"
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,7 @@ std::vector<std::string> TabelleMigrate();
 struct ProprietaTessiro {
     std::string proprietario; // the database's owner
     bool scrittureForzate = true;
-    int dimensionePagina = 8192; // bytes; the new file is restored with the same
+    std::set<std::string> indiciInattivi; // the user's inactive indices, left so in the new file
 };
 
 // The free space the build needs in the archive folder. The rows kept are at
@@ -44,14 +46,6 @@ struct ProprietaTessiro {
 // and the imported rows.
 constexpr double FATTORE_INTERSCAMBIO = 2.5;
 
-// The page cache of the import into the new file, in pages of its size:
-// 64 MB. The engine's default (2,048 pages) holds too little of a large
-// Tessiro's indices: at the 2 GB archive the foreign keys' lookups and the
-// indices' updates read most pages again from the file system (measured
-// there on a customer's Tessiro: the import 478 s with the default, 374 s
-// with 64 MB; the importer's peak 122 MB, then 176 MB).
-constexpr long long BYTE_CACHE_IMPORTAZIONE = 64LL << 20;
-int PagineCacheImportazione(int dimensionePagina);
 std::uintmax_t SpazioPerNuovoTessiro(std::uintmax_t byteTessiro, std::uintmax_t byteInterscambio);
 
 // The message of a stop when `cartella` has less room than that; empty when
@@ -64,13 +58,18 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
 // percorsoNuovo's ".fbk", restored with the owner's name (through the
 // embedded engine; through a server, the importer's login) and then
 // removed. `perRiga` sees the services' report lines (and may stop the
-// build by RunInterrotta). The new file has writes not forced. On any
+// build by RunInterrotta). The new file has writes not forced. Its indices
+// are restored inactive; those the kept rows and the import's lookups need
+// are built here (IndiciDifferiti, with `seguito`), and the others, which the import's rows
+// go into, are returned in the order to build them after the import. On any
 // failure nothing of it stays and std::runtime_error says why, and that
 // Tessiro was not touched.
-void CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase,
-                            const std::string &percorsoNuovo, const ProprietaTessiro &proprieta,
-                            const std::vector<std::string> &tabelle,
-                            const std::function<void(const std::string &riga)> &perRiga);
+std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni,
+                                                const std::string &percorsoDatabase, const std::string &percorsoNuovo,
+                                                const ProprietaTessiro &proprieta,
+                                                const std::vector<std::string> &tabelle,
+                                                const std::function<void(const std::string &riga)> &perRiga,
+                                                const SeguitoCostruzione &seguito);
 
 // Makes percorsoNuovo ready to be Tessiro: its writes forced or not as the
 // user's were, every page on the disk, the owner and mode of the file at

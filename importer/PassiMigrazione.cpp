@@ -65,6 +65,8 @@ void PassiMigrazione::Importa(Importatore &importatore, LettoreInterscambio &fil
     Fase(FaseEsecuzione::Importazione);
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
     rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
+    if (!importatore.IndiciDaCostruire.empty())
+        rapporto.fasi.emplace_back("costruzione degli indici", eseguita.secondiIndici);
     rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
     resoconto = CalcolaResoconto(database, eseguita.sezioni, [&](int fatte, int totale) {
         AvanzaFase(interfaccia, eseguita.indici + fatte, eseguita.indici + totale);

@@ -1,6 +1,7 @@
 // Tessiro held for a run.
 #include "importer/PresaTessiro.h"
 
+#include "importer/IndiciDifferiti.h"
 #include "importer/Piattaforma.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
@@ -86,7 +87,7 @@ PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::str
     }
     proprieta_.proprietario = database_->ExecuteScalarString("SELECT TRIM(MON$OWNER) FROM MON$DATABASE");
     proprieta_.scrittureForzate = database_->ExecuteScalarInt("SELECT MON$FORCED_WRITES FROM MON$DATABASE") != 0;
-    proprieta_.dimensionePagina = database_->ExecuteScalarInt("SELECT MON$PAGE_SIZE FROM MON$DATABASE");
+    proprieta_.indiciInattivi = IndiciInattivi(*database_);
     if (impostazioni_.server.empty()) return;
     // Through a server: no one else may arrive from here on.
     database_->Disconnect();

@@ -24,7 +24,9 @@ double SecondiPerMegabyte(FaseEsecuzione fase) {
     case FaseEsecuzione::Copia:
         return 0.025;
     case FaseEsecuzione::Importazione:
-        return 0.3;
+        return 0.12;
+    case FaseEsecuzione::Indici:
+        return 0.05;
     case FaseEsecuzione::Statistiche:
         return 0.01;
     case FaseEsecuzione::Verifica:
@@ -100,8 +102,9 @@ std::string IstantaneaAvanzamento::Dettaglio() const {
 }
 
 std::vector<FaseEsecuzione> StatoAvanzamento::FasiUsuali() {
-    return {FaseEsecuzione::Estrazione,   FaseEsecuzione::Controllo,   FaseEsecuzione::Costruzione,
-            FaseEsecuzione::Importazione, FaseEsecuzione::Statistiche, FaseEsecuzione::Sostituzione};
+    return {FaseEsecuzione::Estrazione,   FaseEsecuzione::Controllo, FaseEsecuzione::Costruzione,
+            FaseEsecuzione::Importazione, FaseEsecuzione::Indici,    FaseEsecuzione::Statistiche,
+            FaseEsecuzione::Sostituzione};
 }
 
 StatoAvanzamento::StatoAvanzamento(std::vector<FaseEsecuzione> fasiPreviste) : fasi_(std::move(fasiPreviste)) {}

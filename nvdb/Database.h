@@ -55,6 +55,9 @@ public:
     virtual void Connect() = 0;
     // The page cache the next Connect asks for, in pages (0: the engine's).
     virtual void SetCachePages(int pages) = 0;
+    // Safe from another thread while a statement runs: that statement fails
+    // with the engine's "operation was cancelled".
+    virtual void CancelOperation() = 0;
     virtual void Disconnect() = 0;
     virtual bool IsConnected() = 0;
 

@@ -31,6 +31,7 @@ public:
 
     void Connect() override;
     void SetCachePages(int pages) override { m_attachment->SetCachePages(pages); }
+    void CancelOperation() override { m_attachment->CancelOperation(); }
     void Disconnect() override;
     bool IsConnected() override;
     bool InTransaction() const override { return m_transactionStarted; }

@@ -152,7 +152,9 @@ struct Phase {
     long long done = 0, total = 0;
     std::string name;
 };
-const int kExportPhase = 0, kImportPhase = 4;
+// The phases by their number in the importer's list: the export, the import of
+// the rows, the indices built over them.
+const int kExportPhase = 0, kImportPhase = 4, kIndexPhase = 5;
 
 std::vector<Phase> PhasesOf(const std::string &file) {
     std::vector<Phase> phases;
@@ -278,8 +280,12 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     r.exportSeconds = exportSeconds;
     r.phases = PhasesOf(phasesFile);
     r.importSeconds = whole.seconds - exportSeconds;
+    // The import's rows and the indices built over them: the INSERT loop
+    // keeps its indices up to date row by row.
+    r.importSeconds = 0;
     for (const auto &p : r.phases)
-        if (p.number == kImportPhase) r.importSeconds = p.seconds;
+        if (p.number == kImportPhase || p.number == kIndexPhase) r.importSeconds += p.seconds;
+    if (r.importSeconds == 0) r.importSeconds = whole.seconds - exportSeconds;
 
     Measure verification;
     if (verify) {

@@ -76,6 +76,14 @@ void Attachment::Disconnect() {
     handle_ = nullptr; // a successful detach released the interface
 }
 
+void Attachment::CancelOperation() {
+    Firebird::IAttachment* handle = handle_;
+    if (handle == nullptr) return;
+    engine::Status status;
+    // Refused when nothing runs: that is no error here.
+    handle->cancelOperation(status.get(), fb_cancel_raise);
+}
+
 void Attachment::Drop() {
     Firebird::IAttachment* handle = Handle("Attachment::Drop");
     engine::Status status;

@@ -47,6 +47,10 @@ public:
     // attachment opens it, and the cache lives in this process; through a
     // server the server's own setting holds.
     void SetCachePages(int pages) { cachePages_ = pages; }
+    // From another thread: the statement this attachment runs now ends with
+    // the engine's "operation was cancelled". Does nothing when not
+    // connected or when nothing runs.
+    void CancelOperation();
 
     const std::string& Server() const { return server_; }
     const std::string& Database() const { return database_; }

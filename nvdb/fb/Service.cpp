@@ -61,14 +61,14 @@ void Service::StartBackup(const std::string& database, const std::string& backup
     status.Check(origin);
 }
 
-void Service::StartRestore(const std::string& backupFile, const std::string& database) {
+void Service::StartRestore(const std::string& backupFile, const std::string& database, bool inactiveIndices) {
     const char* origin = "Service::StartRestore";
     Firebird::IService* handle = Handle(origin);
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
     spb.Tag(isc_action_svc_restore);
     spb.String(isc_spb_bkp_file, backupFile);
     spb.String(isc_spb_dbname, database);
-    spb.Int(isc_spb_options, isc_spb_res_create);
+    spb.Int(isc_spb_options, isc_spb_res_create | (inactiveIndices ? isc_spb_res_deactivate_idx : 0));
     spb.Tag(isc_spb_verbose);
     engine::Status status;
     handle->start(status.get(), spb.Length(), spb.Buffer());

@@ -44,8 +44,10 @@ public:
     // backupFile: a file written by a backup; database: a file that must not
     // exist yet, created by the engine. The restore reports every step, and
     // `Wait` throws unless its last step was reported: a backup file cut
-    // short is otherwise restored in part without an error.
-    void StartRestore(const std::string& backupFile, const std::string& database);
+    // short is otherwise restored in part without an error. With
+    // `inactiveIndices` every index is restored inactive: its rows are not
+    // sorted into it until an ALTER INDEX ... ACTIVE.
+    void StartRestore(const std::string& backupFile, const std::string& database, bool inactiveIndices = false);
     // Blocks until the service has finished; `onLine` (when given) sees each
     // line the service reports, as it comes.
     void Wait(const std::function<void(const std::string& line)>& onLine = {});

@@ -102,6 +102,13 @@ std::vector<ArrestoPrimaDelloScambio> Arresti() {
         {"GruppoMagazzino", Rifiuta("GIORNALE_MAGAZZINO"), "", false, 3, "Riga rifiutata da Tessiro"},
         {"GruppoDocumenti", Rifiuta("TESTATA_DDT"), "", false, 3, "Riga rifiutata da Tessiro"},
         {"GruppoPrimaNota", Rifiuta("PRIMANOTA_MOVIMENTI"), "", false, 3, "Riga rifiutata da Tessiro"},
+        // The imported carriers refer, by their column's default, to a
+        // country the kept table lacks: found when the new file's indices
+        // are built over the imported rows.
+        {"Indici",
+         "CREATE TABLE PAESI (CODICE CHAR(2) NOT NULL PRIMARY KEY);\n"
+         "ALTER TABLE TAB_VETTORI ADD PAESE CHAR(2) DEFAULT 'IT' NOT NULL REFERENCES PAESI (CODICE);\nCOMMIT;\n",
+         "", false, 3, "Impossibile costruire l'indice"},
         // A trigger that changes what arrives: the verification finds it.
         {"Verifica",
          "SET TERM ^ ;\nCREATE TRIGGER CAMBIA FOR TAB_VETTORI BEFORE INSERT AS\n"
@@ -146,6 +153,16 @@ TEST(Sostituzione, SwappedFileKeepsTheUsersSettingsAndTheCopyIsTheWayBack) {
     Installazione inst(ArchivioPiccolo(), cartelle);
     inst.ScriviImpostazioni("importa_quarvo.conf", "[Database]\nUtente=TITOLARE\n");
     inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
+    // An index the user keeps inactive stays so; every other is built.
+    inst.Tessiro().RunScript("CREATE INDEX IDX_VETTORI_DESCRIZIONE ON TAB_VETTORI (DESCRIZIONE1);\n"
+                             "ALTER INDEX IDX_VETTORI_DESCRIZIONE INACTIVE;\nCOMMIT;\n");
+    const char *const indici = "SELECT TRIM(RDB$INDEX_NAME), COALESCE(RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES "
+                               "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1";
+    std::vector<std::vector<std::string>> indiciPrima;
+    {
+        auto tessiro = inst.Tessiro().Attach();
+        indiciPrima = RigheTessiro(*tessiro, indici);
+    }
     {
         NVDB::fb::Service servizio("", "TITOLARE", "");
         servizio.Connect();
@@ -173,6 +190,9 @@ TEST(Sostituzione, SwappedFileKeepsTheUsersSettingsAndTheCopyIsTheWayBack) {
             << "a table the migration does not fill keeps its rows";
         EXPECT_EQ(RigheTessiro(*tessiro, "SELECT COUNT(*) FROM TAB_IVA WHERE ID_TAB_IVA = 77"),
                   (std::vector<std::vector<std::string>>{{"0"}}));
+        EXPECT_EQ(RigheTessiro(*tessiro, indici), indiciPrima);
+        EXPECT_EQ(RigheTessiro(*tessiro, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1"),
+                  (std::vector<std::vector<std::string>>{{"1"}}));
     }
     const auto migrato = Istantanea(inst);
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{fs::path(copia).filename().string()});
