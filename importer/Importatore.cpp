@@ -22,7 +22,8 @@ const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da impo
 } // namespace
 
 const std::vector<std::string>& TabelleLetteDallImportazione() {
-    static const std::vector<std::string> tabelle = {"CLI_FOR", "PRIMANOTA_DOCUMENTI"};
+    static const std::vector<std::string> tabelle = {"CLI_FOR", "PRIMANOTA_DOCUMENTI", "TESTATA_DDT",
+                                                     "TESTATA_FATTURE"};
     return tabelle;
 }
 

@@ -36,9 +36,11 @@ class DatabaseBase;
 // imported; and the sequence it restarts (the sent e-mails').
 const std::vector<std::string>& TabellePulite();
 extern const char* const SEQUENZA_PULITA;
-// The tables the import reads back by their key while it writes: the
-// customers (an agent's link updates its customer) and the accounting
-// registrations (a movement's side, when it is not remembered).
+// The tables the import reads back while it writes: the customers (an
+// agent's link updates its customer by key), the accounting registrations
+// (a movement's side by key, when it is not remembered), and the delivery
+// notes' and invoices' headers (their counters, the highest number per year
+// and series).
 const std::vector<std::string>& TabelleLetteDallImportazione();
 
 class Importatore {

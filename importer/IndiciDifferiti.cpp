@@ -77,7 +77,7 @@ OrdineIndici OrdinaIndici(const std::vector<IndiceTessiro> &indici, const std::v
         if (!Contiene(tabelleMigrate, indice.tabella)) {
             prima.insert(indice.nome);
             if (!indice.indiceRiferito.empty()) prima.insert(indice.indiceRiferito);
-        } else if (indice.chiavePrimaria && Contiene(tabelleLette, indice.tabella)) {
+        } else if (indice.indiceRiferito.empty() && Contiene(tabelleLette, indice.tabella)) {
             prima.insert(indice.nome);
         }
     }

@@ -33,8 +33,9 @@ struct OrdineIndici {
 };
 
 // Before the import: every index of a table the import does not fill, the
-// key indices those refer to, and the primary keys of `tabelleLette` (which
-// the import reads back by key while it writes). After it: the rest. In each
+// key indices those refer to, and every index but the foreign keys of
+// `tabelleLette` (which the import reads back while it writes). After it:
+// the rest. In each
 // list a key comes before the foreign keys that refer to it. An index the
 // user had inactive stays inactive.
 OrdineIndici OrdinaIndici(const std::vector<IndiceTessiro> &indici, const std::vector<std::string> &tabelleMigrate,

@@ -31,8 +31,9 @@ UnitaFase UnitaDellaFase(FaseEsecuzione fase) {
     case FaseEsecuzione::Sostituzione:
         return UnitaFase::Byte;
     case FaseEsecuzione::Importazione:
-    case FaseEsecuzione::Indici:
         return UnitaFase::Record;
+    case FaseEsecuzione::Indici:
+        return UnitaFase::Righe;
     case FaseEsecuzione::Verifica:
         return UnitaFase::Tabelle;
     default:

@@ -30,7 +30,8 @@ constexpr int NUMERO_FASI = static_cast<int>(FaseEsecuzione::Sostituzione) + 1;
 const char *NomeFase(FaseEsecuzione fase);
 
 // What a phase counts its work in, as AvanzamentoFase reports it.
-enum class UnitaFase { Passi, Byte, Record, Tabelle };
+// Righe: the rows sorted into the indices built, a table's rows once per index.
+enum class UnitaFase { Passi, Byte, Record, Tabelle, Righe };
 UnitaFase UnitaDellaFase(FaseEsecuzione fase);
 
 struct InterfacciaEsecuzione {

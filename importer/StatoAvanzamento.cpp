@@ -75,6 +75,8 @@ const char *NomeUnita(UnitaFase unita) {
         return "record";
     case UnitaFase::Tabelle:
         return "tabelle";
+    case UnitaFase::Righe:
+        return "righe negli indici";
     }
     return "";
 }

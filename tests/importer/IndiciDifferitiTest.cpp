@@ -25,6 +25,8 @@ TEST(IndiciDifferiti, KeptTablesAndLookupsBeforeTheImportTheRestAfterKeysFirst) 
         Indice("IDX_TESTATA_NUMERO", "TESTATA"),
         Indice("PK_CLIENTI", "CLIENTI", "", "", true),
         Indice("IDX_CLIENTI_NOME", "CLIENTI"),
+        // a read table's foreign key waits for the end all the same
+        Indice("FK_CLIENTI_PAESE", "CLIENTI", "PK_PAESI", "PAESI"),
         Indice("PK_TESTATA", "TESTATA", "", "", true),
         // a kept table: its own key, and its reference to a migrated table,
         // whose key must be built for it
@@ -37,9 +39,9 @@ TEST(IndiciDifferiti, KeptTablesAndLookupsBeforeTheImportTheRestAfterKeysFirst) 
     const OrdineIndici ordine = OrdinaIndici(indici, {"RIGHE", "TESTATA", "CLIENTI", "IVA"}, {"CLIENTI"},
                                              {"IDX_INATTIVO", "IDX_LISTINI_INATTIVO"});
     EXPECT_EQ(ordine.primaDellImportazione,
-              (std::vector<std::string>{"PK_CLIENTI", "PK_IVA", "PK_LISTINI", "FK_LISTINI_IVA"}));
+              (std::vector<std::string>{"PK_CLIENTI", "IDX_CLIENTI_NOME", "PK_IVA", "PK_LISTINI", "FK_LISTINI_IVA"}));
     EXPECT_EQ(ordine.dopoLImportazione,
-              (std::vector<std::string>{"IDX_TESTATA_NUMERO", "IDX_CLIENTI_NOME", "PK_TESTATA", "FK_RIGHE_TESTATA"}));
+              (std::vector<std::string>{"IDX_TESTATA_NUMERO", "PK_TESTATA", "FK_RIGHE_TESTATA", "FK_CLIENTI_PAESE"}));
 }
 
 class CostruzioneSuTabelle : public ::testing::Test {

@@ -66,4 +66,24 @@ TEST(StatoAvanzamento, PhasesMeasuredWithTheirLongestWait) {
     }
 }
 
+// The phase line through a run beside Tessiro, with the indices built after
+// the rows, and through one on a remote server, which builds no new file and
+// no index: each counts only the phases it goes through.
+TEST(StatoAvanzamento, PhaseLineCountsThePhasesOfEachWayOfARun) {
+    StatoAvanzamento accanto;
+    for (FaseEsecuzione fase : {FaseEsecuzione::Estrazione, FaseEsecuzione::Controllo, FaseEsecuzione::Costruzione,
+                                FaseEsecuzione::Importazione, FaseEsecuzione::Indici})
+        accanto.IniziaFase(fase);
+    accanto.Avanza(1500000, 3000000);
+    EXPECT_EQ(accanto.Istantanea().Titolo(), "Fase 5 di 7: Costruzione degli indici del nuovo Tessiro");
+    EXPECT_EQ(accanto.Istantanea().Dettaglio().rfind("1.500.000 di 3.000.000 righe negli indici", 0), 0u)
+        << accanto.Istantanea().Dettaglio();
+
+    StatoAvanzamento sulPosto;
+    for (FaseEsecuzione fase : {FaseEsecuzione::Estrazione, FaseEsecuzione::Controllo, FaseEsecuzione::Copia,
+                                FaseEsecuzione::Importazione, FaseEsecuzione::Statistiche})
+        sulPosto.IniziaFase(fase);
+    EXPECT_EQ(sulPosto.Istantanea().Titolo(), "Fase 5 di 6: Aggiornamento delle statistiche degli indici");
+}
+
 } // namespace
