@@ -5,6 +5,7 @@
 #include "importer/IndiciDifferiti.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
+#include "nvdb/SqlLiteral.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,12 +21,6 @@ using Orologio = std::chrono::steady_clock;
 
 double SecondiDa(Orologio::time_point inizio) {
     return std::chrono::duration<double>(Orologio::now() - inizio).count();
-}
-
-std::string TraVirgolette(const std::string &nome) {
-    std::string testo = "\"";
-    for (char c : nome) testo += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return testo + "\"";
 }
 
 bool Tocca(const IndiceTessiro &a, const IndiceTessiro &b) {
@@ -108,7 +103,7 @@ struct CostruzioneIndici::Cantiere {
             std::string causa;
             try {
                 connessione.BeginTransaction();
-                connessione.Execute("ALTER INDEX " + TraVirgolette(nome) + " ACTIVE");
+                connessione.Execute("ALTER INDEX " + NVDB::QuotedIdentifier(nome) + " ACTIVE");
                 connessione.Commit();
             } catch (...) {
                 causa = TestoEccezioneCorrente();

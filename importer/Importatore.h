@@ -57,8 +57,9 @@ public:
     bool RepartoInCollocazione = false;
     int ContatoreAvanzamento = 0;
     // The indices the import's rows go into that are still to be built, in
-    // order: built at the start of the statistics phase (a new Tessiro built
-    // beside the user's has its indices built after its rows).
+    // order: built in their own phase after the rows, before the statistics
+    // (a new Tessiro built beside the user's has its indices built after its
+    // rows).
     std::vector<std::string> IndiciDaCostruire;
     // A further attachment to the same database, for building those indices
     // two at a time; empty: one at a time.

@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string Campo(NVDB::RecordsetBase &righe, const char *nome) {
-    const NVDB::Variant &valore = righe.Field(nome);
-    return valore.IsNull() ? std::string() : valore.GetString();
-}
-
 bool Contiene(const std::vector<std::string> &elenco, const std::string &nome) {
     return std::find(elenco.begin(), elenco.end(), nome) != elenco.end();
 }
@@ -34,8 +29,10 @@ std::vector<std::string> ChiaviPrima(const std::vector<const IndiceTessiro *> &i
 std::vector<IndiceTessiro> LeggiIndici(NVDB::DatabaseBase &database) {
     boost::shared_ptr<NVDB::RecordsetBase> righe = database.CreateRecordset(NVDB::FO_RO);
     righe->Open("SELECT TRIM(I.RDB$INDEX_NAME) AS NOME, TRIM(I.RDB$RELATION_NAME) AS TABELLA, "
-                "TRIM(I.RDB$FOREIGN_KEY) AS RIFERITO, TRIM(R.RDB$RELATION_NAME) AS TABELLA_RIFERITA, "
-                "TRIM(C.RDB$CONSTRAINT_TYPE) AS VINCOLO "
+                "COALESCE(TRIM(I.RDB$FOREIGN_KEY), '') AS RIFERITO, "
+                "COALESCE(TRIM(R.RDB$RELATION_NAME), '') AS TABELLA_RIFERITA, "
+                "COALESCE(TRIM(C.RDB$CONSTRAINT_TYPE), '') AS VINCOLO, "
+                "COALESCE(I.RDB$INDEX_INACTIVE, 0) AS INATTIVO "
                 "FROM RDB$INDICES I "
                 "LEFT JOIN RDB$INDICES R ON R.RDB$INDEX_NAME = I.RDB$FOREIGN_KEY "
                 "LEFT JOIN RDB$RELATION_CONSTRAINTS C ON C.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
@@ -44,11 +41,12 @@ std::vector<IndiceTessiro> LeggiIndici(NVDB::DatabaseBase &database) {
     std::vector<IndiceTessiro> indici;
     while (!righe->IsEOF()) {
         IndiceTessiro indice;
-        indice.nome = Campo(*righe, "NOME");
-        indice.tabella = Campo(*righe, "TABELLA");
-        indice.indiceRiferito = Campo(*righe, "RIFERITO");
-        indice.tabellaRiferita = Campo(*righe, "TABELLA_RIFERITA");
-        indice.chiavePrimaria = Campo(*righe, "VINCOLO") == "PRIMARY KEY";
+        indice.nome = righe->Field("NOME").GetString();
+        indice.tabella = righe->Field("TABELLA").GetString();
+        indice.indiceRiferito = righe->Field("RIFERITO").GetString();
+        indice.tabellaRiferita = righe->Field("TABELLA_RIFERITA").GetString();
+        indice.chiavePrimaria = righe->Field("VINCOLO").GetString() == "PRIMARY KEY";
+        indice.inattivo = righe->Field("INATTIVO").GetLong() != 0;
         indici.push_back(indice);
         righe->MoveNext();
     }
@@ -57,16 +55,9 @@ std::vector<IndiceTessiro> LeggiIndici(NVDB::DatabaseBase &database) {
 }
 
 std::set<std::string> IndiciInattivi(NVDB::DatabaseBase &database) {
-    boost::shared_ptr<NVDB::RecordsetBase> righe = database.CreateRecordset(NVDB::FO_RO);
-    righe->Open("SELECT TRIM(RDB$INDEX_NAME) AS NOME FROM RDB$INDICES "
-                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$INDEX_INACTIVE = 1",
-                "", "");
     std::set<std::string> nomi;
-    while (!righe->IsEOF()) {
-        nomi.insert(Campo(*righe, "NOME"));
-        righe->MoveNext();
-    }
-    righe->Close();
+    for (const IndiceTessiro &indice : LeggiIndici(database))
+        if (indice.inattivo) nomi.insert(indice.nome);
     return nomi;
 }
 

@@ -20,6 +20,7 @@ struct IndiceTessiro {
     std::string tabellaRiferita; // a foreign key's: the table it refers to; empty otherwise
     std::string indiceRiferito;  // a foreign key's: the key index it refers to
     bool chiavePrimaria = false;
+    bool inattivo = false;
 };
 
 // The user's indices (not the engine's own) of a database, by name.

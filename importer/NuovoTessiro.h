@@ -45,7 +45,6 @@ struct ProprietaTessiro {
 // and indices). So: the user's file, plus the larger of the user's file
 // and the imported rows.
 constexpr double FATTORE_INTERSCAMBIO = 2.5;
-
 std::uintmax_t SpazioPerNuovoTessiro(std::uintmax_t byteTessiro, std::uintmax_t byteInterscambio);
 
 // The message of a stop when `cartella` has less room than that; empty when
@@ -60,8 +59,9 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
 // removed. `perRiga` sees the services' report lines (and may stop the
 // build by RunInterrotta). The new file has writes not forced. Its indices
 // are restored inactive; those the kept rows and the import's lookups need
-// are built here (IndiciDifferiti, with `seguito`), and the others, which the import's rows
-// go into, are returned in the order to build them after the import. On any
+// are built here (IndiciDifferiti, with `seguito`), and the others, which
+// the import's rows go into, are returned in the order to build them after
+// the import. On any
 // failure nothing of it stays and std::runtime_error says why, and that
 // Tessiro was not touched.
 std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni,

@@ -53,8 +53,6 @@ public:
     // Attaches. Engine errors: CDataErrorException (DET_LOGIN for a rejected
     // user or password, DET_CONNECTION for an unreachable server).
     virtual void Connect() = 0;
-    // The page cache the next Connect asks for, in pages (0: the engine's).
-    virtual void SetCachePages(int pages) = 0;
     // Safe from another thread while a statement runs: that statement fails
     // with the engine's "operation was cancelled".
     virtual void CancelOperation() = 0;

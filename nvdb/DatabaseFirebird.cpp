@@ -193,9 +193,7 @@ void DatabaseFirebird::UpdateIndexStatistics(const std::function<void(int done, 
     });
     const int total = static_cast<int>(names.size());
     for (int done = 0; done < total; ++done) {
-        std::string quoted;
-        for (char c : names[done]) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        Execute("SET STATISTICS INDEX \"" + quoted + "\"");
+        Execute("SET STATISTICS INDEX " + QuotedIdentifier(names[done]));
         if (step) step(done + 1, total);
     }
 }

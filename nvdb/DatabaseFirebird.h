@@ -30,7 +30,6 @@ public:
     ~DatabaseFirebird() override;
 
     void Connect() override;
-    void SetCachePages(int pages) override { m_attachment->SetCachePages(pages); }
     void CancelOperation() override { m_attachment->CancelOperation(); }
     void Disconnect() override;
     bool IsConnected() override;

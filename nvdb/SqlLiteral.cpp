@@ -92,4 +92,10 @@ std::string Int2String(int value, unsigned width) {
     return text;
 }
 
+std::string QuotedIdentifier(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 } // namespace NVDB

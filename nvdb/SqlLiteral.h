@@ -17,6 +17,10 @@ namespace NVDB {
 // unknown kind, and the date error of Variant::GetTimestamp for an empty date.
 std::string ConvertToSQLString(const Variant& value);
 
+// A name (a table's, an index's) as a quoted identifier: between double
+// quotes, each double quote doubled; the name's case is kept.
+std::string QuotedIdentifier(const std::string& name);
+
 // value in decimal, with "0" put in front up to width characters (a longer
 // text is not cut; a minus sign counts as a character).
 std::string Int2String(int value, unsigned width);

@@ -279,7 +279,6 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     }
     r.exportSeconds = exportSeconds;
     r.phases = PhasesOf(phasesFile);
-    r.importSeconds = whole.seconds - exportSeconds;
     // The import's rows and the indices built over them: the INSERT loop
     // keeps its indices up to date row by row.
     r.importSeconds = 0;

@@ -84,3 +84,9 @@ TEST(SqlLiteral, Int2StringPadsButNeverCuts) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, Int2String(c.value, c.width)) << c.value << " width " << c.width;
 }
+
+// A name as a quoted identifier: its case kept, its double quotes doubled.
+TEST(SqlLiteral, QuotedIdentifier) {
+    EXPECT_EQ(QuotedIdentifier("RDB$PRIMARY1"), "\"RDB$PRIMARY1\"");
+    EXPECT_EQ(QuotedIdentifier("Indice \"x\""), "\"Indice \"\"x\"\"\"");
+}
