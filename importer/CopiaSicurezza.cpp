@@ -1,6 +1,8 @@
 // The safety copy of Tessiro's database and its restore.
 #include "importer/CopiaSicurezza.h"
 
+#include "importer/FileTessiro.h"
+#include "importer/GiornaleMigrazione.h"
 #include "importer/NuovoTessiro.h"
 #include "importer/Piattaforma.h"
 #include "importer/PresaTessiro.h"
@@ -44,16 +46,21 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
     if (!EsisteFile(copia))
         throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia +
                                  " non esiste. Tessiro non e' stato modificato.");
-    const std::string percorsoDatabase = PercorsoTessiro(cartellaArchivi);
+    // The real file behind Tessiro.fdb is the one replaced, where it is.
+    const FileTessiro file = RisolviTessiro(cartellaArchivi);
+    const std::string percorsoDatabase = file.reale;
+    const bool esisteva = file.esiste;
+    if (esisteva) {
+        const std::string rifiuto = ControllaFileTessiro(file, !impostazioni.server.empty());
+        if (!rifiuto.empty()) throw std::runtime_error("Impossibile ripristinare: " + rifiuto);
+    }
     // The database that takes Tessiro's place is made ready beside it under
     // another name: a backup restored, or a database copy moved into the
     // folder (copied, from another file system, where the copy then stays).
     const bool fdb = fs::path(copia).extension() == ".fdb";
     const std::string ripristinato =
-        UnisciPercorso(cartellaArchivi, "Tessiro-ripristino-" + std::to_string(getpid()) + ".fdb");
-    RimuoviSeEsiste(ripristinato);
+        UnisciPercorso(file.cartella, "Tessiro-ripristino-" + std::to_string(getpid()) + ".fdb");
     std::unique_ptr<PresaTessiro> presa;
-    const bool esisteva = EsisteFile(percorsoDatabase);
     try {
         if (esisteva) presa = std::make_unique<PresaTessiro>(impostazioni, percorsoDatabase);
     } catch (...) {
@@ -62,25 +69,34 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
                                  "poi riprovare. Tessiro non e' stato modificato.\n\n" +
                                  TestoEccezioneCorrente());
     }
+    // What the restore makes or moves is in its journal until it is done.
+    GiornaleMigrazione giornale(file.cartella, percorsoDatabase);
     bool spostata = false;
     // A copy that cannot be used goes back to its own name.
     auto rimettiCopia = [&] {
         if (spostata) {
             std::error_code errore;
             fs::rename(ripristinato, copia, errore);
+            if (!errore) giornale.Tolto(ripristinato);
         }
-        RimuoviSeEsiste(ripristinato);
     };
     try {
         if (fdb) {
             std::error_code errore;
+            giornale.Sposta(ripristinato, copia);
             fs::rename(copia, ripristinato, errore);
             spostata = !errore;
-            if (errore) fs::copy_file(copia, ripristinato, errore);
+            if (errore) {
+                // Another file system: a copy of it, the original left where it is.
+                giornale.Crea(ripristinato);
+                fs::copy_file(copia, ripristinato, errore);
+            }
             if (errore) throw std::runtime_error(errore.message());
         } else {
+            giornale.Crea(ripristinato);
             CreaDatabaseTessiro(impostazioni, ripristinato)->Restore(copia, ripristinato);
         }
+        giornale.Creato(ripristinato);
         auto database = CreaDatabaseTessiro(impostazioni, ripristinato);
         database->Connect();
         const int chiuso = database->ExecuteScalarInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE");
@@ -102,19 +118,22 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
             throw std::runtime_error("Impossibile mettere la copia al posto di " + percorsoDatabase + ": " +
                                      errore.message());
         }
+        giornale.Tolto(ripristinato);
         return "";
     }
     // The same swap as a migration's: the database replaced stays as a copy.
     const std::string sostituito =
-        UnisciPercorso(cartellaArchivi, NomeTessiroPrimaDelRipristino(MarcaTemporale(std::time(nullptr))));
+        UnisciPercorso(file.cartella, NomeTessiroPrimaDelRipristino(MarcaTemporale(std::time(nullptr))));
     try {
         PreparaPerLaSostituzione(impostazioni, ripristinato, percorsoDatabase, presa->Proprieta().scrittureForzate);
-        ScambiaFile(percorsoDatabase, ripristinato, sostituito);
+        presa->ChiudiNelServer();
+        ScambiaFile(percorsoDatabase, ripristinato, sostituito, giornale);
     } catch (...) {
         const std::string causa = TestoEccezioneCorrente();
         rimettiCopia();
         throw std::runtime_error("Impossibile sostituire " + percorsoDatabase + " con la copia: " + causa);
     }
+    giornale.Tolto(ripristinato);
     presa->DopoLoScambio(sostituito);
     presa->Rilascia();
     return sostituito;

@@ -4,6 +4,7 @@
 #include "comune/CodiciUscita.h"
 #include "comune/Durata.h"
 #include "importer/Arresti.h"
+#include "importer/GiornaleMigrazione.h"
 #include "importer/Importatore.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/NuovoTessiro.h"
@@ -20,29 +21,16 @@ namespace {
 
 const char *const TESSIRO_INVARIATO = "Tessiro non e' stato modificato.";
 
-// The new file goes whatever way the run leaves before the swap: a stop, a
-// declined question, an interruption, a rehearsal that does not keep it.
-class FileProvvisorio {
-public:
-    explicit FileProvvisorio(std::string percorso) : percorso_(std::move(percorso)) {}
-    ~FileProvvisorio() {
-        if (!percorso_.empty()) RimuoviSeEsiste(percorso_);
-    }
-    FileProvvisorio(const FileProvvisorio &) = delete;
-    FileProvvisorio &operator=(const FileProvvisorio &) = delete;
-    void Conservato() { percorso_.clear(); }
-
-private:
-    std::string percorso_;
-};
-
 // The part of the run after the hold and the check.
-EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessiro &presa,
-                                             const std::string &percorsoDatabase, const std::string &cartellaArchivi,
-                                             const std::string &marca, const std::string &percorsoNuovo,
+EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessiro &presa, const FileTessiro &file,
+                                             const std::string &cartellaArchivi, const std::string &marca,
+                                             const std::string &percorsoNuovo, GiornaleMigrazione &giornale,
                                              RapportoMigrazione &rapporto) {
+    const std::string &percorsoDatabase = file.reale;
     passi.Fase(FaseEsecuzione::Costruzione);
     const auto inizioCostruzione = std::chrono::steady_clock::now();
+    giornale.Crea(std::filesystem::path(percorsoNuovo).replace_extension(".fbk").string());
+    giornale.Crea(percorsoNuovo);
     presa.Presta();
     long long righe = 0;
     const std::vector<std::string> indiciDopo =
@@ -53,6 +41,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
                                     if (passi.interfaccia.AvanzamentoFase) passi.interfaccia.AvanzamentoFase(righe, 0);
                                 },
                                 passi.interfaccia.InterruzioneRichiesta});
+    giornale.Creato(percorsoNuovo);
     presa.Riprendi();
     rapporto.fasi.emplace_back("preparazione del nuovo Tessiro", SecondiDa(inizioCostruzione));
     ControllaInterruzione(passi.interfaccia);
@@ -97,8 +86,9 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
         std::string esito = "Prova della migrazione completata: " + std::string(TESSIRO_INVARIATO) +
                             "\nVerifica del nuovo Tessiro: " + passi.verifica.verdetto + "\n";
         if (passi.opzioni.conservaProva) {
-            passi.fileProva = UnisciPercorso(cartellaArchivi, NomeTessiroProva(marca));
+            passi.fileProva = UnisciPercorso(file.cartella, NomeTessiroProva(marca));
             std::filesystem::rename(percorsoNuovo, passi.fileProva);
+            giornale.Tolto(percorsoNuovo);
             esito += "Il Tessiro della prova e' stato conservato in " + passi.fileProva + "\n";
         }
         rapporto.esito = esito;
@@ -131,8 +121,12 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     rapporto.fasi.emplace_back("scrittura su disco del nuovo Tessiro", SecondiDa(inizioSostituzione));
     const auto inizioScambio = std::chrono::steady_clock::now();
     passo();
-    const std::string percorsoCopia = UnisciPercorso(cartellaArchivi, NomeCopiaFdb(marca));
-    ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia);
+    const std::string percorsoCopia = UnisciPercorso(file.cartella, NomeCopiaFdb(marca));
+    // Through a server the user's database, held in single-user shutdown,
+    // is closed there whatever its LINGER, so that the server opens the new
+    // file, not the old one it still holds, under Tessiro's name.
+    presa.ChiudiNelServer();
+    ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia, giornale);
     passo();
     passi.copia = percorsoCopia;
     // The migration is done: what is left to do cannot undo it, and a
@@ -155,26 +149,36 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
 
 } // namespace
 
-EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const std::string &percorsoDatabase,
-                             const std::string &cartellaArchivi, const std::string &marca,
-                             RapportoMigrazione &rapporto) {
+EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const FileTessiro &file, const std::string &cartellaArchivi,
+                             const std::string &marca, RapportoMigrazione &rapporto) {
+    const std::string &percorsoDatabase = file.reale;
     // From the check to the swap Tessiro is this run's alone.
     PresaTessiro presa(passi.impostazioni, percorsoDatabase);
+    // What was checked before the export, again now that no one else may change it.
+    std::string rifiuto = ControllaProprietaTessiro(presa.Proprieta(), percorsoDatabase);
+    if (rifiuto.empty()) rifiuto = ControllaFileTessiro(file, !passi.impostazioni.server.empty());
+    if (!rifiuto.empty()) {
+        rapporto.esito = rifiuto;
+        passi.Errore(rifiuto);
+        return EsitoMigrazione::Interrotta;
+    }
     if (!passi.Controlla(presa.Database(), rapporto)) return EsitoMigrazione::Interrotta;
     ControllaInterruzione(passi.interfaccia);
 
     const std::string mancaSpazio =
-        ControllaSpazioPerNuovoTessiro(percorsoDatabase, passi.fileScambio, cartellaArchivi, passi.spazioLibero);
+        ControllaSpazioPerNuovoTessiro(percorsoDatabase, passi.fileScambio, file.cartella, passi.spazioLibero);
     if (!mancaSpazio.empty()) {
         rapporto.esito = mancaSpazio;
         passi.Errore(mancaSpazio);
         return EsitoMigrazione::Interrotta;
     }
 
-    const std::string percorsoNuovo = UnisciPercorso(cartellaArchivi, NomeTessiroInCostruzione(marca));
-    FileProvvisorio provvisorio(percorsoNuovo);
+    const std::string percorsoNuovo = UnisciPercorso(file.cartella, NomeTessiroInCostruzione(marca));
+    // Whatever way the run leaves before the swap, the journal's end removes
+    // what it made: the new file and its backup.
+    GiornaleMigrazione giornale(file.cartella, percorsoDatabase);
     try {
-        return CostruisciImportaSostituisci(passi, presa, percorsoDatabase, cartellaArchivi, marca, percorsoNuovo,
+        return CostruisciImportaSostituisci(passi, presa, file, cartellaArchivi, marca, percorsoNuovo, giornale,
                                             rapporto);
     } catch (const ArrestoImportazione &arresto) {
         if (passi.copia.empty())

@@ -5,11 +5,11 @@
 // new file and leaves Tessiro as it was; a rehearsal does all but the swap.
 #pragma once
 
+#include "importer/FileTessiro.h"
 #include "importer/PassiMigrazione.h"
 
 #include <string>
 
 // marca: the moment that names the new file and the copy.
-EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const std::string &percorsoDatabase,
-                             const std::string &cartellaArchivi, const std::string &marca,
-                             RapportoMigrazione &rapporto);
+EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const FileTessiro &file, const std::string &cartellaArchivi,
+                             const std::string &marca, RapportoMigrazione &rapporto);

@@ -3,7 +3,10 @@
 
 #include "comune/Durata.h"
 #include "importer/Arresti.h"
+#include "importer/ControlloInstallazione.h"
 #include "importer/CopiaSicurezza.h"
+#include "importer/FileTessiro.h"
+#include "importer/GiornaleMigrazione.h"
 #include "importer/EsecuzioneAccanto.h"
 #include "importer/EsecuzioneSulPosto.h"
 #include "importer/NuovoTessiro.h"
@@ -11,7 +14,9 @@
 #include "importer/Piattaforma.h"
 #include "importer/TestoEccezione.h"
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -36,15 +41,23 @@ void RimuoviCartellaSeVuota(const std::string &cartella) {
 }
 
 // The moment that names the copy, the new file and the report: now, or the
-// first later second whose names are all free in the folder.
-std::string MarcaLibera(const std::string &cartellaArchivi) {
+// first later second whose names are all free in both folders (the archive
+// folder and the real file's). The report's name is taken at once (created
+// empty, never replaced), so two runs of the same second get two.
+std::string MarcaLibera(const std::string &cartellaArchivi, const std::string &cartellaReale) {
     for (std::time_t quando = std::time(nullptr);; ++quando) {
         const std::string marca = MarcaTemporale(quando);
         bool libera = true;
-        for (const std::string &nome : {NomeCopiaSicurezza(marca), NomeCopiaFdb(marca), NomeRapportoMigrazione(marca),
-                                        NomeTessiroInCostruzione(marca), NomeTessiroProva(marca)})
-            libera = libera && !std::filesystem::exists(UnisciPercorso(cartellaArchivi, nome));
-        if (libera) return marca;
+        for (const std::string &cartella : {cartellaArchivi, cartellaReale})
+            for (const std::string &nome : {NomeCopiaSicurezza(marca), NomeCopiaFdb(marca), NomeRapportoMigrazione(marca),
+                                            NomeTessiroInCostruzione(marca), NomeTessiroProva(marca)})
+                libera = libera && !std::filesystem::exists(UnisciPercorso(cartella, nome));
+        if (!libera) continue;
+        const int rapporto = ::open(UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca)).c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (rapporto < 0 && errno == EEXIST) continue;
+        if (rapporto >= 0) ::close(rapporto);
+        return marca;
     }
 }
 
@@ -66,26 +79,36 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         passi_.Errore("E' necessario specificare la cartella contenente gli archivi di Tessiro");
         return Esito::Interrotta;
     }
-    const std::string percorsoDatabase = PercorsoTessiro(cartellaArchivi);
+    // The real file behind Tessiro.fdb: the new file, the copy and the
+    // journal go beside it, and the swap replaces it where it is.
+    FileTessiro file = RisolviTessiro(cartellaArchivi);
+    // A run killed or a computer stopped left its journal: it is finished or
+    // undone first (a swap cut between its renames leaves no Tessiro.fdb), as
+    // long as no run still going holds Tessiro.
+    if (CiSonoGiornaliInterrotti(file.cartella) &&
+        (!file.esiste || TessiroLibero(passi_.impostazioni, file.reale))) {
+        const std::string ripresa = RiprendiMigrazioniInterrotte(file.cartella);
+        file = RisolviTessiro(cartellaArchivi);
+        // Through a server, the run that left it also left Tessiro reserved to itself.
+        if (!passi_.impostazioni.server.empty() && file.esiste) RimettiInLinea(passi_.impostazioni, file.reale);
+        if (!ripresa.empty() && passi_.interfaccia.Avviso) passi_.interfaccia.Avviso(ripresa);
+    }
     // Through a server the path is the server's: only the server can tell
     // whether the file is there, and it does when the run attaches.
-    const bool locale = EsisteFile(percorsoDatabase);
+    const bool locale = file.esiste;
     if (passi_.impostazioni.server.empty() && !locale) {
         passi_.Errore("Archivi non trovati nella cartella specificata");
         return Esito::Interrotta;
     }
-    // A run killed before its swap left its new file: Tessiro is the old one.
-    // They are a killed run's only while no one holds Tessiro: a run that
-    // still goes keeps its own.
-    if (locale && TessiroLibero(passi_.impostazioni, percorsoDatabase)) {
-        const std::string avanzi = RimuoviAvanziMigrazioneInterrotta(cartellaArchivi);
-        if (!avanzi.empty()) {
-            // Through a server, the run that left them also left Tessiro
-            // reserved to itself.
-            if (!passi_.impostazioni.server.empty()) RimettiInLinea(passi_.impostazioni, percorsoDatabase);
-            if (passi_.interfaccia.Avviso) passi_.interfaccia.Avviso(avanzi);
-        }
+    const std::string percorsoDatabase = locale ? file.reale : file.nome;
+    // Whatever would keep the swap from its promise stops the run here,
+    // before the export.
+    const SceltaInstallazione scelta = ControllaInstallazione(passi_.impostazioni, file);
+    if (!scelta.rifiuto.empty()) {
+        passi_.Errore(scelta.rifiuto);
+        return Esito::Interrotta;
     }
+    if (!scelta.avviso.empty() && passi_.interfaccia.Avviso) passi_.interfaccia.Avviso(scelta.avviso);
 
     // The exporter writes the interchange file into a folder of the run that
     // only this user can reach; until it runs, no file exists there. Without
@@ -119,20 +142,24 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     RapportoMigrazione rapporto;
     rapporto.inizio = inizio;
     rapporto.fasi.emplace_back("estrazione da Velmo", SecondiDa(inizioEsportazione));
-    const std::string marca = MarcaLibera(cartellaArchivi);
+    const std::string marca = MarcaLibera(cartellaArchivi, file.cartella);
     const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca));
     auto scriviRapporto = [&] {
         rapporto.fine = std::time(nullptr);
         rapporto.copia = passi_.copia;
         if (!passi_.copia.empty()) rapporto.comeTornare = ComeTornareAllaCopia(passi_.copia, cartellaArchivi);
         if (Verificata()) rapporto.verifica = passi_.verifica.Testo();
+        rapporto.avviso = scelta.avviso;
+        rapporto.tessiro = percorsoDatabase;
         if (ScriviRapportoMigrazione(percorsoRapporto, rapporto)) rapporto_ = percorsoRapporto;
     };
     try {
-        const Esito esito = locale
-                                ? MigraAccanto(passi_, percorsoDatabase, cartellaArchivi, marca, rapporto)
-                                : MigraSulPosto(passi_, percorsoDatabase, cartellaArchivi,
-                                                UnisciPercorso(cartellaArchivi, NomeCopiaSicurezza(marca)), rapporto);
+        const Esito esito =
+            scelta.accanto
+                ? MigraAccanto(passi_, file, cartellaArchivi, marca, rapporto)
+                : MigraSulPosto(passi_, percorsoDatabase, cartellaArchivi,
+                                UnisciPercorso(locale ? file.cartella : cartellaArchivi, NomeCopiaSicurezza(marca)),
+                                rapporto);
         scriviRapporto();
         if (esito == Esito::Completata && passi_.interfaccia.MessaggioSuccesso)
             passi_.interfaccia.MessaggioSuccesso(

@@ -3,6 +3,8 @@
 
 #include "comune/TrattoSuDisco.h"
 
+#include "importer/FileTessiro.h"
+#include "importer/GiornaleMigrazione.h"
 #include "importer/Importatore.h"
 #include "importer/CostruzioneIndici.h"
 #include "importer/IndiciDifferiti.h"
@@ -108,9 +110,23 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
     const std::uintmax_t necessario = SpazioPerNuovoTessiro(fs::file_size(percorsoDatabase), fs::file_size(fileScambio));
     const std::uintmax_t libero = spazioLibero(cartella);
     if (libero >= necessario) return "";
+    std::string copie;
+    std::error_code errore;
+    std::vector<std::pair<std::string, std::uintmax_t>> trovate;
+    for (const auto &voce : fs::directory_iterator(cartella, errore)) {
+        const std::string nome = voce.path().filename().string();
+        for (const char *prefisso : {"Tessiro-prima-della-migrazione-", "Tessiro-prima-del-ripristino-", "Tessiro-prova-"})
+            if (nome.rfind(prefisso, 0) == 0 && voce.is_regular_file(errore))
+                trovate.emplace_back(voce.path().string(), voce.file_size(errore));
+    }
+    std::sort(trovate.begin(), trovate.end());
+    for (const auto &[percorso, byte] : trovate) copie += "- " + percorso + " (" + Megabyte(byte) + ")\n";
+    if (!copie.empty())
+        copie = "\nNella cartella ci sono copie di Tessiro lasciate da migrazioni, ripristini o prove di prima, che "
+                "si possono spostare altrove o eliminare se non servono più:\n" + copie;
     return "Spazio su disco insufficiente per preparare il nuovo Tessiro accanto a quello attuale: servono almeno " +
            Megabyte(necessario) + " liberi in " + cartella + " (ora liberi: " + Megabyte(libero) +
-           ").\nLiberare spazio e riprovare. " + NON_MODIFICATO;
+           ").\nLiberare spazio e riprovare. " + NON_MODIFICATO + copie;
 }
 
 std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni,
@@ -175,62 +191,61 @@ void PreparaPerLaSostituzione(const ImpostazioniImportatore &impostazioni, const
     NVDB::fb::Service servizio(impostazioni.server, impostazioni.utente, impostazioni.password);
     servizio.Connect();
     servizio.SetForcedWrites(PercorsoPerIlMotore(percorsoNuovo), scrittureForzate);
+    // A server keeps a database with LINGER open after its last attachment:
+    // the new file must be closed there before it takes another name.
+    if (!impostazioni.server.empty()) servizio.CloseWithoutLinger(PercorsoPerIlMotore(percorsoNuovo));
     servizio.Disconnect();
-    struct stat modello {};
-    if (::stat(percorsoModello.c_str(), &modello) == 0) {
-        ::chmod(percorsoNuovo.c_str(), modello.st_mode & 07777);
-        // An owner this user may not give stays as the engine made it.
-        if (::chown(percorsoNuovo.c_str(), modello.st_uid, modello.st_gid) != 0 &&
-            ::chown(percorsoNuovo.c_str(), static_cast<uid_t>(-1), modello.st_gid) != 0) {
-        }
-    }
+    DaiIdentita(percorsoNuovo, percorsoModello);
     SincronizzaSuDisco(percorsoNuovo, false, passo);
 }
 
+namespace {
+
+// link(2) refused because the file system has no hard links (FAT, exFAT,
+// some network shares), or will not give one to this file.
+bool SenzaCollegamenti(int errore) {
+    return errore == EPERM || errore == ENOTSUP || errore == EOPNOTSUPP || errore == EMLINK || errore == ENOSYS;
+}
+
+} // namespace
+
 void ScambiaFile(const std::string &percorsoDatabase, const std::string &percorsoNuovo,
-                 const std::string &percorsoCopia) {
-    if (::link(percorsoDatabase.c_str(), percorsoCopia.c_str()) != 0)
+                 const std::string &percorsoCopia, GiornaleMigrazione &giornale) {
+    giornale.Collega(percorsoCopia);
+    if (::link(percorsoDatabase.c_str(), percorsoCopia.c_str()) == 0) {
+        giornale.Scambia(percorsoNuovo);
+        if (::rename(percorsoNuovo.c_str(), percorsoDatabase.c_str()) != 0) {
+            const int errore = errno;
+            ::unlink(percorsoCopia.c_str());
+            throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
+                                     std::strerror(errore) + ". " + NON_MODIFICATO);
+        }
+    } else if (SenzaCollegamenti(errno)) {
+        // Two renames: the journal lets the next start finish the swap if
+        // the computer stops between them.
+        giornale.Rinomina(percorsoCopia);
+        giornale.Scambia(percorsoNuovo);
+        if (::rename(percorsoDatabase.c_str(), percorsoCopia.c_str()) != 0)
+            throw std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
+                                     std::strerror(errno) + ". " + NON_MODIFICATO);
+        if (::rename(percorsoNuovo.c_str(), percorsoDatabase.c_str()) != 0) {
+            const int errore = errno;
+            if (::rename(percorsoCopia.c_str(), percorsoDatabase.c_str()) != 0)
+                throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase +
+                                         ": " + std::strerror(errore) + ". I dati di prima sono in " + percorsoCopia +
+                                         ": rinominarlo in " + percorsoDatabase + ".");
+            throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
+                                     std::strerror(errore) + ". " + NON_MODIFICATO);
+        }
+    } else {
         throw std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
                                  std::strerror(errno) + ". " + NON_MODIFICATO);
-    if (::rename(percorsoNuovo.c_str(), percorsoDatabase.c_str()) != 0) {
-        const int errore = errno;
-        ::unlink(percorsoCopia.c_str());
-        throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
-                                 std::strerror(errore) + ". " + NON_MODIFICATO);
     }
+    giornale.Scambiato();
     // The rename itself is on the disk once the folder is.
     try {
         SincronizzaSuDisco(Cartella(percorsoDatabase), true);
     } catch (const std::exception &) {
         // the rename is done; a folder that cannot be synced is the file system's own affair
     }
-}
-
-std::string RimuoviAvanziMigrazioneInterrotta(const std::string &cartellaArchivi) {
-    std::vector<std::string> rimossi;
-    std::error_code errore;
-    struct stat tessiro {};
-    const std::string percorsoDatabase = PercorsoTessiro(cartellaArchivi);
-    const bool esiste = ::stat(percorsoDatabase.c_str(), &tessiro) == 0;
-    for (const auto &voce : fs::directory_iterator(cartellaArchivi, errore)) {
-        const std::string nome = voce.path().filename().string();
-        bool avanzo = nome.rfind(PREFISSO_IN_COSTRUZIONE, 0) == 0 &&
-                      (voce.path().extension() == ".fdb" || voce.path().extension() == ".fbk");
-        // A second name of Tessiro.fdb itself: a swap stopped between its
-        // link and its rename.
-        struct stat altro {};
-        if (!avanzo && esiste && nome != NOME_FILE_TESSIRO && voce.path().extension() == ".fdb" &&
-            ::stat(voce.path().c_str(), &altro) == 0 && altro.st_ino == tessiro.st_ino &&
-            altro.st_dev == tessiro.st_dev)
-            avanzo = true;
-        if (avanzo) rimossi.push_back(voce.path().string());
-    }
-    std::sort(rimossi.begin(), rimossi.end());
-    for (const std::string &percorso : rimossi) RimuoviSeEsiste(percorso);
-    if (rimossi.empty()) return "";
-    std::string testo = "Una migrazione interrotta (computer spento o programma chiuso a forza) aveva lasciato "
-                        "dei file nella cartella degli archivi di Tessiro; sono stati rimossi. Tessiro non era "
-                        "stato modificato da quella migrazione.\n";
-    for (const std::string &percorso : rimossi) testo += percorso + "\n";
-    return testo;
 }

@@ -2,21 +2,27 @@
 // its place in one step: its file names in the archive folder, its build
 // (a backup of the user's database that leaves out the rows of the tables the
 // import fills, restored into a new file with writes not forced), the free
-// space it needs, the swap (the user's file becomes the safety copy by a hard
-// link, the new file takes its name by one rename, so Tessiro.fdb is at every
-// instant wholly the old or wholly the new database), and the leftovers of a
-// run that was killed before its swap.
+// space it needs, and the swap (the user's file becomes the safety copy by a
+// hard link, the new file takes its name by one rename, so Tessiro.fdb is at
+// every instant wholly the old or wholly the new database; each step written
+// in the run's journal first).
 #pragma once
 
 #include "importer/AperturaTessiro.h"
 #include "importer/CostruzioneIndici.h"
 #include "importer/Piattaforma.h"
 
+class GiornaleMigrazione;
+
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace NVDB {
+class DatabaseBase;
+}
 
 // "Tessiro-in-costruzione-MARCA.fdb" (and ".fbk" for the backup it is made
 // from), "Tessiro-prima-della-migrazione-MARCA.fdb", "Tessiro-prova-MARCA.fdb",
@@ -36,7 +42,18 @@ struct ProprietaTessiro {
     std::string proprietario; // the database's owner
     bool scrittureForzate = true;
     std::set<std::string> indiciInattivi; // the user's inactive indices, left so in the new file
+    bool solaLettura = false;             // the database is in read-only mode
+    std::vector<std::string> fileOmbra;   // its shadows' files ("ombra N: PATH")
+    std::vector<std::string> fileSecondari; // the further files of a database in several files
 };
+
+// Reads them from an attachment to the database.
+ProprietaTessiro LeggiProprietaTessiro(NVDB::DatabaseBase &database);
+
+// The refusal of a run on a database with these properties (read-only, a
+// shadow, several files), in Italian first, saying what to do; empty when
+// there is none.
+std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const std::string &percorso);
 
 // The free space the build needs in the archive folder. The rows kept are at
 // most the user's file; while they are restored their backup is there too,
@@ -47,8 +64,9 @@ struct ProprietaTessiro {
 constexpr double FATTORE_INTERSCAMBIO = 2.5;
 std::uintmax_t SpazioPerNuovoTessiro(std::uintmax_t byteTessiro, std::uintmax_t byteInterscambio);
 
-// The message of a stop when `cartella` has less room than that; empty when
-// there is room.
+// The message of a stop when `cartella` has less room than that, listing the
+// copies of Tessiro that earlier runs left there with their sizes; empty
+// when there is room.
 std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, const std::string &fileScambio,
                                            const std::string &cartella, const FunzioneSpazioLibero &spazioLibero);
 
@@ -72,26 +90,24 @@ std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &i
                                                 const SeguitoCostruzione &seguito);
 
 // Makes percorsoNuovo ready to be Tessiro: its writes forced or not as the
-// user's were, every page on the disk, the owner and mode of the file at
-// percorsoModello. No attachment may hold it. `passo` (when given) hears the
-// file's bytes on the disk of its size as they are written out.
+// user's were, closed in the server whatever its LINGER, every page on the
+// disk, the identity of the user's file at percorsoModello (owner and group
+// where this process may give them, mode, extended attributes and ACL). No
+// attachment may hold it. `passo` (when given) hears the file's bytes on the
+// disk of its size as they are written out.
 void PreparaPerLaSostituzione(const ImpostazioniImportatore &impostazioni, const std::string &percorsoNuovo,
                               const std::string &percorsoModello, bool scrittureForzate,
                               const std::function<void(long long fatti, long long totale)> &passo = {});
 
-// The swap: percorsoDatabase becomes also percorsoCopia (a hard link: the
-// same file under a second name), then percorsoNuovo is renamed over
-// percorsoDatabase, and the folder's entries are put on the disk. Throws
-// std::runtime_error when the link or the rename fails; percorsoDatabase
-// is then still the old database, and the link is gone again.
+// The swap, each step written in the journal before it is taken:
+// percorsoDatabase (the real file) becomes also percorsoCopia (a hard link:
+// the same file under a second name), then percorsoNuovo is renamed over it,
+// and the folder's entries are put on the disk. Where the file system has
+// no hard links, percorsoDatabase is renamed to percorsoCopia first. Throws
+// std::runtime_error when a step fails; percorsoDatabase is then still the
+// old database, and the copy's name is gone again.
 void ScambiaFile(const std::string &percorsoDatabase, const std::string &percorsoNuovo,
-                 const std::string &percorsoCopia);
-
-// Removes what a run killed before its swap left in the archive folder (a
-// new Tessiro in the making, its backup, a second name of Tessiro.fdb made
-// by a swap that did not finish) and returns the notice for the user; empty
-// when there was nothing.
-std::string RimuoviAvanziMigrazioneInterrotta(const std::string &cartellaArchivi);
+                 const std::string &percorsoCopia, GiornaleMigrazione &giornale);
 
 // Removes a file if it is there.
 void RimuoviSeEsiste(const std::string &percorso);

@@ -65,6 +65,55 @@ bool TessiroLibero(const ImpostazioniImportatore &impostazioni, const std::strin
     }
 }
 
+ProprietaTessiro LeggiProprietaTessiro(NVDB::DatabaseBase &database) {
+    ProprietaTessiro proprieta;
+    proprieta.proprietario = database.ExecuteScalarString("SELECT TRIM(MON$OWNER) FROM MON$DATABASE");
+    proprieta.scrittureForzate = database.ExecuteScalarInt("SELECT MON$FORCED_WRITES FROM MON$DATABASE") != 0;
+    proprieta.solaLettura = database.ExecuteScalarInt("SELECT MON$READ_ONLY FROM MON$DATABASE") != 0;
+    proprieta.indiciInattivi = IndiciInattivi(database);
+    boost::shared_ptr<NVDB::RecordsetBase> file = database.CreateRecordset(NVDB::FO_RO);
+    file->Open("SELECT TRIM(RDB$FILE_NAME) AS NOME, COALESCE(RDB$SHADOW_NUMBER, 0) AS OMBRA FROM RDB$FILES "
+               "ORDER BY RDB$SHADOW_NUMBER, RDB$FILE_SEQUENCE",
+               "", "");
+    while (!file->IsEOF()) {
+        const int ombra = static_cast<int>(file->Field("OMBRA").GetLong());
+        const std::string nome = Campo(*file, "NOME");
+        if (ombra > 0)
+            proprieta.fileOmbra.push_back("ombra " + std::to_string(ombra) + ": " + nome);
+        else
+            proprieta.fileSecondari.push_back(nome);
+        file->MoveNext();
+    }
+    file->Close();
+    return proprieta;
+}
+
+std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const std::string &percorso) {
+    const char *const invariato = " Tessiro non e' stato modificato.";
+    if (proprieta.solaLettura)
+        return "Il database di Tessiro " + percorso +
+               " è in sola lettura (modalità read_only di Firebird): la migrazione non può scriverlo. Rimetterlo in "
+               "lettura e scrittura (gfix -mode read_write) e riprovare." + invariato;
+    // A shadow is a live mirror tied to its path, which the database in use
+    // keeps until the swap: the new file could not have it there, and one at
+    // another path would change the user's set-up.
+    if (!proprieta.fileOmbra.empty()) {
+        std::string elenco;
+        for (const std::string &ombra : proprieta.fileOmbra) elenco += "- " + ombra + "\n";
+        return "Il database di Tessiro " + percorso + " ha un file ombra (shadow):\n" + elenco +
+               "La migrazione non può sostituire il database insieme alla sua ombra. Eliminare l'ombra (DROP SHADOW "
+               "numero), eseguire la migrazione, poi ricrearla (CREATE SHADOW) sul nuovo Tessiro." + invariato;
+    }
+    if (!proprieta.fileSecondari.empty()) {
+        std::string elenco;
+        for (const std::string &file : proprieta.fileSecondari) elenco += "- " + file + "\n";
+        return "Il database di Tessiro " + percorso + " è diviso in più file:\n" + elenco +
+               "La migrazione sostituisce un database di un solo file. Riunirlo in un file (gbak -b, poi gbak -c) e "
+               "riprovare." + invariato;
+    }
+    return "";
+}
+
 PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::string percorsoDatabase)
     : impostazioni_(impostazioni), percorso_(std::move(percorsoDatabase)) {
     database_ = CreaDatabaseTessiro(impostazioni_, percorso_);
@@ -85,9 +134,7 @@ PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::str
                                  "computer, poi riprovare. Tessiro non e' stato modificato.\nLo usano:\n" +
                                  altri);
     }
-    proprieta_.proprietario = database_->ExecuteScalarString("SELECT TRIM(MON$OWNER) FROM MON$DATABASE");
-    proprieta_.scrittureForzate = database_->ExecuteScalarInt("SELECT MON$FORCED_WRITES FROM MON$DATABASE") != 0;
-    proprieta_.indiciInattivi = IndiciInattivi(*database_);
+    proprieta_ = LeggiProprietaTessiro(*database_);
     if (impostazioni_.server.empty()) return;
     // Through a server: no one else may arrive from here on.
     database_->Disconnect();
@@ -122,6 +169,15 @@ PresaTessiro::~PresaTessiro() {
 
 void PresaTessiro::Presta() {
     if (chiuso_ && database_->IsConnected()) database_->Disconnect();
+}
+
+void PresaTessiro::ChiudiNelServer() {
+    if (!chiuso_) return;
+    if (database_->IsConnected()) database_->Disconnect();
+    NVDB::fb::Service servizio(impostazioni_.server, impostazioni_.utente, impostazioni_.password);
+    servizio.Connect();
+    servizio.CloseWithoutLinger(PercorsoPerIlMotore(percorso_));
+    servizio.Disconnect();
 }
 
 void PresaTessiro::Riprendi() {

@@ -47,6 +47,11 @@ public:
     void Presta();
     void Riprendi();
 
+    // Through a server, right before the swap: the held attachment ends and
+    // the server closes the database whatever its LINGER (it stays shut down,
+    // so no one arrives). Through the embedded engine nothing is done.
+    void ChiudiNelServer();
+
     // After the swap the held file is the safety copy at `percorsoCopia`:
     // that is the file the end of the hold brings back online.
     void DopoLoScambio(const std::string &percorsoCopia) { percorso_ = percorsoCopia; }

@@ -16,13 +16,17 @@ std::string DataOra(std::time_t quando) { return OraLocale(quando, "%d/%m/%Y %H:
 std::string RapportoMigrazione::Testo() const {
     std::string testo = "Migrazione dei dati da Velmo a Tessiro\n\n";
     testo += "Inizio: " + DataOra(inizio) + "\n";
-    testo += "Fine:   " + DataOra(fine) + "\n\n";
+    testo += "Fine:   " + DataOra(fine) + "\n";
+    if (!tessiro.empty()) testo += "Database di Tessiro: " + tessiro + "\n";
+    testo += "\n";
     testo += "Esito:\n" + esito + "\n\n";
     testo +=
         "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non e' stato modificato)") : copia) +
         "\n";
     if (!comeTornare.empty()) testo += comeTornare + "\n";
-    if (sulPosto)
+    if (sulPosto && !avviso.empty())
+        testo += avviso + "\n";
+    else if (sulPosto)
         testo += "Tessiro e' su un server di un altro computer: la migrazione l'ha modificato sul posto, dopo "
                  "la copia di sicurezza.\n";
     testo += "\nAnomalie accettate:\n" + (anomalie.empty() ? std::string("nessuna\n") : anomalie);

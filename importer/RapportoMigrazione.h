@@ -18,6 +18,8 @@ struct RapportoMigrazione {
     std::string riepilogo;                            // Resoconto::TestoConTitolo() of a run that got that far
     std::string copia;                                // the safety copy's path; empty when none was made
     std::string comeTornare;                          // how to go back to the copy (ComeTornareAllaCopia)
+    std::string tessiro;                              // the database file the run worked on (links followed)
+    std::string avviso;                               // why the run went in place on a server of this computer
     bool sulPosto = false;                            // Tessiro changed in place (remote server), the copy a backup
     std::string verifica;                             // the verification's lines; empty when none ran
     std::vector<std::pair<std::string, double>> fasi; // name and seconds, in run order

@@ -22,6 +22,8 @@ packages=(
   # pgrep for the window tests (no leftover exporter); /usr/bin/time for the
   # end-to-end benchmark's export timing.
   procps time
+  # setfacl and getfacl: the tests' Tessiro with a POSIX ACL.
+  acl
 )
 
 missing=()

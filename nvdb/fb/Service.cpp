@@ -96,6 +96,11 @@ void Service::BringOnline(const std::string& database) {
     });
 }
 
+void Service::CloseWithoutLinger(const std::string& database) {
+    Properties("Service::CloseWithoutLinger", database,
+               [](engine::ParameterBlock& spb) { spb.Int(isc_spb_options, isc_spb_prp_nolinger); });
+}
+
 void Service::Properties(const char* origin, const std::string& database,
                          const std::function<void(engine::ParameterBlock&)>& items) {
     Firebird::IService* handle = Handle(origin);

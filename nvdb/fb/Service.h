@@ -60,6 +60,9 @@ public:
     void ShutdownSingleUser(const std::string& database);
     // Back online from any shutdown.
     void BringOnline(const std::string& database);
+    // The server closes the database as soon as its last attachment ends,
+    // this once, whatever its LINGER (which stays as it is).
+    void CloseWithoutLinger(const std::string& database);
 
 private:
     Firebird::IService* Handle(const char* origin) const;

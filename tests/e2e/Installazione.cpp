@@ -105,6 +105,7 @@ std::vector<std::string> Installazione::Ambiente(const std::string &display) con
     ambiente.push_back("XDG_CONFIG_HOME=" + home_ + "/.config");
     ambiente.push_back("TMPDIR=" + home_ + "/tmp");
     if (!display.empty()) ambiente.push_back("DISPLAY=" + display);
+    ambiente.insert(ambiente.end(), ambienteInPiu_.begin(), ambienteInPiu_.end());
     return ambiente;
 }
 

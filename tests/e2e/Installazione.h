@@ -67,6 +67,8 @@ public:
 
     // The environment the programs run in, as NAME=value texts.
     std::vector<std::string> Ambiente(const std::string &display = "") const;
+    // NAME=value texts added to it for the next runs (none: as before).
+    void AmbienteInPiu(std::vector<std::string> voci) { ambienteInPiu_ = std::move(voci); }
 
 private:
     EsitoProgramma Esegui(const std::string &nome, const std::vector<std::string> &argomenti,
@@ -84,6 +86,7 @@ private:
     std::string cartellaProgramma_;
     std::string home_;
     velmo::Plan piano_;
+    std::vector<std::string> ambienteInPiu_;
 };
 
 // The rows a Tessiro query returns, each row's columns as text (null as

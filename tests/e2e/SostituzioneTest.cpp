@@ -243,15 +243,15 @@ TEST(Sostituzione, RehearsalChangesNothing) {
               (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
-// SIGKILL while the new file is built or filled: Tessiro.fdb opens whole,
-// old or (if the run got that far) new; a swap killed between its link and
-// its rename leaves a second name of the old file. The next start removes
-// what was left and says so.
+// SIGKILL while the new file is built or filled: Tessiro.fdb opens whole
+// and old. The next start finds the run's journal, removes what it made and
+// says so.
 TEST(Sostituzione, KilledRunLeavesTessiroWholeAndTheNextStartCleansUp) {
     Installazione inst(ArchivioPiccolo());
     inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
     const auto prima = Istantanea(inst);
     const std::vector<std::string> importa{"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"};
+    bool ucciso = false;
     for (int ritardoMs : {0, 150, 400}) {
         const pid_t pid = inst.AvviaImporta(importa);
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -259,21 +259,112 @@ TEST(Sostituzione, KilledRunLeavesTessiroWholeAndTheNextStartCleansUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(std::chrono::milliseconds(ritardoMs));
         ::kill(pid, SIGKILL);
-        const auto ucciso = inst.AttendiImporta(pid);
-        const auto dopo = Istantanea(inst);
-        if (ucciso.codice == 0) break; // the run ended before the signal: nothing left to see
-        EXPECT_EQ(dopo, prima) << "killed " << ritardoMs << " ms into the build";
+        const auto esito = inst.AttendiImporta(pid);
+        if (esito.codice == 0) break; // the run ended before the signal: nothing left to see
+        ucciso = true;
+        EXPECT_EQ(Istantanea(inst), prima) << "killed " << ritardoMs << " ms into the build";
     }
-    // A swap stopped after its link: Tessiro.fdb has a second name.
-    const std::string collegamento = inst.CartellaArchivi() + "/Tessiro-prima-della-migrazione-20261215-090000.fdb";
-    if (Istantanea(inst) == prima) {
-        ASSERT_EQ(::link(inst.Tessiro().Path().c_str(), collegamento.c_str()), 0);
-    }
-
     const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--prova"});
     EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
-    EXPECT_TRUE(Contiene(esito.uscita, "Una migrazione interrotta")) << esito.uscita;
+    if (ucciso) EXPECT_TRUE(Contiene(esito.uscita, "Una migrazione interrotta")) << esito.uscita;
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});
+}
+
+// The run killed at each step of its swap that the journal records (on a
+// file system without hard links too, made by failing link(2)): the next
+// start finishes or undoes the swap from the journal and the files, says
+// so, and leaves Tessiro wholly old with nothing beside it, or wholly new
+// with the old one as the copy.
+struct Uccisione {
+    const char *nome;
+    const char *prova; // PROVA_SCAMBIO of the loaded stand-in calls
+    bool nuovo;        // Tessiro is the new one after the next start
+};
+
+void PrintTo(const Uccisione &caso, std::ostream *os) { *os << caso.nome; }
+
+class UccisaNelloScambio : public ::testing::TestWithParam<Uccisione> {};
+
+TEST_P(UccisaNelloScambio, TheNextStartFinishesOrUndoesTheSwap) {
+    const Uccisione &caso = GetParam();
+    Installazione inst(ArchivioPiccolo());
+    inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
+    const auto prima = Istantanea(inst);
+    const std::vector<std::string> importa{"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"};
+    inst.AmbienteInPiu({std::string("LD_PRELOAD=") + E2E_APPOGGIO_SCAMBIO, std::string("PROVA_SCAMBIO=") + caso.prova});
+    auto esito = inst.Importa(importa);
+    ASSERT_EQ(esito.codice, -1) << "killed at its step: " << esito.uscita << esito.errori;
+    inst.AmbienteInPiu({});
+
+    std::vector<std::string> prova = importa;
+    prova.push_back("--prova");
+    esito = inst.Importa(prova);
+    EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
+    EXPECT_TRUE(Contiene(esito.uscita, "Una migrazione interrotta")) << esito.uscita;
+    EXPECT_TRUE(Contiene(esito.uscita, caso.nuovo ? "contiene il nuovo Tessiro" : "Tessiro non era stato modificato"))
+        << esito.uscita;
+    EXPECT_FALSE(Contiene(esito.uscita, "Non fatto")) << esito.uscita;
+    struct stat info {};
+    ASSERT_EQ(::lstat(inst.Tessiro().Path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+    if (!caso.nuovo) {
+        EXPECT_EQ(Istantanea(inst), prima);
+        EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});
+        return;
+    }
+    EXPECT_NE(Istantanea(inst), prima);
+    const std::string copia = FileCheIniziaCon(inst, "Tessiro-prima-della-migrazione-");
+    ASSERT_FALSE(copia.empty()) << esito.uscita;
+    EXPECT_EQ(IstantaneaDi(copia), prima);
+    EXPECT_EQ(AltriFile(inst), std::vector<std::string>{fs::path(copia).filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sostituzione, UccisaNelloScambio,
+                         ::testing::Values(Uccisione{"PrimaDelCollegamento", "uccidi-prima-link", false},
+                                           Uccisione{"DopoIlCollegamento", "uccidi-dopo-link", false},
+                                           Uccisione{"DopoLoScambio", "uccidi-dopo-rename-1", true},
+                                           Uccisione{"SenzaCollegamentiTraIDueNomi", "senza-link,uccidi-dopo-rename-1",
+                                                     true},
+                                           Uccisione{"SenzaCollegamentiDopoLoScambio",
+                                                     "senza-link,uccidi-dopo-rename-2", true}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// A file system without hard links: the swap by two renames goes through,
+// and the copy is the old database.
+TEST(Sostituzione, WithoutHardLinksTheSwapRenamesTwice) {
+    Installazione inst(ArchivioPiccolo());
+    inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
+    const auto prima = Istantanea(inst);
+    inst.AmbienteInPiu({std::string("LD_PRELOAD=") + E2E_APPOGGIO_SCAMBIO, "PROVA_SCAMBIO=senza-link"});
+    const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
+    ASSERT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
+    const std::string copia = FileCheIniziaCon(inst, "Tessiro-prima-della-migrazione-");
+    ASSERT_FALSE(copia.empty());
+    EXPECT_EQ(IstantaneaDi(copia), prima);
+    EXPECT_NE(Istantanea(inst), prima);
+    EXPECT_EQ(AltriFile(inst), std::vector<std::string>{fs::path(copia).filename().string()});
+}
+
+// A file that the journal names but that is no longer the one the run made
+// (another inode under its name) is left alone, and the notice says so.
+TEST(Sostituzione, TheJournalLeavesAloneAFileThatIsNoLongerTheRunsOwn) {
+    Installazione inst(ArchivioPiccolo());
+    inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
+    const std::vector<std::string> importa{"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"};
+    inst.AmbienteInPiu({std::string("LD_PRELOAD=") + E2E_APPOGGIO_SCAMBIO, "PROVA_SCAMBIO=uccidi-prima-link"});
+    ASSERT_EQ(inst.Importa(importa).codice, -1);
+    inst.AmbienteInPiu({});
+    const std::string nuovo = FileCheIniziaCon(inst, "Tessiro-in-costruzione-");
+    ASSERT_FALSE(nuovo.empty());
+    fs::copy_file(nuovo, nuovo + ".altro");
+    fs::rename(nuovo + ".altro", nuovo);
+
+    auto prova = importa;
+    prova.push_back("--prova");
+    const auto esito = inst.Importa(prova);
+    EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
+    EXPECT_TRUE(Contiene(esito.uscita, nuovo + " non è più il file che la migrazione aveva creato")) << esito.uscita;
+    EXPECT_TRUE(fs::exists(nuovo));
 }
 
 // Tessiro held by another program: the run stops before anything, naming
