@@ -8,8 +8,9 @@
 # Writes, inside that folder:
 #   firebird.pid  the server's PID (scripts/fb-server-stop.sh stops it by it)
 #   server.env    export lines for the tests: NVDB_TEST_FB_HOST, _PORT, _USER,
-#                 _PASSWORD (a random password made for this run) and _DATA
-#                 (the folder where the server may create databases)
+#                 _PASSWORD (a random password made for this run), _USER2 and
+#                 _PASSWORD2 (a user without the right to create databases)
+#                 and _DATA (the folder where the server may create databases)
 # Passwords are never printed. Exits non-zero, with the reason on stderr,
 # when the server cannot start.
 set -euo pipefail
@@ -33,6 +34,9 @@ random_password() { head -c 18 /dev/urandom | base64 | tr -d '/+=' | head -c 20;
 sysdba_password=$(random_password)
 user=NVDBTEST
 password=$(random_password)
+# A second user, as a server's ordinary user is: no right to create databases.
+user2=NVDBTEST2
+password2=$(random_password)
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 port=3055
@@ -67,6 +71,7 @@ isql-fb -q -bail -user SYSDBA "$sec" >/dev/null <<SQL
 create or alter user SYSDBA password '$sysdba_password' using plugin Srp;
 create or alter user $user password '$password' using plugin Srp;
 grant create database to user $user;
+create or alter user $user2 password '$password2' using plugin Srp;
 commit;
 SQL
 
@@ -99,6 +104,8 @@ export NVDB_TEST_FB_HOST=127.0.0.1
 export NVDB_TEST_FB_PORT=$port
 export NVDB_TEST_FB_USER=$user
 export NVDB_TEST_FB_PASSWORD=$password
+export NVDB_TEST_FB_USER2=$user2
+export NVDB_TEST_FB_PASSWORD2=$password2
 export NVDB_TEST_FB_DATA=$dir/data
 ENV
 log "server PID $pid listening on 127.0.0.1:$port (user $user)"

@@ -122,11 +122,13 @@ EsitoProgramma Installazione::Esegui(const std::string &nome, const std::vector<
     return Attendi(Avvia(nome, argomenti, display), nome);
 }
 
-pid_t Installazione::AvviaImporta(const std::vector<std::string> &argomenti) const {
-    return Avvia("importa_quarvo", argomenti, "");
+pid_t Installazione::AvviaImporta(const std::vector<std::string> &argomenti, const std::string &uscite) const {
+    return AvviaProgramma(cartellaProgramma_ + "/importa_quarvo", argomenti, "", uscite);
 }
 
-EsitoProgramma Installazione::AttendiImporta(pid_t pid) const { return Attendi(pid, "importa_quarvo"); }
+EsitoProgramma Installazione::AttendiImporta(pid_t pid, const std::string &uscite) const {
+    return Attendi(pid, uscite);
+}
 
 pid_t Installazione::Avvia(const std::string &nome, const std::vector<std::string> &argomenti,
                            const std::string &display) const {

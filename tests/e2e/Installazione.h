@@ -60,8 +60,10 @@ public:
     // `display` for DISPLAY, none when empty) and waits for it.
     EsitoProgramma Importa(const std::vector<std::string> &argomenti, const std::string &display = "") const;
     // Starts the importer likewise without waiting, and waits for it.
-    pid_t AvviaImporta(const std::vector<std::string> &argomenti) const;
-    EsitoProgramma AttendiImporta(pid_t pid) const;
+    // `uscite`: the name its output files take in the home (two runs at
+    // once need two).
+    pid_t AvviaImporta(const std::vector<std::string> &argomenti, const std::string &uscite = "importa_quarvo") const;
+    EsitoProgramma AttendiImporta(pid_t pid, const std::string &uscite = "importa_quarvo") const;
     // Runs the verifier of the program folder, likewise.
     EsitoProgramma Verifica(const std::vector<std::string> &argomenti) const;
 
