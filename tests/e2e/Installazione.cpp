@@ -137,7 +137,10 @@ pid_t Installazione::Avvia(const std::string &nome, const std::vector<std::strin
 
 pid_t Installazione::AvviaProgramma(const std::string &programma, const std::vector<std::string> &argomenti,
                                     const std::string &display, const std::string &nome) const {
-    std::vector<std::string> testi = {programma};
+    std::vector<std::string> testi;
+    if (uid_ != 0)
+        testi = {"setpriv", "--reuid=" + std::to_string(uid_), "--regid=" + std::to_string(gid_), "--clear-groups"};
+    testi.push_back(programma);
     testi.insert(testi.end(), argomenti.begin(), argomenti.end());
     std::vector<char *> argv;
     for (auto &t : testi) argv.push_back(t.data());
@@ -153,7 +156,7 @@ pid_t Installazione::AvviaProgramma(const std::string &programma, const std::vec
     posix_spawn_file_actions_addopen(&azioni, 1, uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&azioni, 2, errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    const int errore = posix_spawnp(&pid, programma.c_str(), &azioni, nullptr, argv.data(), envp.data());
+    const int errore = posix_spawnp(&pid, argv.front(), &azioni, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&azioni);
     if (errore != 0) throw std::runtime_error("cannot start " + programma);
     return pid;

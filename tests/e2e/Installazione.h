@@ -69,6 +69,12 @@ public:
 
     // The environment the programs run in, as NAME=value texts.
     std::vector<std::string> Ambiente(const std::string &display = "") const;
+    // The next runs as another user of this computer (setpriv; the test
+    // runs as root): 0 runs them as the test's own user again.
+    void ComeUtente(uid_t uid, gid_t gid) {
+        uid_ = uid;
+        gid_ = gid;
+    }
     // NAME=value texts added to it for the next runs (none: as before).
     void AmbienteInPiu(std::vector<std::string> voci) { ambienteInPiu_ = std::move(voci); }
 
@@ -89,6 +95,8 @@ private:
     std::string home_;
     velmo::Plan piano_;
     std::vector<std::string> ambienteInPiu_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
 };
 
 // The rows a Tessiro query returns, each row's columns as text (null as

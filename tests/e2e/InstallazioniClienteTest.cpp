@@ -213,6 +213,43 @@ TEST(InstallazioniCliente, TwoRunsAtOnceKeepTwoReports) {
     EXPECT_EQ(info.st_nlink, 1u);
 }
 
+// A folder where the user who runs the migration (here the account nobody)
+// may not rename or replace Tessiro.fdb: without write permission, or with
+// the sticky bit on a file of another owner. Refused before the export,
+// naming the folder; the file as it was.
+TEST(InstallazioniCliente, AFolderThatKeepsTheSwapOutIsRefusedFirst) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+    for (const fs::perms modo : {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec,
+                                 fs::perms::all | fs::perms::sticky_bit}) {
+        Cartelle cartelle;
+        cartelle.archivi = "archivi";
+        Installazione inst(ArchivioPiccolo(), cartelle);
+        // nobody reaches the installation, and may write Tessiro.fdb itself.
+        for (fs::path p = inst.CartellaArchivi(); p != fs::path(inst.Tessiro().Folder()).parent_path();
+             p = p.parent_path())
+            fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        Esegui("chmod -R o+rX '" + inst.Tessiro().Folder() + "'");
+        fs::permissions(inst.Tessiro().Path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                   fs::perms::group_write | fs::perms::others_read |
+                                                   fs::perms::others_write);
+        fs::permissions(inst.CartellaArchivi(), modo);
+        const std::string forma = Forma(inst.Tessiro().Path());
+        inst.ComeUtente(65534, 65534);
+        const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
+        const bool sticky = (modo & fs::perms::sticky_bit) != fs::perms::none;
+        EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
+        EXPECT_TRUE(Contiene(esito.errori, sticky ? "La cartella " + inst.CartellaArchivi() + " ha il bit \"sticky\""
+                                                  : "La cartella " + inst.CartellaArchivi() + " (permessi 0755"))
+            << esito.errori;
+        EXPECT_FALSE(Contiene(esito.uscita, "Fase 1 di")) << esito.uscita;
+        EXPECT_EQ(Forma(inst.Tessiro().Path()), forma);
+        std::vector<std::string> nomi;
+        for (const auto &voce : fs::directory_iterator(inst.CartellaArchivi())) nomi.push_back(voce.path().filename());
+        EXPECT_EQ(nomi, std::vector<std::string>{"Tessiro.fdb"});
+    }
+}
+
 // Tessiro served by the tests' private server (scripts/test.sh) as a user of
 // that server: the owner of the database, with or without the right to
 // create databases.
