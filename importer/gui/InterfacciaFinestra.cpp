@@ -15,6 +15,11 @@ InterfacciaEsecuzione InterfacciaFinestra(std::shared_ptr<StatoAvanzamento> stat
     InterfacciaEsecuzione interfaccia;
     CollegaAvanzamento(interfaccia, stato);
     interfaccia.InterruzioneRichiesta = [interrompi] { return interrompi->load(); };
+    // A notice (what the journal of an interrupted run said, the way a run
+    // goes on a server): read before the run goes on.
+    interfaccia.Avviso = [](const std::string &testo) {
+        SulThreadFinestra([&testo] { MessaggioInformazione(Testo(testo.c_str())); });
+    };
     interfaccia.MessaggioErrore = [](const std::string &testo) {
         SulThreadFinestra([&testo] { ::MessaggioErrore(Testo(testo.c_str())); });
     };
