@@ -203,6 +203,9 @@ TEST_F(EsecuzioneImportazioneTest, WithoutRoomForTheNewTessiroNothingIsTouched) 
     const auto necessario =
         SpazioPerNuovoTessiro(std::filesystem::file_size(Archivi.Path()), Interfaccia.ContenutoDaScrivere->size());
     EXPECT_GT(necessario, std::filesystem::file_size(Archivi.Path()) + Interfaccia.ContenutoDaScrivere->size());
+    // A copy an earlier migration left takes room too: the refusal names it with its size.
+    const std::string vecchiaCopia = Archivi.Folder() + "/Tessiro-prima-della-migrazione-20260101-080000.fdb";
+    std::ofstream(vecchiaCopia) << std::string(1572864, 'x');
     std::string cartellaControllata;
     SpazioLibero = [&](const std::string &cartella) {
         cartellaControllata = cartella;
@@ -219,12 +222,14 @@ TEST_F(EsecuzioneImportazioneTest, WithoutRoomForTheNewTessiroNothingIsTouched) 
         << messaggio;
     EXPECT_NE(messaggio.find(" liberi in " + Archivi.Folder()), std::string::npos) << messaggio;
     EXPECT_NE(messaggio.find("Tessiro non e' stato modificato"), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("- " + vecchiaCopia + " (1,5 MB)"), std::string::npos) << messaggio;
     EXPECT_FALSE(Interfaccia.Attesa);
     EXPECT_TRUE(Copia.empty());
     EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"1", "vecchia"}}));
     for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
         EXPECT_TRUE(voce.path().extension() != ".fbk" &&
-                    (voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb"))
+                    (voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb" ||
+                     voce.path() == vecchiaCopia))
             << voce.path();
     EXPECT_NE(TestoRapporto().find(messaggio), std::string::npos) << "the report holds the stop";
 
