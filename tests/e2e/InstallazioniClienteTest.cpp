@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -153,12 +154,15 @@ std::vector<Disposizione> Disposizioni() {
 
 void PrintTo(const Disposizione &caso, std::ostream *os) { *os << caso.nome; }
 
-class InstallazioneCliente : public ::testing::TestWithParam<Disposizione> {};
+// Each layout on our schema and on a customer's (tests/schema-cliente:
+// foreign keys, defaults, triggers, forced writes on).
+class InstallazioneCliente : public ::testing::TestWithParam<std::tuple<Disposizione, bool>> {};
 
 TEST_P(InstallazioneCliente, KeepsTheUsersFilesAsTheyWere) {
-    const Disposizione &caso = GetParam();
+    const Disposizione &caso = std::get<0>(GetParam());
     Cartelle cartelle;
     cartelle.archivi = "archivi";
+    if (std::get<1>(GetParam())) cartelle.schema = testsupport::TestDatabase::CustomerSchemaDir();
     Installazione inst(ArchivioPiccolo(), cartelle);
     inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
     const std::vector<std::string> file = caso.prepara(inst, Cartella(inst));
@@ -188,10 +192,22 @@ TEST_P(InstallazioneCliente, KeepsTheUsersFilesAsTheyWere) {
     EXPECT_EQ(Forma(copia), Forma(reale));
     EXPECT_EQ(IstantaneaDi(copia), prima);
     EXPECT_TRUE(Contiene(esito.uscita, "Copia di sicurezza dei dati di prima: " + copia)) << esito.uscita;
+
+    // The way back is the same swap: the old data in the same real file's
+    // place, the links and rights as they were.
+    const auto ripristino = inst.Importa({"--ripristina", copia, "--cartella", inst.CartellaArchivi()});
+    ASSERT_EQ(ripristino.codice, 0) << ripristino.uscita << ripristino.errori;
+    EXPECT_EQ(IstantaneaDi(reale), prima);
+    for (std::size_t i = 0; i < file.size(); ++i) EXPECT_EQ(Forma(file[i]), forme[i]) << file[i];
+    EXPECT_EQ(Attributo(reale, "system.posix_acl_access"), acl);
 }
 
-INSTANTIATE_TEST_SUITE_P(Installazioni, InstallazioneCliente, ::testing::ValuesIn(Disposizioni()),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Installazioni, InstallazioneCliente,
+                         ::testing::Combine(::testing::ValuesIn(Disposizioni()), ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).nome) +
+                                    (std::get<1>(info.param) ? "SchemaCliente" : "");
+                         });
 
 // Two runs started together: one holds Tessiro, the other is refused, and
 // each keeps its own report.
