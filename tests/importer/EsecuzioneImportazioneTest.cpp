@@ -329,7 +329,11 @@ TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) 
          EsecuzioneImportazione::Esito::Interrotta,
          "Sezione TabellaAspettoBeni, record 1, colonna ID_RECORD (riga 5): identificativo non numerico "
          "(memorizzato come 0): \"x5\""},
-        {"text too long", {{"5", lungo}}, true, std::nullopt, "testo di 256 caratteri, la colonna ne contiene 255"},
+        {"text too long",
+         {{"5", lungo}},
+         true,
+         std::nullopt,
+         "testo di 256 caratteri, la colonna ne contiene 255 caratteri"},
         {"repeated key",
          {{"5", "Pallet"}, {"5", "Doppione"}},
          true,
