@@ -392,7 +392,10 @@ TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTessiroUnchangedAndNoCopy
     } catch (const std::exception &arresto) {
         testo = arresto.what();
     }
-    EXPECT_NE(testo.find("Aspetto dei beni rifiutato"), std::string::npos) << testo;
+    const std::string contesto = "Errore nella scrittura in Tessiro: sezione TabellaAspettoBeni, record 2 (dalla "
+                                 "riga 7 del file), tabella TAB_ASPETTO_BENI:\n";
+    EXPECT_EQ(testo.rfind(contesto, 0), 0u) << testo;
+    EXPECT_NE(testo.find("Aspetto dei beni rifiutato", contesto.size()), std::string::npos) << testo;
     EXPECT_NE(testo.find("Tessiro non e' stato modificato"), std::string::npos) << testo;
     EXPECT_EQ(testo.find("--ripristina"), std::string::npos) << testo;
     EXPECT_TRUE(Copia.empty());
