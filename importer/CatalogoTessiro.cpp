@@ -1,4 +1,5 @@
-// Reading the column descriptions from RDB$RELATION_FIELDS and RDB$FIELDS.
+// Reading the column descriptions from RDB$RELATION_FIELDS and RDB$FIELDS,
+// with each text's character set from RDB$CHARACTER_SETS.
 #include "importer/CatalogoTessiro.h"
 
 #include "nvdb/Database.h"
@@ -6,6 +7,7 @@
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
@@ -16,8 +18,12 @@ const char SQL_COLONNE[] =
     "F.RDB$FIELD_TYPE AS TIPO, F.RDB$FIELD_LENGTH AS LUNGHEZZA, "
     "F.RDB$CHARACTER_LENGTH AS CARATTERI, F.RDB$FIELD_SCALE AS SCALA, "
     "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) AS NON_NULLA, "
-    "CAST(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) AS VARCHAR(4000)) AS PREDEFINITO "
+    "CAST(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) AS VARCHAR(4000)) AS PREDEFINITO, "
+    "TRIM(CS.RDB$CHARACTER_SET_NAME) AS INSIEME, CS.RDB$BYTES_PER_CHARACTER AS BYTE_CARATTERE "
     "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+    "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = COALESCE(F.RDB$CHARACTER_SET_ID, "
+    "(SELECT S.RDB$CHARACTER_SET_ID FROM RDB$DATABASE D JOIN RDB$CHARACTER_SETS S "
+    "ON S.RDB$CHARACTER_SET_NAME = D.RDB$CHARACTER_SET_NAME), 0) "
     "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0";
 
 // RDB$FIELD_TYPE codes.
@@ -56,10 +62,18 @@ ColonnaTessiro Descrivi(long tipo, long lunghezza, long caratteri, long scala) {
 }
 
 // One row of SQL_COLONNE into the catalogue, its columns read by name:
-// `numero` gives 0 for a null, `testo` an empty text.
+// `numero` gives 0 for a null, `testo` an empty text. A text's field names
+// its set (the engine gives a column declared without one the database's
+// default when it is made); a field without one takes the database's
+// default, and a database without a default has NONE (id 0).
 void AggiungiRiga(CatalogoTessiro& catalogo, const std::function<long(const char*)>& numero,
                   const std::function<std::string(const char*)>& testo, bool predefinitoNullo) {
     ColonnaTessiro colonna = Descrivi(numero("TIPO"), numero("LUNGHEZZA"), numero("CARATTERI"), numero("SCALA"));
+    if (colonna.Genere == ColonnaTessiro::Tipo::Testo) {
+        const std::string insieme = testo("INSIEME");
+        if (!insieme.empty()) colonna.Insieme = insieme;
+        colonna.ByteCarattere = std::max(1, static_cast<int>(numero("BYTE_CARATTERE")));
+    }
     colonna.NonNulla = numero("NON_NULLA") != 0;
     if (!predefinitoNullo) colonna.Predefinito = CostantePredefinita(testo("PREDEFINITO"));
     catalogo.Aggiungi(testo("TABELLA"), testo("COLONNA"), colonna);

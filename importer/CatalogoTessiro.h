@@ -1,6 +1,7 @@
 // CatalogoTessiro: the columns of Tessiro's tables as the database's own
-// catalogue describes them (type, length in characters, whether a text is
-// CHAR, scale, whether null is refused, the constant its default gives),
+// catalogue describes them (type, length in characters and the character
+// set of a text, whether a text is CHAR, scale, whether null is refused, the
+// constant its default gives),
 // read once before the import so that the check pass can tell which values
 // of the interchange file Tessiro would refuse, and by the verifier, which
 // compares each value as the column declares it.
@@ -20,10 +21,15 @@ class Attachment;
 struct ColonnaTessiro {
     enum class Tipo { Testo, Intero, Reale, Data, Blob, Altro };
     Tipo Genere = Tipo::Altro;
-    int Caratteri = 0;  // texts: the most characters the column holds
+    int Caratteri = 0;  // texts: the length declared, in characters
     bool Fissa = false; // texts: CHAR, filled with blanks to `Caratteri`
     int Byte = 0;       // integers: 2, 4 or 8; reals: 4 or 8
     int Scala = 0;      // integers: the decimal scale (0 or negative)
+    // Texts: the column's character set as the catalogue names it ("UTF8",
+    // "WIN1252", "NONE"), its field's own or else the database's default,
+    // and the most bytes a character of it takes (1 for NONE and OCTETS).
+    std::string Insieme = "NONE";
+    int ByteCarattere = 1;
     bool NonNulla = false;
     // The constant the column's default (its own, or else its domain's)
     // gives, as written: a text without its quotes, a number in decimal.

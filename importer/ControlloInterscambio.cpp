@@ -8,6 +8,7 @@
 #include "importer/RegoleSezioni.h"
 #include "importer/ValoriInterscambio.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -27,7 +28,7 @@ const char* const INTESTAZIONE = "intestazione";
 struct StrutturaErrata {};
 
 // Characters (code points) of a UTF-8 text.
-std::size_t Caratteri(const std::string& testo) {
+std::size_t Caratteri(std::string_view testo) {
     std::size_t n = 0;
     for (const char c : testo)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
@@ -248,13 +249,11 @@ private:
         switch (Contenuto(valore)) {
         case ContenutoRiga::Testo: {
             if (!colonna || colonna->Genere != ColonnaTessiro::Tipo::Testo) break;
-            std::size_t fineTesto = riga.size(); // Tessiro drops trailing blanks that do not fit
-            while (fineTesto > 0 && riga[fineTesto - 1] == ' ') --fineTesto;
-            const std::size_t caratteri = Caratteri(riga.substr(0, fineTesto));
-            if (caratteri > static_cast<std::size_t>(colonna->Caratteri))
-                rilievo(esito_.NonMemorizzabili, "testo di " + std::to_string(caratteri) +
-                                                     " caratteri, la colonna ne contiene " +
-                                                     std::to_string(colonna->Caratteri));
+            const MisuraTesto misura = MisuraNellaColonna(riga, *colonna);
+            if (!misura.Entra())
+                rilievo(esito_.NonMemorizzabili, "testo di " + std::to_string(misura.Lunghezza) + " " + misura.Unita() +
+                                                     ", la colonna ne contiene " + std::to_string(misura.Massimo) +
+                                                     " " + misura.Unita());
             break;
         }
         case ContenutoRiga::Identificativo:
@@ -328,6 +327,18 @@ private:
 };
 
 } // namespace
+
+MisuraTesto MisuraNellaColonna(const std::string& testo, const ColonnaTessiro& colonna) {
+    std::string_view scritto(testo);
+    while (!scritto.empty() && scritto.back() == ' ') scritto.remove_suffix(1);
+    // UNICODE_FSS is bounded by its bytes alone, three a character.
+    MisuraTesto misura;
+    misura.InByte = colonna.ByteCarattere == 1 || colonna.Insieme == "UNICODE_FSS";
+    misura.Lunghezza = misura.InByte ? scritto.size() : Caratteri(scritto);
+    const std::size_t dichiarati = static_cast<std::size_t>(std::max(colonna.Caratteri, 0));
+    misura.Massimo = misura.InByte ? dichiarati * static_cast<std::size_t>(colonna.ByteCarattere) : dichiarati;
+    return misura;
+}
 
 std::string Rilievo::Descrizione() const {
     return "Sezione " + Sezione + ", record " + std::to_string(Record) + ", colonna " + Colonna + " (riga " +

@@ -9,8 +9,9 @@
 //
 // Values, against Tessiro's catalogue when one is given:
 //   - values Tessiro cannot take as the file says, a stop in any case: a text
-//     longer than its column (in characters), a number out of its column's
-//     range, a key that repeats within a section, an unknown document type;
+//     longer than its column (in the unit of the column's character set, see
+//     MisuraNellaColonna), a number out of its column's range, a key that
+//     repeats within a section, an unknown document type;
 //   - anomalies, which the user may accept (the import then stores them as
 //     it always has): a line that is not a number where a number is expected
 //     (stored as 0), a date that is not a calendar day (stored as absent),
@@ -28,6 +29,7 @@
 
 class CatalogoTessiro;
 class LettoreInterscambio;
+struct ColonnaTessiro;
 
 struct Rilievo {
     std::string Sezione;
@@ -61,6 +63,22 @@ struct EsitoControllo {
     // import goes through (the header's total counts only some tables).
     long long Record = 0;
 };
+
+// A text against its column, as the engine takes it from the importer. The
+// attachment names no character set, so the engine stores the UTF-8 bytes it
+// is sent as they are: a column of a single-byte set (WIN1252, ISO8859_1,
+// NONE, OCTETS) holds as many bytes as it is declared characters, a UTF8
+// column its characters, a UNICODE_FSS column three bytes a character
+// whatever the characters are. Trailing blanks count for nothing: the engine
+// takes a text whose part beyond the column is blanks.
+struct MisuraTesto {
+    std::size_t Lunghezza = 0; // the text's, in the unit below
+    std::size_t Massimo = 0;   // the most the column holds, in the same unit
+    bool InByte = false;       // the unit: bytes, else characters
+    bool Entra() const { return Lunghezza <= Massimo; }
+    const char* Unita() const { return InByte ? "byte" : "caratteri"; }
+};
+MisuraTesto MisuraNellaColonna(const std::string& testo, const ColonnaTessiro& colonna);
 
 // Reads the whole file from its first line. `catalogo` may be null: only the
 // structure and the kinds of the values are checked then. At every block of

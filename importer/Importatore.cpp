@@ -5,19 +5,53 @@
 #include "comune/CodiciUscita.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/RegistroSezioni.h"
+#include "importer/TestoEccezione.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Database.h"
+#include "nvdb/Exceptions.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
 const char* const INTESTAZIONE = "intestazione";
 const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da importare: ";
+
+// The column an engine's text names ('validation error for column "T"."C",
+// value ...': the last name of the chain), or "" when it names none (a
+// string truncation does not).
+std::string ColonnaNelTesto(const std::string& testo) {
+    const std::string segno = "column \"";
+    std::size_t i = testo.find(segno);
+    if (i == std::string::npos) return {};
+    i += segno.size() - 1; // at the opening quote
+    std::string nome;
+    while (i < testo.size() && testo[i] == '"') {
+        const std::size_t fine = testo.find('"', i + 1);
+        if (fine == std::string::npos) return {};
+        nome = testo.substr(i + 1, fine - i - 1);
+        i = fine + 1;
+        if (i >= testo.size() || testo[i] != '.') break;
+        ++i;
+    }
+    return nome;
+}
+
+// Call inside the catch block of an engine error: the record that was being
+// written, then the engine's text.
+[[noreturn]] void ScritturaRifiutata(const DescrizioneSezione& sezione, int posizione, long long riga) {
+    const std::string tecnico = TestoTecnicoCorrente();
+    const std::string colonna = ColonnaNelTesto(tecnico);
+    throw std::runtime_error("Errore nella scrittura in Tessiro: sezione " + std::string(sezione.Nome) + ", record " +
+                             std::to_string(posizione) + " (dalla riga " + std::to_string(riga) +
+                             " del file), tabella " + sezione.Tabella +
+                             (colonna.empty() ? std::string() : ", colonna " + colonna) + ":\n" + tecnico);
+}
 
 } // namespace
 
@@ -108,11 +142,16 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
     const int quanti = LeggiConteggio(file);
     int massimo = 0;
     for (int posizione = 1; posizione <= quanti; ++posizione) {
+        const long long riga = file.RigheLette() + 1;
         std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
-        recordset->AddNew();
-        RecordInCorso record{*recordset, posizione, massimo, sezione, righe};
-        for (std::size_t i = 0; i < sezione.NumeroValori; ++i) AssegnaValore(record, i);
-        recordset->Update();
+        try {
+            recordset->AddNew();
+            RecordInCorso record{*recordset, posizione, massimo, sezione, righe};
+            for (std::size_t i = 0; i < sezione.NumeroValori; ++i) AssegnaValore(record, i);
+            recordset->Update();
+        } catch (const CDataErrorException&) {
+            ScritturaRifiutata(sezione, posizione, riga);
+        }
         AvanzaProgresso();
     }
     if (sezione.Sequenza) RiavviaSequenza(sezione.Sequenza, massimo);

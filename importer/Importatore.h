@@ -12,6 +12,9 @@
 // that ends inside a section) and an unknown document type stop the import
 // through ArrestoFatale: Rollback, then ArrestoImportazione with the message
 // and exit code 3, which the program around the run shows and ends with.
+// A record the engine refuses in ImportaSezione stops it as an error of the
+// database, told with the section, the record, its line in the file and the
+// column or table before the engine's text.
 #pragma once
 
 #include "importer/Arresti.h"
@@ -153,6 +156,10 @@ public:
     // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
     // table, count line, per record its lines read, AddNew / values /
     // Update / progress, sequence restart with the highest identifier, Close.
+    // An engine error while a record is written becomes std::runtime_error
+    // "Errore nella scrittura in Tessiro: sezione S, record N (dalla riga R
+    // del file), tabella T[, colonna C]:" and the engine's text on the next
+    // line (the column where the engine's text names one).
     void ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione);
 
     // ImportaSezione with the description of the registry's section `nome`.

@@ -7,8 +7,6 @@
 
 #include <exception>
 
-namespace {
-
 std::string TestoTecnicoCorrente() {
     try {
         throw;
@@ -22,7 +20,5 @@ std::string TestoTecnicoCorrente() {
         return "Non ci sono descrizioni disponibili per questo errore.";
     }
 }
-
-} // namespace
 
 std::string TestoEccezioneCorrente() { return TestoPerUtente(TestoTecnicoCorrente()); }

@@ -9,3 +9,6 @@
 // its error message; any other standard exception its text; anything else a
 // fixed sentence.
 std::string TestoEccezioneCorrente();
+// The same without the explanation in front, for a text that wraps it (the
+// explanation goes in front of the whole once).
+std::string TestoTecnicoCorrente();

@@ -1,6 +1,6 @@
 // The check pass over whole interchange files: what it finds in the values
-// against the catalogue of a real Tessiro database, and where it places a
-// structure fault.
+// against the catalogue of a real Tessiro database, how a text is measured
+// against its column's character set, and where it places a structure fault.
 #include "tests/importer/ProvaImportazione.h"
 
 #include "importer/CatalogoTessiro.h"
@@ -8,6 +8,8 @@
 #include "importer/RegistroSezioni.h"
 #include "importer/ValoriInterscambio.h"
 #include "nvdb/Database.h"
+#include "nvdb/Recordset.h"
+#include "nvdb/Variant.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,7 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns) {
     const CatalogoTessiro catalogo = CatalogoDelloSchema();
     ASSERT_NE(catalogo.Colonna("TAB_IVA", "ALIQUOTA"), nullptr);
     EXPECT_EQ(catalogo.Colonna("TAB_ASPETTO_BENI", "DESCRIZIONE")->Caratteri, 255);
+    EXPECT_EQ(catalogo.Colonna("TAB_ASPETTO_BENI", "DESCRIZIONE")->Insieme, "UTF8") << "the database's default";
 
     enum Esito { Nessuno, Anomalia, NonMemorizzabile };
     const std::string lungo(256, 'x');
@@ -113,6 +116,140 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns) {
         EXPECT_EQ(r.Riga, PrimaRiga(caso.sezione) + caso.rigaNelRecord);
         EXPECT_LE(r.Testo.size(), 63u + 3u) << "shortened";
     }
+}
+
+// Texts against columns of each kind of character set, as the engine takes
+// the importer's UTF-8 bytes through an attachment without a set of its own.
+struct CasoMisura {
+    const char* dichiarazione; // the column's type in a database whose default set is NONE
+    const char* insieme;
+    int byteCarattere;
+    int caratteri;
+    std::string testo;
+    std::size_t lunghezza;
+    std::size_t massimo;
+    const char* unita;
+    bool entra;
+};
+
+const CasoMisura kMisure[] = {
+    {"VARCHAR(4) CHARACTER SET WIN1252", "WIN1252", 1, 4, "\u00e8\u00e8", 4, 4, "byte", true},
+    {"VARCHAR(4) CHARACTER SET WIN1252", "WIN1252", 1, 4, "\u00e8\u00e8x", 5, 4, "byte", false},
+    {"VARCHAR(4) CHARACTER SET WIN1252", "WIN1252", 1, 4, "\u00e8\u00e8   ", 4, 4, "byte", true},
+    {"CHAR(4) CHARACTER SET WIN1252", "WIN1252", 1, 4, "\u00e8\u00e8x", 5, 4, "byte", false},
+    {"VARCHAR(4) CHARACTER SET ISO8859_1", "ISO8859_1", 1, 4, "\u20acx", 4, 4, "byte", true},
+    {"VARCHAR(4) CHARACTER SET ISO8859_1", "ISO8859_1", 1, 4, "\u20acxx", 5, 4, "byte", false},
+    {"VARCHAR(3)", "NONE", 1, 3, "\u00e8\u00e8", 4, 3, "byte", false}, // the database's default
+    {"VARCHAR(3) CHARACTER SET NONE", "NONE", 1, 3, "abc", 3, 3, "byte", true},
+    {"VARCHAR(2) CHARACTER SET OCTETS", "OCTETS", 1, 2, "\u00e8", 2, 2, "byte", true},
+    {"VARCHAR(4) CHARACTER SET UTF8", "UTF8", 4, 4, "\u00e8\u00e8\u00e8\u00e8", 4, 4, "caratteri", true},
+    {"VARCHAR(4) CHARACTER SET UTF8", "UTF8", 4, 4, "\U0001F600\U0001F600\U0001F600\U0001F600  ", 4, 4, "caratteri",
+     true},
+    {"VARCHAR(4) CHARACTER SET UTF8", "UTF8", 4, 4, "\u00e8\u00e8\u00e8\u00e8\u00e8", 5, 4, "caratteri", false},
+    {"CHAR(4) CHARACTER SET UTF8", "UTF8", 4, 4, "\u00e8\u00e8\u00e8\u00e8\u00e8", 5, 4, "caratteri", false},
+    // Bounded by its bytes alone: more characters than declared may fit.
+    {"VARCHAR(4) CHARACTER SET UNICODE_FSS", "UNICODE_FSS", 3, 4, "xxxxxxxxxxxx", 12, 12, "byte", true},
+    {"VARCHAR(4) CHARACTER SET UNICODE_FSS", "UNICODE_FSS", 3, 4, "\u20ac\u20ac\u20ac\u20acx", 13, 12, "byte", false},
+};
+
+void PrintTo(const CasoMisura& caso, std::ostream* os) { *os << caso.dichiarazione << " \"" << caso.testo << "\""; }
+
+void ConfrontaMisura(const CasoMisura& caso, const ColonnaTessiro& colonna) {
+    const MisuraTesto misura = MisuraNellaColonna(caso.testo, colonna);
+    EXPECT_EQ(misura.Lunghezza, caso.lunghezza);
+    EXPECT_EQ(misura.Massimo, caso.massimo);
+    EXPECT_STREQ(misura.Unita(), caso.unita);
+    EXPECT_EQ(misura.Entra(), caso.entra);
+}
+
+TEST(MisuraNellaColonna, BytesInSingleByteSetsCharactersInUtf8) {
+    for (const CasoMisura& caso : kMisure) {
+        SCOPED_TRACE(::testing::PrintToString(caso));
+        ColonnaTessiro colonna;
+        colonna.Genere = ColonnaTessiro::Tipo::Testo;
+        colonna.Caratteri = caso.caratteri;
+        colonna.Insieme = caso.insieme;
+        colonna.ByteCarattere = caso.byteCarattere;
+        ConfrontaMisura(caso, colonna);
+    }
+}
+
+// The same cases on the engine: each column as the catalogue describes it,
+// and the text stored through the database layer exactly when it fits.
+TEST(MisuraNellaColonna, TheEngineStoresExactlyTheTextsThatFit) {
+    testsupport::TestDatabase database("test.fdb", testsupport::kTestUser, "NONE");
+    std::string tabelle;
+    for (std::size_t i = 0; i < std::size(kMisure); ++i)
+        tabelle += "CREATE TABLE M" + std::to_string(i) + " (ID INTEGER NOT NULL PRIMARY KEY, C " +
+                   kMisure[i].dichiarazione + ");\n";
+    database.RunScript(tabelle);
+    auto tessiro = NVDB::CreateDatabaseFirebird("", database.Path(), testsupport::kTestUser, "", "");
+    tessiro->Connect();
+    const CatalogoTessiro catalogo = CatalogoTessiro::Leggi(*tessiro);
+    for (std::size_t i = 0; i < std::size(kMisure); ++i) {
+        const CasoMisura& caso = kMisure[i];
+        SCOPED_TRACE(::testing::PrintToString(caso));
+        const std::string tabella = "M" + std::to_string(i);
+        const ColonnaTessiro* colonna = catalogo.Colonna(tabella, "C");
+        ASSERT_NE(colonna, nullptr);
+        EXPECT_EQ(colonna->Insieme, caso.insieme);
+        EXPECT_EQ(colonna->ByteCarattere, caso.byteCarattere);
+        EXPECT_EQ(colonna->Caratteri, caso.caratteri);
+        ConfrontaMisura(caso, *colonna);
+
+        bool memorizzato = true;
+        tessiro->BeginTransaction();
+        try {
+            auto righe = tessiro->CreateRecordset(NVDB::FO_RW);
+            righe->Open("SELECT * FROM " + tabella, tabella, "ID");
+            righe->AddNew();
+            righe->Field("ID").SetLong(1);
+            righe->Field("C").SetString(caso.testo);
+            righe->Update();
+            righe->Close();
+            tessiro->Commit();
+        } catch (const CDataErrorException& errore) {
+            memorizzato = false;
+            EXPECT_NE(std::string(errore.what()).find("string right truncation"), std::string::npos) << errore.what();
+            tessiro->Rollback();
+        }
+        EXPECT_EQ(memorizzato, caso.entra);
+    }
+    tessiro->Disconnect();
+}
+
+// A Tessiro whose database has no default set (its texts hold bytes), with
+// the packaging types' description declared WIN1252 and short: a text that
+// fits in characters but not in bytes stops the import before it begins.
+TEST(ControlloInterscambio, TextsInSingleByteColumnsAreMeasuredInBytes) {
+    testsupport::TestDatabase database("test.fdb", testsupport::kTestUser, "NONE");
+    database.RunTessiroSchema();
+    database.RunScript("ALTER TABLE TAB_ASPETTO_BENI DROP DESCRIZIONE;\n"
+                       "ALTER TABLE TAB_ASPETTO_BENI ADD DESCRIZIONE VARCHAR(8) CHARACTER SET WIN1252;\n");
+    auto tessiro = NVDB::CreateDatabaseFirebird("", database.Path(), testsupport::kTestUser, "", "");
+    tessiro->Connect();
+    const CatalogoTessiro catalogo = CatalogoTessiro::Leggi(*tessiro);
+    tessiro->Disconnect();
+    EXPECT_EQ(catalogo.Colonna("TAB_ASPETTO_BENI", "DESCRIZIONE")->Insieme, "WIN1252");
+    EXPECT_EQ(catalogo.Colonna("TAB_BANCHE", "DESCRIZIONE1")->Insieme, "NONE") << "the database's default";
+
+    // A bank's second description, 128 accented letters, is 256 bytes in a
+    // column of 255 without a set of its own; the first, 255 letters, fits.
+    std::string accentato;
+    for (int i = 0; i < 128; ++i) accentato += "\u00e8";
+    const EsitoControllo esito =
+        Controlla(FileIntero({{"TabellaAspettoBeni", {{"1", "Caff\u00e8"}, {"2", "Per\u00f2 s\u00ec"}}},
+                              {"BancheAppoggio", {{"1", std::string(255, 'x'), accentato, "", ""}}}}),
+                  &catalogo);
+    ASSERT_EQ(esito.ErroreStruttura, "");
+    const long long primaBanca = PrimaRiga("BancheAppoggio") + 4; // after the two packaging types
+    EXPECT_EQ(esito.NonMemorizzabili.Testo(),
+              "Sezione TabellaAspettoBeni, record 2, colonna DESCRIZIONE (riga " +
+                  std::to_string(PrimaRiga("TabellaAspettoBeni") + 3) +
+                  "): testo di 9 byte, la colonna ne contiene 8 byte: \"Per\u00f2 s\u00ec\"\n"
+                  "Sezione BancheAppoggio, record 1, colonna DESCRIZIONE2 (riga " +
+                  std::to_string(primaBanca + 2) + "): testo di 256 byte, la colonna ne contiene 255 byte: \"" +
+                  accentato.substr(0, 60 * 2) + "...\"\n");
 }
 
 TEST(ControlloInterscambio, MemosAreReadAsTheImportReadsThem) {

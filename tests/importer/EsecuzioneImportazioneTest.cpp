@@ -334,7 +334,11 @@ TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) 
          EsecuzioneImportazione::Esito::Interrotta,
          "Sezione TabellaAspettoBeni, record 1, colonna ID_RECORD (riga 5): identificativo non numerico "
          "(memorizzato come 0): \"x5\""},
-        {"text too long", {{"5", lungo}}, true, std::nullopt, "testo di 256 caratteri, la colonna ne contiene 255"},
+        {"text too long",
+         {{"5", lungo}},
+         true,
+         std::nullopt,
+         "testo di 256 caratteri, la colonna ne contiene 255 caratteri"},
         {"repeated key",
          {{"5", "Pallet"}, {"5", "Doppione"}},
          true,
@@ -393,7 +397,10 @@ TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTessiroUnchangedAndNoCopy
     } catch (const std::exception &arresto) {
         testo = arresto.what();
     }
-    EXPECT_NE(testo.find("Aspetto dei beni rifiutato"), std::string::npos) << testo;
+    const std::string contesto = "Errore nella scrittura in Tessiro: sezione TabellaAspettoBeni, record 2 (dalla "
+                                 "riga 7 del file), tabella TAB_ASPETTO_BENI:\n";
+    EXPECT_EQ(testo.rfind(contesto, 0), 0u) << testo;
+    EXPECT_NE(testo.find("Aspetto dei beni rifiutato", contesto.size()), std::string::npos) << testo;
     EXPECT_NE(testo.find("Tessiro non e' stato modificato"), std::string::npos) << testo;
     EXPECT_EQ(testo.find("--ripristina"), std::string::npos) << testo;
     EXPECT_TRUE(Copia.empty());

@@ -1,5 +1,6 @@
 // The run state around the sections: header, progress, memo values, the
-// clean-up, and the structure errors that stop the import.
+// clean-up, the structure errors that stop the import, and a record the
+// engine refuses.
 #include "tests/importer/ProvaImportazione.h"
 
 #include "importer/ValoriInterscambio.h"
@@ -155,6 +156,47 @@ TEST(Importatore, StructureErrorRollsBackOnlyTheCurrentGroup) {
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"1", "Sfuso"}}))
         << "the committed group stays";
     EXPECT_TRUE(Leggi(prova.Database, "SELECT * FROM MAGAZZINO").empty()) << "the warehouse group is rolled back";
+}
+
+// A Tessiro that refuses what the check of the file let through: the stop
+// names the section, the record and its first line, the table, and the
+// column where the engine's text names one; the engine's text follows.
+TEST(Importatore, RecordRefusedByTheEngineIsNamedBeforeTheEngineText) {
+    const struct {
+        const char* nome;
+        const char* insieme; // the database's default set
+        const char* modifica;
+        std::string contesto;
+        const char* motore;
+    } casi[] = {
+        {"text longer in bytes than its single-byte column", "NONE",
+         "ALTER TABLE TAB_ASPETTO_BENI DROP DESCRIZIONE;\n"
+         "ALTER TABLE TAB_ASPETTO_BENI ADD DESCRIZIONE VARCHAR(8) CHARACTER SET WIN1252;\n",
+         "Errore nella scrittura in Tessiro: sezione TabellaAspettoBeni, record 2 (dalla riga 5 del file), "
+         "tabella TAB_ASPETTO_BENI:\n",
+         "string right truncation"},
+        {"column the import leaves null", "UTF8", "ALTER TABLE TAB_ASPETTO_BENI ADD OBBLIGATORIA INTEGER NOT NULL;\n",
+         "Errore nella scrittura in Tessiro: sezione TabellaAspettoBeni, record 1 (dalla riga 3 del file), "
+         "tabella TAB_ASPETTO_BENI, colonna OBBLIGATORIA:\n",
+         "validation error for column \"TAB_ASPETTO_BENI\".\"OBBLIGATORIA\""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ImportazioneDiProva prova(caso.insieme);
+        prova.Database.RunScript(caso.modifica);
+        prova.Conferma();
+        const auto file =
+            Lettore(Frammento({"TabellaAspettoBeni", " 2 ", "1", "Caff\u00e8", "2", "Per\u00f2 s\u00ec"}));
+        std::string testo;
+        try {
+            prova.Importa.ImportaTabellaAspettoBeni(*file);
+            FAIL() << "the engine must refuse a record";
+        } catch (const std::runtime_error& errore) {
+            testo = errore.what();
+        }
+        EXPECT_EQ(testo.rfind(caso.contesto, 0), 0u) << testo;
+        EXPECT_NE(testo.find(caso.motore, caso.contesto.size()), std::string::npos) << testo;
+    }
 }
 
 TEST(Importatore, CleanUpEmptiesEveryTargetTableAndTheirDependants) {

@@ -85,8 +85,8 @@ std::string TestoArresto(const std::function<void()>& importa) {
     return "";
 }
 
-ImportazioneDiProva::ImportazioneDiProva()
-    : Importa([this] {
+ImportazioneDiProva::ImportazioneDiProva(const std::string& insieme)
+    : Database("test.fdb", testsupport::kTestUser, insieme), Importa([this] {
           InterfacciaEsecuzione interfaccia;
           interfaccia.ImpostaPosizione = [this](int posizione) { Posizioni.push_back(posizione); };
           return interfaccia;

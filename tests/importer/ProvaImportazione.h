@@ -40,12 +40,12 @@ void Esegui(const testsupport::TestDatabase& database, const std::vector<std::st
 // or "" when it ends without one.
 std::string TestoArresto(const std::function<void()>& importa);
 
-// A fresh database with the Tessiro schema and an Importatore attached to it
-// through NVDB with a transaction begun; progress positions are recorded in
-// Posizioni.
+// A fresh database with the Tessiro schema (its default character set
+// `insieme`) and an Importatore attached to it through NVDB with a
+// transaction begun; progress positions are recorded in Posizioni.
 class ImportazioneDiProva {
 public:
-    ImportazioneDiProva();
+    explicit ImportazioneDiProva(const std::string& insieme = "UTF8");
     ~ImportazioneDiProva();
 
     testsupport::TestDatabase Database;
