@@ -37,10 +37,13 @@ std::string DirittoDiCreareDatabase(const ImpostazioniImportatore &impostazioni,
                    " di creare database, e il nuovo Tessiro non può essere preparato accanto a quello attuale. "
                    "Tessiro viene quindi modificato sul posto, dopo una copia di sicurezza (.fbk). Per la sostituzione "
                    "in un solo passo, l'amministratore del server può dare il diritto con: GRANT CREATE DATABASE TO "
-                   "USER " + utente + "\n\n" + errore.what();
+                   "USER " +
+                   utente + "\n\n" + errore.what();
         return "Il server Firebird " + impostazioni.server + " non riesce a creare un database nella cartella " +
-               cartella + ", e il nuovo Tessiro non può essere preparato accanto a quello attuale. Tessiro viene "
-               "quindi modificato sul posto, dopo una copia di sicurezza (.fbk).\n\n" + errore.what();
+               cartella +
+               ", e il nuovo Tessiro non può essere preparato accanto a quello attuale. Tessiro viene "
+               "quindi modificato sul posto, dopo una copia di sicurezza (.fbk).\n\n" +
+               errore.what();
     }
 }
 

@@ -15,9 +15,9 @@
 #include <string>
 
 struct SceltaInstallazione {
-    std::string rifiuto;  // not empty: the run stops with this, nothing done
-    bool accanto = true;  // the new file beside Tessiro and the swap; false: in place
-    std::string avviso;   // why the run goes in place (shown and written in the report)
+    std::string rifiuto; // not empty: the run stops with this, nothing done
+    bool accanto = true; // the new file beside Tessiro and the swap; false: in place
+    std::string avviso;  // why the run goes in place (shown and written in the report)
 };
 
 SceltaInstallazione ControllaInstallazione(const ImpostazioniImportatore &impostazioni, const FileTessiro &file);

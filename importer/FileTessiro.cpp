@@ -101,20 +101,23 @@ std::vector<std::string> AltriNomi(const std::string &reale, std::size_t &altrov
 std::string ControllaFileTessiro(const FileTessiro &file, bool perIlServer) {
     struct stat stato {};
     if (::lstat(file.reale.c_str(), &stato) != 0) return "";
-    const std::string dove = file.reale == file.nome ? file.reale : file.reale + " (il file a cui punta " + file.nome + ")";
+    const std::string dove =
+        file.reale == file.nome ? file.reale : file.reale + " (il file a cui punta " + file.nome + ")";
     if (stato.st_nlink > 1) {
         std::size_t altrove = 0;
         const std::vector<std::string> nomi = AltriNomi(file.reale, altrove);
         std::string elenco;
         for (const std::string &nome : nomi) elenco += "- " + nome + "\n";
         if (altrove > 0)
-            elenco += "- " + std::to_string(altrove) + (altrove == 1 ? " nome" : " nomi") +
-                      " fuori dalla cartella " + file.cartella + "\n";
+            elenco += "- " + std::to_string(altrove) + (altrove == 1 ? " nome" : " nomi") + " fuori dalla cartella " +
+                      file.cartella + "\n";
         return "Il database di Tessiro " + dove + " ha anche altri nomi (collegamenti fisici):\n" + elenco +
                "Dopo la migrazione quei nomi mostrerebbero ancora i dati di prima. Eliminare i nomi in più, "
-               "oppure farne una copia separata, e riprovare. " + INVARIATO;
+               "oppure farne una copia separata, e riprovare. " +
+               INVARIATO;
     }
-    if ((stato.st_mode & 0222) == 0 || (!perIlServer && ::faccessat(AT_FDCWD, file.reale.c_str(), W_OK, AT_EACCESS) != 0))
+    if ((stato.st_mode & 0222) == 0 ||
+        (!perIlServer && ::faccessat(AT_FDCWD, file.reale.c_str(), W_OK, AT_EACCESS) != 0))
         return "Il database di Tessiro " + dove + " è in sola lettura (permessi " + ModoOttale(stato.st_mode) +
                ", proprietario " + NomeUtente(stato.st_uid) +
                "). Dare il permesso di scrittura sul file all'utente che esegue la migrazione e riprovare. " +
@@ -132,8 +135,8 @@ std::string ControllaFileTessiro(const FileTessiro &file, bool perIlServer) {
         return "La cartella " + file.cartella + " ha il bit \"sticky\" (permessi " + ModoOttale(cartella.st_mode) +
                ") e il database di Tessiro " + dove + " appartiene all'utente " + NomeUtente(stato.st_uid) +
                ": solo lui (o il proprietario della cartella) può rinominarlo o sostituirlo. Eseguire la migrazione "
-               "come " + NomeUtente(stato.st_uid) + ", oppure togliere il bit sticky dalla cartella, e riprovare. " +
-               INVARIATO;
+               "come " +
+               NomeUtente(stato.st_uid) + ", oppure togliere il bit sticky dalla cartella, e riprovare. " + INVARIATO;
     return "";
 }
 

@@ -77,16 +77,16 @@ GiornaleMigrazione::GiornaleMigrazione(const std::string &cartella, const std::s
     IdentitaFile tessiro;
     IdentitaDi(reale, tessiro);
     for (std::time_t quando = std::time(nullptr);; ++quando) {
-        percorso_ = UnisciPercorso(cartella, PREFISSO + MarcaTemporale(quando) + "-" + std::to_string(::getpid()) +
-                                                 ".txt");
+        percorso_ =
+            UnisciPercorso(cartella, PREFISSO + MarcaTemporale(quando) + "-" + std::to_string(::getpid()) + ".txt");
         descrittore_ = ::open(percorso_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descrittore_ >= 0 || errno != EEXIST) break;
     }
     if (descrittore_ < 0)
         throw std::runtime_error("Impossibile scrivere il giornale della migrazione " + percorso_ + ": " +
                                  std::strerror(errno) + ". Tessiro non e' stato modificato.");
-    Scrivi(std::string(INTESTAZIONE) + "\nprocesso\t" + std::to_string(::getpid()) + "\ntessiro\t" +
-           Identita(tessiro) + "\t" + Protetto(reale));
+    Scrivi(std::string(INTESTAZIONE) + "\nprocesso\t" + std::to_string(::getpid()) + "\ntessiro\t" + Identita(tessiro) +
+           "\t" + Protetto(reale));
     SincronizzaCartella(cartella);
 }
 
@@ -283,10 +283,13 @@ std::string Riprendi(Giornale &g) {
         // Cut between its two renames (a file system without hard links):
         // the new file, on the disk since before the swap, takes the name.
         IdentitaFile qui;
-        if (nuovoNoto && IdentitaDi(g.nuovo, qui) && qui == nuovo && ::rename(g.nuovo.c_str(), g.tessiro.c_str()) == 0) {
+        if (nuovoNoto && IdentitaDi(g.nuovo, qui) && qui == nuovo &&
+            ::rename(g.nuovo.c_str(), g.tessiro.c_str()) == 0) {
             scambiato = true;
-            fatto += "- completata la sostituzione: " + g.tessiro + " contiene il nuovo Tessiro; i dati di prima "
-                     "sono nella copia " + g.copia + "\n";
+            fatto += "- completata la sostituzione: " + g.tessiro +
+                     " contiene il nuovo Tessiro; i dati di prima "
+                     "sono nella copia " +
+                     g.copia + "\n";
         } else if (::rename(g.copia.c_str(), g.tessiro.c_str()) == 0) {
             fatto += "- rimesso il Tessiro di prima al suo posto: " + g.copia + " è di nuovo " + g.tessiro + "\n";
         } else {
@@ -312,7 +315,8 @@ std::string Riprendi(Giornale &g) {
         if (voce.tolto || (scambiato && voce.percorso == g.nuovo)) continue;
         IdentitaFile qui;
         if (!IdentitaDi(voce.percorso, qui)) continue;
-        const bool stesso = voce.conIdentita ? qui == voce.identita : qui != g.vecchio && (!tessiroC || qui != oraTessiro);
+        const bool stesso =
+            voce.conIdentita ? qui == voce.identita : qui != g.vecchio && (!tessiroC || qui != oraTessiro);
         if (!stesso) {
             nonFatto += "- " + voce.percorso + " non è più il file che la migrazione aveva creato: lasciato com'è\n";
             continue;
@@ -356,5 +360,6 @@ std::string RiprendiMigrazioniInterrotte(const std::string &cartella) {
     SincronizzaCartella(cartella);
     if (testo.empty()) return "";
     return "Una migrazione interrotta (computer spento o programma chiuso a forza) aveva lasciato il suo giornale "
-           "nella cartella di Tessiro " + cartella + ". Secondo il giornale:\n" + testo;
+           "nella cartella di Tessiro " +
+           cartella + ". Secondo il giornale:\n" + testo;
 }

@@ -63,8 +63,8 @@ private:
 
     std::string percorso_;
     int descrittore_ = -1;
-    std::vector<std::string> annunciati_; // announced, in order
-    std::vector<std::string> tenuti_;     // removed, moved away or kept
+    std::vector<std::string> annunciati_;                       // announced, in order
+    std::vector<std::string> tenuti_;                           // removed, moved away or kept
     std::vector<std::pair<std::string, std::string>> spostati_; // a user's copy moved here, from where
     bool scambiato_ = false;
 };

@@ -209,6 +209,12 @@ std::vector<std::string> IstantaneaTessiro(NVDB::fb::Attachment &tessiro) {
     return righe;
 }
 
+std::vector<std::string> IstantaneaDi(const std::string &percorso, const std::string &utente) {
+    NVDB::fb::Attachment tessiro("", percorso, utente, "");
+    tessiro.Connect();
+    return IstantaneaTessiro(tessiro);
+}
+
 bool Contiene(const std::string &testo, const std::string &parte) { return testo.find(parte) != std::string::npos; }
 
 } // namespace e2e

@@ -108,6 +108,10 @@ std::vector<std::vector<std::string>> RigheTessiro(NVDB::fb::Attachment &tessiro
 // whole.
 std::vector<std::string> IstantaneaTessiro(NVDB::fb::Attachment &tessiro);
 
+// The same of the database file at `percorso`, attached through the
+// embedded engine as `utente`.
+std::vector<std::string> IstantaneaDi(const std::string &percorso, const std::string &utente = testsupport::kTestUser);
+
 // Whether `testo` holds `parte`.
 bool Contiene(const std::string &testo, const std::string &parte);
 

@@ -39,12 +39,6 @@ velmo::Options ArchivioPiccolo() {
 const char RIGHE_DI_PRIMA[] = "INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE, ALIQUOTA) VALUES (77, 'Prima', 22);\n"
                               "COMMIT;\n";
 
-std::vector<std::string> IstantaneaDi(const std::string &percorso) {
-    NVDB::fb::Attachment tessiro("", percorso, testsupport::kTestUser, "");
-    tessiro.Connect();
-    return IstantaneaTessiro(tessiro);
-}
-
 int Esegui(const std::string &comando) {
     const int stato = std::system(comando.c_str());
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
@@ -62,8 +56,8 @@ std::string Forma(const std::string &percorso) {
     struct stat info {};
     if (::lstat(percorso.c_str(), &info) != 0) return "missing";
     if (S_ISLNK(info.st_mode)) return "link to " + fs::read_symlink(percorso).string();
-    return "file mode " + std::to_string(info.st_mode & 07777) + " links " + std::to_string(info.st_nlink) +
-           " acl " + std::to_string(Attributo(percorso, "system.posix_acl_access").size()) + " bytes";
+    return "file mode " + std::to_string(info.st_mode & 07777) + " links " + std::to_string(info.st_nlink) + " acl " +
+           std::to_string(Attributo(percorso, "system.posix_acl_access").size()) + " bytes";
 }
 
 // One installation: how it is laid out from the test's plain one, the files
@@ -73,7 +67,7 @@ struct Disposizione {
     // Lays the installation out; returns the user's files to check, the
     // real database file first.
     std::function<std::vector<std::string>(Installazione &inst, const std::string &cartella)> prepara;
-    int codice;           // exit code
+    int codice;            // exit code
     const char *messaggio; // in the message (standard error on a stop, standard output on success)
 };
 
@@ -137,7 +131,8 @@ std::vector<Disposizione> Disposizioni() {
         {"DatabaseInSolaLettura",
          [](Installazione &inst, const std::string &) {
              const std::string tessiro = inst.CartellaArchivi() + "/Tessiro.fdb";
-             if (Esegui("gfix -mode read_only -user " + std::string(testsupport::kTestUser) + " '" + tessiro + "'") != 0)
+             if (Esegui("gfix -mode read_only -user " + std::string(testsupport::kTestUser) + " '" + tessiro + "'") !=
+                 0)
                  throw std::runtime_error("gfix -mode read_only failed");
              return std::vector<std::string>{tessiro};
          },
@@ -175,7 +170,8 @@ TEST_P(InstallazioneCliente, KeepsTheUsersFilesAsTheyWere) {
 
     const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
     EXPECT_EQ(esito.codice, caso.codice) << esito.uscita << esito.errori;
-    EXPECT_TRUE(Contiene(caso.codice == 0 ? esito.uscita : esito.errori, caso.messaggio)) << esito.uscita << esito.errori;
+    EXPECT_TRUE(Contiene(caso.codice == 0 ? esito.uscita : esito.errori, caso.messaggio))
+        << esito.uscita << esito.errori;
     for (std::size_t i = 0; i < file.size(); ++i) EXPECT_EQ(Forma(file[i]), forme[i]) << file[i];
     EXPECT_EQ(Attributo(reale, "system.posix_acl_access"), acl);
     if (caso.codice != 0) {

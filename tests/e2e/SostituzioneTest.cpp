@@ -45,11 +45,6 @@ std::vector<std::string> Istantanea(Installazione &inst) {
     return IstantaneaTessiro(*tessiro);
 }
 
-std::vector<std::string> IstantaneaDi(const std::string &percorso, const std::string &utente = testsupport::kTestUser) {
-    NVDB::fb::Attachment tessiro("", percorso, utente, "");
-    tessiro.Connect();
-    return IstantaneaTessiro(tessiro);
-}
 
 // The files of the archive folder but Tessiro.fdb and the reports of runs
 // and verifications.
