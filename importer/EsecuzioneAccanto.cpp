@@ -28,7 +28,6 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
                                              RapportoMigrazione &rapporto) {
     const std::string &percorsoDatabase = file.reale;
     passi.Fase(FaseEsecuzione::Costruzione);
-    const auto inizioCostruzione = std::chrono::steady_clock::now();
     giornale.Crea(std::filesystem::path(percorsoNuovo).replace_extension(".fbk").string());
     giornale.Crea(percorsoNuovo);
     presa.Presta();
@@ -43,7 +42,6 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
                                 passi.interfaccia.InterruzioneRichiesta});
     giornale.Creato(percorsoNuovo);
     presa.Riprendi();
-    rapporto.fasi.emplace_back("preparazione del nuovo Tessiro", SecondiDa(inizioCostruzione));
     ControllaInterruzione(passi.interfaccia);
 
     {
@@ -70,14 +68,12 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
 
     if (passi.opzioni.verifica || passi.opzioni.prova) {
         passi.Fase(FaseEsecuzione::Verifica);
-        const auto inizioVerifica = std::chrono::steady_clock::now();
         passi.verifica = VerificaMigrazione(
             passi.cartellaProgramma, cartellaArchivi, "",
             [&passi](int fatti, int totale) {
                 if (passi.interfaccia.AvanzamentoFase) passi.interfaccia.AvanzamentoFase(fatti, totale);
             },
             passi.interfaccia.InterruzioneRichiesta, percorsoNuovo);
-        rapporto.fasi.emplace_back("verifica", SecondiDa(inizioVerifica));
         ControllaInterruzione(passi.interfaccia);
     }
 
@@ -106,7 +102,6 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
 
     // The last step: from here on no interruption is taken.
     passi.Fase(FaseEsecuzione::Sostituzione);
-    const auto inizioSostituzione = std::chrono::steady_clock::now();
     // Its steps (the new file's bytes as they reach the disk, then the swap's
     // steps at the whole) are reported, never a stop asked: AvanzamentoFase,
     // not AvanzaFase.
@@ -118,8 +113,6 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     auto passo = [&scritti, &byteNuovo] { scritti(byteNuovo, byteNuovo); };
     PreparaPerLaSostituzione(passi.impostazioni, percorsoNuovo, percorsoDatabase, presa.Proprieta().scrittureForzate,
                              scritti);
-    rapporto.fasi.emplace_back("scrittura su disco del nuovo Tessiro", SecondiDa(inizioSostituzione));
-    const auto inizioScambio = std::chrono::steady_clock::now();
     passo();
     const std::string percorsoCopia = UnisciPercorso(file.cartella, NomeCopiaFdb(marca));
     // Through a server the user's database, held in single-user shutdown,
@@ -140,8 +133,8 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
                                      " non e' stata rimessa in linea: " + TestoEccezioneCorrente());
     }
     passo();
-    rapporto.fasi.emplace_back("sostituzione di Tessiro", SecondiDa(inizioScambio));
-    passi.resoconto.fasi = rapporto.fasi;
+    passi.cronometro->Chiudi();
+    passi.resoconto.fasi = passi.cronometro->TempiPerIlRapporto();
     rapporto.riepilogo = passi.resoconto.TestoConTitolo();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + passi.copia;
     return EsitoMigrazione::Completata;

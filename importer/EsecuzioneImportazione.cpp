@@ -69,6 +69,7 @@ EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazi
 
 EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
     const std::time_t inizio = std::time(nullptr);
+    passi_.cronometro->Azzera();
     passi_.copia.clear();
     rapporto_.clear();
     passi_.fileProva.clear();
@@ -109,6 +110,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         return Esito::Interrotta;
     }
     if (!scelta.avviso.empty() && passi_.interfaccia.Avviso) passi_.interfaccia.Avviso(scelta.avviso);
+    passi_.Fasi(FasiDellEsecuzione(scelta.accanto, passi_.opzioni.verifica, passi_.opzioni.prova));
 
     // The exporter writes the interchange file into a folder of the run that
     // only this user can reach; until it runs, no file exists there. Without
@@ -116,7 +118,6 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     const std::string cartellaScambio = CreaCartellaTemporaneaPrivata("importa_quarvo-");
     passi_.fileScambio = UnisciPercorso(cartellaScambio, NomeFileScambio());
     const std::string esportatore = UnisciPercorso(passi_.cartellaProgramma, NomeEseguibile("Travaso"));
-    const auto inizioEsportazione = std::chrono::steady_clock::now();
     passi_.Fase(FaseEsecuzione::Estrazione);
     bool avviato = false;
     try {
@@ -141,11 +142,12 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     // From here on every outcome is written down beside the copy.
     RapportoMigrazione rapporto;
     rapporto.inizio = inizio;
-    rapporto.fasi.emplace_back("estrazione da Velmo", SecondiDa(inizioEsportazione));
     const std::string marca = MarcaLibera(cartellaArchivi, file.cartella);
     const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca));
     auto scriviRapporto = [&] {
         rapporto.fine = std::time(nullptr);
+        passi_.cronometro->Chiudi();
+        rapporto.fasi = passi_.cronometro->TempiPerIlRapporto();
         rapporto.copia = passi_.copia;
         if (!passi_.copia.empty()) rapporto.comeTornare = ComeTornareAllaCopia(passi_.copia, cartellaArchivi);
         if (Verificata()) rapporto.verifica = passi_.verifica.Testo();

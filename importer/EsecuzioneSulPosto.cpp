@@ -39,7 +39,6 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
     importatore.BaseDati = CreaDatabaseTessiro(passi.impostazioni, percorsoDatabase);
     NVDB::DatabaseBase &database = *importatore.BaseDati;
     passi.Fase(FaseEsecuzione::Copia);
-    const auto inizioCopia = std::chrono::steady_clock::now();
     try {
         CreaCopiaSicurezza(database, percorsoCopia);
     } catch (const std::exception &errore) {
@@ -48,7 +47,6 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
         return EsitoMigrazione::Interrotta;
     }
     passi.copia = percorsoCopia;
-    rapporto.fasi.emplace_back("copia di sicurezza", SecondiDa(inizioCopia));
     rapporto.sulPosto = true;
 
     // Tessiro is written only once its copy is made.

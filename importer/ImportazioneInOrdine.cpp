@@ -62,7 +62,9 @@ ImportazioneEseguita ImportaInOrdine(Importatore &importatore, LettoreInterscamb
 
     const InterfacciaEsecuzione &interfaccia = importatore.Interfaccia();
     ImportazioneEseguita eseguita;
-    if (!importatore.IndiciDaCostruire.empty()) {
+    // Beside Tessiro (a second attachment is given) the phase is always one
+    // of the run's, however few indices it has to build.
+    if (!importatore.IndiciDaCostruire.empty() || importatore.AltraConnessione) {
         // The indices the rows went into, built now that every row is in,
         // two at a time when a second attachment is given. (Built while the
         // import wrote the next groups, they slowed it as much as they

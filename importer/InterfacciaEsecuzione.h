@@ -57,6 +57,9 @@ struct InterfacciaEsecuzione {
     // the file says (`elenco`: their count and list). True to import them so;
     // false (or no callback) to stop with nothing touched.
     std::function<bool(const std::string &elenco)> AccettaAnomalie;
+    // The phases the run will go through, in order, said once at its start
+    // (before the first phase begins).
+    std::function<void(const std::vector<FaseEsecuzione> &fasi)> FasiPreviste;
     // A new phase of the run begins.
     std::function<void(FaseEsecuzione fase)> IniziaFase;
     // From the connection on, the user sees that the program is busy until

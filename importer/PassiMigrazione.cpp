@@ -15,13 +15,29 @@
 
 const char *const MESSAGGIO_SUCCESSO = "L'importazione dati e' terminata con successo";
 
-PassiMigrazione::PassiMigrazione(ImpostazioniImportatore impostazioni_, InterfacciaEsecuzione interfaccia,
-                                 std::string cartellaProgramma_)
-    : impostazioni(std::move(impostazioni_)), interfaccia(std::move(interfaccia)),
-      cartellaProgramma(std::move(cartellaProgramma_)), spazioLibero(SpazioLiberoDisco) {}
+namespace {
 
-void PassiMigrazione::Fase(FaseEsecuzione fase) const {
-    if (interfaccia.IniziaFase) interfaccia.IniziaFase(fase);
+// The interface whose IniziaFase times each phase before it tells the program.
+InterfacciaEsecuzione ConCronometro(InterfacciaEsecuzione interfaccia, std::shared_ptr<CronometroFasi> cronometro) {
+    interfaccia.IniziaFase = [cronometro, annuncia = interfaccia.IniziaFase](FaseEsecuzione fase) {
+        cronometro->Inizia(fase);
+        if (annuncia) annuncia(fase);
+    };
+    return interfaccia;
+}
+
+} // namespace
+
+PassiMigrazione::PassiMigrazione(ImpostazioniImportatore impostazioni_, InterfacciaEsecuzione interfaccia_,
+                                 std::string cartellaProgramma_)
+    : impostazioni(std::move(impostazioni_)), cronometro(std::make_shared<CronometroFasi>()),
+      interfaccia(ConCronometro(std::move(interfaccia_), cronometro)), cartellaProgramma(std::move(cartellaProgramma_)),
+      spazioLibero(SpazioLiberoDisco) {}
+
+void PassiMigrazione::Fase(FaseEsecuzione fase) const { interfaccia.IniziaFase(fase); }
+
+void PassiMigrazione::Fasi(const std::vector<FaseEsecuzione> &fasi) const {
+    if (interfaccia.FasiPreviste) interfaccia.FasiPreviste(fasi);
 }
 
 void PassiMigrazione::Errore(const std::string &testo) const {
@@ -32,13 +48,11 @@ bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione
     // The check pass: nothing in Tessiro is touched until the whole file has
     // been read and every value found storable.
     Fase(FaseEsecuzione::Controllo);
-    const auto inizioControllo = std::chrono::steady_clock::now();
     {
         const CatalogoTessiro colonne = CatalogoTessiro::Leggi(catalogo);
         LettoreInterscambio controllato(fileScambio);
         controllo = ControllaInterscambio(controllato, &colonne, interfaccia);
     }
-    rapporto.fasi.emplace_back("controllo del file", SecondiDa(inizioControllo));
     if (!controllo.ErroreStruttura.empty()) throw ArrestoImportazione(controllo.ErroreStruttura, USCITA_ARRESTO);
     if (controllo.NonMemorizzabili.Totale > 0)
         throw ArrestoImportazione("Il file da importare contiene " + std::to_string(controllo.NonMemorizzabili.Totale) +
@@ -64,15 +78,11 @@ void PassiMigrazione::Importa(Importatore &importatore, LettoreInterscambio &fil
     if (interfaccia.IniziaAttesa) interfaccia.IniziaAttesa();
     Fase(FaseEsecuzione::Importazione);
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
-    rapporto.fasi.emplace_back("importazione", eseguita.secondiImportazione);
-    if (!importatore.IndiciDaCostruire.empty())
-        rapporto.fasi.emplace_back("costruzione degli indici", eseguita.secondiIndici);
-    rapporto.fasi.emplace_back("statistiche degli indici", eseguita.secondiStatistiche);
     resoconto = CalcolaResoconto(database, eseguita.sezioni, [&](int fatte, int totale) {
         AvanzaFase(interfaccia, eseguita.indici + fatte, eseguita.indici + totale);
     });
     resoconto.secondiImportazione = eseguita.secondiImportazione;
-    resoconto.fasi = rapporto.fasi;
+    resoconto.fasi = cronometro->TempiPerIlRapporto();
     for (const Rilievo &anomalia : controllo.Anomalie.Elenco)
         resoconto.anomalieAccettate.push_back(anomalia.Descrizione());
     resoconto.totaleAnomalieAccettate = controllo.Anomalie.Totale;

@@ -7,12 +7,14 @@
 
 #include "importer/AperturaTessiro.h"
 #include "importer/ControlloInterscambio.h"
+#include "importer/FasiEsecuzione.h"
 #include "importer/InterfacciaEsecuzione.h"
 #include "importer/Piattaforma.h"
 #include "importer/RapportoMigrazione.h"
 #include "importer/Resoconto.h"
 #include "importer/VerificaMigrazione.h"
 
+#include <memory>
 #include <string>
 
 class Importatore;
@@ -57,7 +59,13 @@ struct PassiMigrazione {
     // the records the check pass counted.
     void PreparaImportatore(Importatore &importatore, LettoreInterscambio &file) const;
 
+    // The phases the run goes through, said to the program around it.
+    void Fasi(const std::vector<FaseEsecuzione> &fasi) const;
+
     const ImpostazioniImportatore impostazioni;
+    // Every phase the run enters, here or in the section imports, is timed
+    // here: the interface's IniziaFase goes through it.
+    const std::shared_ptr<CronometroFasi> cronometro;
     const InterfacciaEsecuzione interfaccia;
     const std::string cartellaProgramma; // the importer's own folder, where the exporter is
     FunzioneSpazioLibero spazioLibero;   // where the free space is read (the disk's by default)

@@ -2,6 +2,7 @@
 #include "importer/StatoAvanzamento.h"
 
 #include "comune/RigaAvanzamento.h"
+#include "importer/FasiEsecuzione.h"
 #include "importer/Piattaforma.h"
 
 #include <algorithm>
@@ -9,33 +10,7 @@
 
 namespace {
 
-// The usual seconds a phase takes for each megabyte of the interchange
-// file, measured with bench_migrazione (2 million records); a machine's own
-// pace scales them. The exporter's run comes before the file's size is known
-// and has none.
-double SecondiPerMegabyte(FaseEsecuzione fase) {
-    switch (fase) {
-    case FaseEsecuzione::Estrazione:
-        return 0;
-    case FaseEsecuzione::Controllo:
-        return 0.008;
-    case FaseEsecuzione::Costruzione:
-        return 0.02;
-    case FaseEsecuzione::Copia:
-        return 0.025;
-    case FaseEsecuzione::Importazione:
-        return 0.12;
-    case FaseEsecuzione::Indici:
-        return 0.05;
-    case FaseEsecuzione::Statistiche:
-        return 0.01;
-    case FaseEsecuzione::Verifica:
-        return 0.12;
-    case FaseEsecuzione::Sostituzione:
-        return 0.001;
-    }
-    return 0;
-}
+double SecondiPerMegabyte(FaseEsecuzione fase) { return DescrizioneDellaFase(fase).secondiPerMegabyte; }
 
 double Secondi(StatoAvanzamento::Orologio::duration durata) { return std::chrono::duration<double>(durata).count(); }
 
@@ -111,6 +86,17 @@ std::vector<FaseEsecuzione> StatoAvanzamento::FasiUsuali() {
 
 StatoAvanzamento::StatoAvanzamento(std::vector<FaseEsecuzione> fasiPreviste) : fasi_(std::move(fasiPreviste)) {}
 
+void StatoAvanzamento::ImpostaFasi(std::vector<FaseEsecuzione> fasi) {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    fasi_ = std::move(fasi);
+    fasiDette_ = true;
+}
+
+std::vector<FaseEsecuzione> StatoAvanzamento::Fasi() const {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    return fasi_;
+}
+
 void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point adesso) {
     std::lock_guard<std::mutex> blocco(mutex_);
     if (iniziata_ && dimensioneFile_ > 0 && SecondiPerMegabyte(fase_) > 0) {
@@ -118,11 +104,12 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
         secondiStimatiFatti_ += SecondiStimati(fase_);
     }
     // The phase joins the list in its place; those before it that never began leave it.
-    fasi_.erase(std::remove_if(fasi_.begin(), fasi_.end(),
-                               [&](FaseEsecuzione f) {
-                                   return f < fase && (!iniziata_ || f > fase_);
-                               }),
-                fasi_.end());
+    if (!fasiDette_)
+        fasi_.erase(std::remove_if(fasi_.begin(), fasi_.end(),
+                                   [&](FaseEsecuzione f) {
+                                       return f < fase && (!iniziata_ || f > fase_);
+                                   }),
+                    fasi_.end());
     if (std::find(fasi_.begin(), fasi_.end(), fase) == fasi_.end())
         fasi_.insert(std::lower_bound(fasi_.begin(), fasi_.end(), fase), fase);
     Resoconto(adesso);
@@ -223,6 +210,7 @@ void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<Stat
         stato->IniziaFase(fase);
         if (fase == FaseEsecuzione::Importazione && *totale > 0) stato->Avanza(0, *totale);
     };
+    interfaccia.FasiPreviste = [stato](const std::vector<FaseEsecuzione> &fasi) { stato->ImpostaFasi(fasi); };
     interfaccia.AvanzamentoFase = [stato](long long fatti, long long totaleFase) { stato->Avanza(fatti, totaleFase); };
     interfaccia.ImpostaIntervallo = [stato, totale](int totaleRecord) {
         *totale = totaleRecord;

@@ -47,6 +47,11 @@ public:
 
     explicit StatoAvanzamento(std::vector<FaseEsecuzione> fasiPreviste = FasiUsuali());
 
+    // The phases the run said it goes through: the list from here on (a
+    // phase that begins outside it still joins it).
+    void ImpostaFasi(std::vector<FaseEsecuzione> fasi);
+    // The list as it stands.
+    std::vector<FaseEsecuzione> Fasi() const;
     void IniziaFase(FaseEsecuzione fase, Orologio::time_point adesso = Orologio::now());
     void Avanza(long long fatti, long long totale, Orologio::time_point adesso = Orologio::now());
 
@@ -75,6 +80,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<FaseEsecuzione> fasi_;
+    bool fasiDette_ = false; // the run said its phases: none leaves the list
     bool iniziata_ = false;
     FaseEsecuzione fase_ = FaseEsecuzione::Estrazione;
     Orologio::time_point inizioFase_;

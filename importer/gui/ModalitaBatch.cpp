@@ -78,7 +78,14 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
         *ultimaRiga = std::chrono::steady_clock::now();
         std::cout << stato->Istantanea().Titolo() << "..." << std::endl;
     };
-    interfaccia.Avviso = [](const std::string &testo) { std::cout << testo << std::endl;
+    interfaccia.Avviso = [](const std::string &testo) { std::cout << testo << std::endl; };
+    // The run's phases, as the window lists them, once at the start.
+    const auto fasiPreviste = interfaccia.FasiPreviste;
+    interfaccia.FasiPreviste = [fasiPreviste](const std::vector<FaseEsecuzione> &fasi) {
+        fasiPreviste(fasi);
+        std::cout << "Le fasi della migrazione:" << std::endl;
+        for (std::size_t i = 0; i < fasi.size(); ++i)
+            std::cout << "  " << i + 1 << ". " << NomeFase(fasi[i]) << std::endl;
     };
     // A progress line at most every two seconds.
     auto riga = [stato, ultimaRiga] {
