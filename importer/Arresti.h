@@ -26,14 +26,15 @@ private:
     int codiceUscita_;
 };
 
-// A stop of the run after the clean-up started: the stop's own text, then
-// the copy and how to go back to it (`comeTornare`, ComeTornareAllaCopia's
-// lines). Ends the importer with exit code 3.
+// A stop of the run after the clean-up started: the stop's own text (ending
+// with the sentence of Tessiro's state), then the copy and how to go back to
+// it (`comeTornare`, ComeTornareAllaCopia's lines). Ends the importer with
+// exit code 3.
 class ArrestoConCopia : public std::runtime_error {
 public:
     ArrestoConCopia(const std::string &testoArresto, const std::string &comeTornare, std::string copia,
                     std::string cartellaArchivi)
-        : std::runtime_error(testoArresto + "\n\nTessiro e' stato modificato solo in parte.\n" + comeTornare),
+        : std::runtime_error(testoArresto + "\n" + comeTornare),
           copia_(std::move(copia)), cartellaArchivi_(std::move(cartellaArchivi)) {}
     const std::string &Copia() const { return copia_; }
     const std::string &CartellaArchivi() const { return cartellaArchivi_; }

@@ -19,8 +19,6 @@
 
 namespace {
 
-const char *const TESSIRO_INVARIATO = "Tessiro non e' stato modificato.";
-
 // The part of the run after the hold and the check.
 EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessiro &presa, const FileTessiro &file,
                                              const std::string &cartellaArchivi, const std::string &marca,
@@ -30,6 +28,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     passi.Fase(FaseEsecuzione::Costruzione);
     giornale.Crea(std::filesystem::path(percorsoNuovo).replace_extension(".fbk").string());
     giornale.Crea(percorsoNuovo);
+    passi.Stato(StatoTessiro::InCostruzione);
     presa.Presta();
     long long righe = 0;
     const std::vector<std::string> indiciDopo =
@@ -79,7 +78,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
 
     if (passi.opzioni.prova) {
         // The verdict in the notice itself: it is what a rehearsal is for.
-        std::string esito = "Prova della migrazione completata: " + std::string(TESSIRO_INVARIATO) +
+        std::string esito = "Prova della migrazione completata: " + FraseStatoTessiro(passi.statoTessiro) +
                             "\nVerifica del nuovo Tessiro: " + passi.verifica.verdetto + "\n";
         if (passi.opzioni.conservaProva) {
             passi.fileProva = UnisciPercorso(file.cartella, NomeTessiroProva(marca));
@@ -118,10 +117,24 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     // Through a server the user's database, held in single-user shutdown,
     // is closed there whatever its LINGER, so that the server opens the new
     // file, not the old one it still holds, under Tessiro's name.
-    presa.ChiudiNelServer();
-    ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia, giornale);
+    IdentitaFile vecchio;
+    IdentitaDi(percorsoDatabase, vecchio);
+    passi.Stato(StatoTessiro::ScambioIniziato);
+    try {
+        presa.ChiudiNelServer();
+        ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia, giornale);
+    } catch (...) {
+        // The swap undid itself: the user's file is where it was.
+        IdentitaFile ora;
+        if (IdentitaDi(percorsoDatabase, ora) && ora == vecchio)
+            passi.Stato(StatoTessiro::InCostruzione);
+        else
+            passi.copia = percorsoCopia;
+        throw;
+    }
     passo();
     passi.copia = percorsoCopia;
+    passi.Stato(StatoTessiro::Sostituito);
     // The migration is done: what is left to do cannot undo it, and a
     // failure of it is a notice, not a stop.
     presa.DopoLoScambio(percorsoCopia);
@@ -147,12 +160,13 @@ EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const FileTessiro &file, co
     const std::string &percorsoDatabase = file.reale;
     // From the check to the swap Tessiro is this run's alone.
     PresaTessiro presa(passi.impostazioni, percorsoDatabase);
+    passi.Stato(StatoTessiro::Tenuto);
     // What was checked before the export, again now that no one else may change it.
     std::string rifiuto = ControllaProprietaTessiro(presa.Proprieta(), percorsoDatabase);
     if (rifiuto.empty()) rifiuto = ControllaFileTessiro(file, !passi.impostazioni.server.empty());
     if (!rifiuto.empty()) {
-        rapporto.esito = rifiuto;
-        passi.Errore(rifiuto);
+        rapporto.esito = passi.ConStato(rifiuto);
+        passi.Errore(rapporto.esito);
         return EsitoMigrazione::Interrotta;
     }
     if (!passi.Controlla(presa.Database(), rapporto)) return EsitoMigrazione::Interrotta;
@@ -161,8 +175,8 @@ EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const FileTessiro &file, co
     const std::string mancaSpazio =
         ControllaSpazioPerNuovoTessiro(percorsoDatabase, passi.fileScambio, file.cartella, passi.spazioLibero);
     if (!mancaSpazio.empty()) {
-        rapporto.esito = mancaSpazio;
-        passi.Errore(mancaSpazio);
+        rapporto.esito = passi.ConStato(mancaSpazio);
+        passi.Errore(rapporto.esito);
         return EsitoMigrazione::Interrotta;
     }
 
@@ -170,19 +184,5 @@ EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const FileTessiro &file, co
     // Whatever way the run leaves before the swap, the journal's end removes
     // what it made: the new file and its backup.
     GiornaleMigrazione giornale(file.cartella, percorsoDatabase);
-    try {
-        return CostruisciImportaSostituisci(passi, presa, file, cartellaArchivi, marca, percorsoNuovo, giornale,
-                                            rapporto);
-    } catch (const ArrestoImportazione &arresto) {
-        if (passi.copia.empty())
-            throw ArrestoImportazione(std::string(arresto.what()) + "\n\n" + TESSIRO_INVARIATO, arresto.CodiceUscita());
-        throw;
-    } catch (const RunInterrotta &) {
-        throw; // its message says that Tessiro is unchanged
-    } catch (...) {
-        const std::string testo = TestoEccezioneCorrente();
-        if (!passi.copia.empty()) throw;
-        if (testo.find(TESSIRO_INVARIATO) != std::string::npos) throw;
-        throw std::runtime_error(testo + "\n\n" + TESSIRO_INVARIATO);
-    }
+    return CostruisciImportaSostituisci(passi, presa, file, cartellaArchivi, marca, percorsoNuovo, giornale, rapporto);
 }

@@ -70,6 +70,7 @@ EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazi
 EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
     const std::time_t inizio = std::time(nullptr);
     passi_.cronometro->Azzera();
+    passi_.Stato(StatoTessiro::Intatto);
     passi_.copia.clear();
     rapporto_.clear();
     passi_.fileProva.clear();
@@ -106,7 +107,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     // before the export.
     const SceltaInstallazione scelta = ControllaInstallazione(passi_.impostazioni, file);
     if (!scelta.rifiuto.empty()) {
-        passi_.Errore(scelta.rifiuto);
+        passi_.ErroreConStato(scelta.rifiuto);
         return Esito::Interrotta;
     }
     if (!scelta.avviso.empty() && passi_.interfaccia.Avviso) passi_.interfaccia.Avviso(scelta.avviso);
@@ -173,9 +174,18 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         rapporto.esito = MESSAGGIO_INTERROTTA;
         scriviRapporto();
         throw;
-    } catch (...) {
-        rapporto.esito = TestoEccezioneCorrente();
+    } catch (const ArrestoConCopia &arresto) {
+        rapporto.esito = arresto.what(); // its text ends with Tessiro's state and the way back
         scriviRapporto();
         throw;
+    } catch (const ArrestoImportazione &arresto) {
+        rapporto.esito = passi_.ConStato(arresto.what());
+        scriviRapporto();
+        throw ArrestoImportazione(rapporto.esito, arresto.CodiceUscita());
+    } catch (...) {
+        // Every other stop's message ends with what the user has now.
+        rapporto.esito = passi_.ConStato(TestoEccezioneCorrente());
+        scriviRapporto();
+        throw std::runtime_error(rapporto.esito);
     }
 }

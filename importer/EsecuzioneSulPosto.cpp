@@ -47,19 +47,22 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
         return EsitoMigrazione::Interrotta;
     }
     passi.copia = percorsoCopia;
+    passi.Stato(StatoTessiro::CopiaFatta);
     rapporto.sulPosto = true;
 
     // Tessiro is written only once its copy is made.
     assert(!passi.copia.empty());
     database.Connect();
     database.BeginTransaction();
+    passi.Stato(StatoTessiro::ScrittoSulPosto);
     // Any stop from the clean-up on rolls the open group back and names the copy.
     try {
         passi.Importa(importatore, file, rapporto);
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         importatore.BaseDati.reset();
-        throw ArrestoConCopia(testo, ComeTornareAllaCopia(passi.copia, cartellaArchivi), passi.copia, cartellaArchivi);
+        throw ArrestoConCopia(passi.ConStato(testo), ComeTornareAllaCopia(passi.copia, cartellaArchivi), passi.copia,
+                              cartellaArchivi);
     }
     database.Disconnect();
     rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + passi.copia;

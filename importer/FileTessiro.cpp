@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char *const INVARIATO = "Tessiro non e' stato modificato.";
-
 std::string NomeUtente(uid_t uid) {
     const struct passwd *voce = ::getpwuid(uid);
     return voce != nullptr ? voce->pw_name : std::to_string(uid);
@@ -113,15 +111,13 @@ std::string ControllaFileTessiro(const FileTessiro &file, bool perIlServer) {
                       file.cartella + "\n";
         return "Il database di Tessiro " + dove + " ha anche altri nomi (collegamenti fisici):\n" + elenco +
                "Dopo la migrazione quei nomi mostrerebbero ancora i dati di prima. Eliminare i nomi in più, "
-               "oppure farne una copia separata, e riprovare. " +
-               INVARIATO;
+               "oppure farne una copia separata, e riprovare.";
     }
     if ((stato.st_mode & 0222) == 0 ||
         (!perIlServer && ::faccessat(AT_FDCWD, file.reale.c_str(), W_OK, AT_EACCESS) != 0))
         return "Il database di Tessiro " + dove + " è in sola lettura (permessi " + ModoOttale(stato.st_mode) +
                ", proprietario " + NomeUtente(stato.st_uid) +
-               "). Dare il permesso di scrittura sul file all'utente che esegue la migrazione e riprovare. " +
-               INVARIATO;
+               "). Dare il permesso di scrittura sul file all'utente che esegue la migrazione e riprovare.";
     struct stat cartella {};
     if (::stat(file.cartella.c_str(), &cartella) != 0) return "";
     const uid_t io = ::geteuid();
@@ -129,14 +125,13 @@ std::string ControllaFileTessiro(const FileTessiro &file, bool perIlServer) {
         return "La cartella " + file.cartella + " (permessi " + ModoOttale(cartella.st_mode) + ", proprietario " +
                NomeUtente(cartella.st_uid) + ") non permette all'utente " + NomeUtente(io) +
                " di creare, rinominare o eliminare file: la migrazione prepara il nuovo Tessiro accanto a quello "
-               "attuale e poi lo mette al suo posto. Dare il permesso di scrittura sulla cartella e riprovare. " +
-               INVARIATO;
+               "attuale e poi lo mette al suo posto. Dare il permesso di scrittura sulla cartella e riprovare.";
     if ((cartella.st_mode & S_ISVTX) != 0 && io != 0 && stato.st_uid != io && cartella.st_uid != io)
         return "La cartella " + file.cartella + " ha il bit \"sticky\" (permessi " + ModoOttale(cartella.st_mode) +
                ") e il database di Tessiro " + dove + " appartiene all'utente " + NomeUtente(stato.st_uid) +
                ": solo lui (o il proprietario della cartella) può rinominarlo o sostituirlo. Eseguire la migrazione "
                "come " +
-               NomeUtente(stato.st_uid) + ", oppure togliere il bit sticky dalla cartella, e riprovare. " + INVARIATO;
+               NomeUtente(stato.st_uid) + ", oppure togliere il bit sticky dalla cartella, e riprovare.";
     return "";
 }
 

@@ -84,7 +84,7 @@ GiornaleMigrazione::GiornaleMigrazione(const std::string &cartella, const std::s
     }
     if (descrittore_ < 0)
         throw std::runtime_error("Impossibile scrivere il giornale della migrazione " + percorso_ + ": " +
-                                 std::strerror(errno) + ". Tessiro non e' stato modificato.");
+                                 std::strerror(errno) + ".");
     Scrivi(std::string(INTESTAZIONE) + "\nprocesso\t" + std::to_string(::getpid()) + "\ntessiro\t" + Identita(tessiro) +
            "\t" + Protetto(reale));
     SincronizzaCartella(cartella);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "importer/Arresti.h"
+#include "importer/StatoTessiro.h"
 
 #include <functional>
 #include <string>
@@ -65,6 +66,8 @@ struct InterfacciaEsecuzione {
     // From the connection on, the user sees that the program is busy until
     // the run returns or is left by an exception.
     std::function<void()> IniziaAttesa;
+    // The run brought Tessiro to a new state (StatoTessiro).
+    std::function<void(StatoTessiro stato)> CambiaStatoTessiro;
     // A notice that needs no answer (leftovers of an interrupted run removed).
     std::function<void(const std::string &testo)> Avviso;
     // Whether the user asked to stop the run ("Interrompi", Ctrl-C, SIGTERM);

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const PREFISSO_IN_COSTRUZIONE = "Tessiro-in-costruzione-";
-const char *const NON_MODIFICATO = "Tessiro non e' stato modificato.";
 
 // A table name as a SIMILAR TO pattern that matches only that name: the
 // underscore, a wildcard there, as a class of itself.
@@ -126,7 +125,7 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
                 "si possono spostare altrove o eliminare se non servono più:\n" + copie;
     return "Spazio su disco insufficiente per preparare il nuovo Tessiro accanto a quello attuale: servono almeno " +
            Megabyte(necessario) + " liberi in " + cartella + " (ora liberi: " + Megabyte(libero) +
-           ").\nLiberare spazio e riprovare. " + NON_MODIFICATO + copie;
+           ").\nLiberare spazio e riprovare." + copie;
 }
 
 std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni,
@@ -180,8 +179,7 @@ std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &i
         const std::string causa = TestoEccezioneCorrente();
         RimuoviSeEsiste(backup);
         RimuoviSeEsiste(percorsoNuovo);
-        throw std::runtime_error("Impossibile preparare il nuovo Tessiro in " + percorsoNuovo + ". " +
-                                 NON_MODIFICATO + "\n\n" + causa);
+        throw std::runtime_error("Impossibile preparare il nuovo Tessiro in " + percorsoNuovo + ".\n\n" + causa);
     }
 }
 
@@ -218,7 +216,7 @@ void ScambiaFile(const std::string &percorsoDatabase, const std::string &percors
             const int errore = errno;
             ::unlink(percorsoCopia.c_str());
             throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
-                                     std::strerror(errore) + ". " + NON_MODIFICATO);
+                                     std::strerror(errore) + ".");
         }
     } else if (SenzaCollegamenti(errno)) {
         // Two renames: the journal lets the next start finish the swap if
@@ -227,7 +225,7 @@ void ScambiaFile(const std::string &percorsoDatabase, const std::string &percors
         giornale.Scambia(percorsoNuovo);
         if (::rename(percorsoDatabase.c_str(), percorsoCopia.c_str()) != 0)
             throw std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
-                                     std::strerror(errno) + ". " + NON_MODIFICATO);
+                                     std::strerror(errno) + ".");
         if (::rename(percorsoNuovo.c_str(), percorsoDatabase.c_str()) != 0) {
             const int errore = errno;
             if (::rename(percorsoCopia.c_str(), percorsoDatabase.c_str()) != 0)
@@ -235,11 +233,11 @@ void ScambiaFile(const std::string &percorsoDatabase, const std::string &percors
                                          ": " + std::strerror(errore) + ". I dati di prima sono in " + percorsoCopia +
                                          ": rinominarlo in " + percorsoDatabase + ".");
             throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
-                                     std::strerror(errore) + ". " + NON_MODIFICATO);
+                                     std::strerror(errore) + ".");
         }
     } else {
         throw std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
-                                 std::strerror(errno) + ". " + NON_MODIFICATO);
+                                 std::strerror(errno) + ".");
     }
     giornale.Scambiato();
     // The rename itself is on the disk once the folder is.

@@ -44,6 +44,17 @@ void PassiMigrazione::Errore(const std::string &testo) const {
     if (interfaccia.MessaggioErrore) interfaccia.MessaggioErrore(testo);
 }
 
+void PassiMigrazione::ErroreConStato(const std::string &testo) const { Errore(ConStato(testo)); }
+
+std::string PassiMigrazione::ConStato(const std::string &testo) const {
+    return testo + "\n\n" + FraseStatoTessiro(statoTessiro, copia);
+}
+
+void PassiMigrazione::Stato(StatoTessiro stato) {
+    statoTessiro = stato;
+    if (interfaccia.CambiaStatoTessiro) interfaccia.CambiaStatoTessiro(stato);
+}
+
 bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione &rapporto) {
     // The check pass: nothing in Tessiro is touched until the whole file has
     // been read and every value found storable.

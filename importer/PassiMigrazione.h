@@ -45,6 +45,12 @@ struct PassiMigrazione {
 
     // The message of a failed check, when the program around the run shows one.
     void Errore(const std::string &testo) const;
+    // The same, with the sentence of Tessiro's state at its end.
+    void ErroreConStato(const std::string &testo) const;
+    // The run brought Tessiro to `stato`; `copia` once there is one.
+    void Stato(StatoTessiro stato);
+    // `testo` with the sentence of Tessiro's state at its end.
+    std::string ConStato(const std::string &testo) const;
     void Fase(FaseEsecuzione fase) const;
 
     // The check pass on the interchange file with Tessiro's columns; false
@@ -78,4 +84,5 @@ struct PassiMigrazione {
     std::string copia;                // the safety copy: the user's file before the swap, or an in-place run's backup
     EsitoVerificaMigrazione verifica; // Errore and no verdict when none was asked
     std::string fileProva;            // the rehearsal's kept file
+    StatoTessiro statoTessiro = StatoTessiro::Intatto;
 };

@@ -89,11 +89,10 @@ ProprietaTessiro LeggiProprietaTessiro(NVDB::DatabaseBase &database) {
 }
 
 std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const std::string &percorso) {
-    const char *const invariato = " Tessiro non e' stato modificato.";
     if (proprieta.solaLettura)
         return "Il database di Tessiro " + percorso +
                " è in sola lettura (modalità read_only di Firebird): la migrazione non può scriverlo. Rimetterlo in "
-               "lettura e scrittura (gfix -mode read_write) e riprovare." + invariato;
+               "lettura e scrittura (gfix -mode read_write) e riprovare.";
     // A shadow is a live mirror tied to its path, which the database in use
     // keeps until the swap: the new file could not have it there, and one at
     // another path would change the user's set-up.
@@ -102,14 +101,14 @@ std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const s
         for (const std::string &ombra : proprieta.fileOmbra) elenco += "- " + ombra + "\n";
         return "Il database di Tessiro " + percorso + " ha un file ombra (shadow):\n" + elenco +
                "La migrazione non può sostituire il database insieme alla sua ombra. Eliminare l'ombra (DROP SHADOW "
-               "numero), eseguire la migrazione, poi ricrearla (CREATE SHADOW) sul nuovo Tessiro." + invariato;
+               "numero), eseguire la migrazione, poi ricrearla (CREATE SHADOW) sul nuovo Tessiro.";
     }
     if (!proprieta.fileSecondari.empty()) {
         std::string elenco;
         for (const std::string &file : proprieta.fileSecondari) elenco += "- " + file + "\n";
         return "Il database di Tessiro " + percorso + " è diviso in più file:\n" + elenco +
                "La migrazione sostituisce un database di un solo file. Riunirlo in un file (gbak -b, poi gbak -c) e "
-               "riprovare." + invariato;
+               "riprovare.";
     }
     return "";
 }
@@ -131,7 +130,7 @@ PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::str
         database_->Disconnect();
         throw std::runtime_error("Il database di Tessiro " + percorso_ +
                                  " e' in uso. Chiudere Tessiro e ogni programma che lo usa, su questo e sugli altri "
-                                 "computer, poi riprovare. Tessiro non e' stato modificato.\nLo usano:\n" +
+                                 "computer, poi riprovare.\nLo usano:\n" +
                                  altri);
     }
     proprieta_ = LeggiProprietaTessiro(*database_);
@@ -145,8 +144,7 @@ PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::str
     } catch (const std::exception &errore) {
         throw std::runtime_error("Il database di Tessiro " + percorso_ +
                                  " e' in uso da un altro programma e non puo' essere riservato alla migrazione. "
-                                 "Chiudere Tessiro e ogni programma che lo usa, poi riprovare. Tessiro non e' "
-                                 "stato modificato.\n\n" +
+                                 "Chiudere Tessiro e ogni programma che lo usa, poi riprovare.\n\n" +
                                  errore.what());
     }
     chiuso_ = true;

@@ -128,9 +128,15 @@ TEST_P(StopPrimaDelloScambio, LeavesTessiroAsItWasAndNoFileBehind) {
     const auto esito = inst.Importa(argomenti);
     EXPECT_EQ(esito.codice, caso.codice) << esito.uscita << esito.errori;
     EXPECT_TRUE(Contiene(esito.errori, caso.motivo)) << esito.errori;
-    if (std::string(caso.nome) != "Controllo") {
-        EXPECT_TRUE(Contiene(esito.errori, "Tessiro non e' stato modificato")) << esito.errori;
-    }
+    // The message ends with what the user has now, said once.
+    const std::string invariato = "Tessiro non e' stato modificato.";
+    std::size_t volte = 0;
+    for (auto at = esito.errori.find(invariato); at != std::string::npos; at = esito.errori.find(invariato, at + 1))
+        ++volte;
+    EXPECT_EQ(volte, 1u) << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, invariato + "\n") && esito.errori.rfind(invariato) + invariato.size() + 1 ==
+                                                               esito.errori.size())
+        << "the state's sentence closes the message: " << esito.errori;
     EXPECT_FALSE(Contiene(esito.errori, "--ripristina")) << "nothing to restore: " << esito.errori;
     EXPECT_EQ(Istantanea(inst), prima);
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});

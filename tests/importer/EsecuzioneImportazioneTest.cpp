@@ -306,8 +306,10 @@ TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseTouchesNothing) {
         Esegui(Archivi.Folder());
         FAIL() << "the run must stop";
     } catch (const ArrestoImportazione &arresto) {
+        // The stop's text, then what the user has now.
         EXPECT_STREQ(arresto.what(), "Errore nella struttura del file da importare: Magazzino\n"
-                                     "Riga 29 del file: atteso il nome della sezione Magazzino, trovato \"Magazino\"");
+                                     "Riga 29 del file: atteso il nome della sezione Magazzino, trovato \"Magazino\"\n\n"
+                                     "Tessiro non e' stato modificato.");
         EXPECT_EQ(arresto.CodiceUscita(), 3);
     }
     EXPECT_FALSE(std::filesystem::exists(Copia)) << "no copy: nothing was touched";

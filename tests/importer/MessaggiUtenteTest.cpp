@@ -5,6 +5,7 @@
 
 #include "importer/Arresti.h"
 #include "importer/CopiaSicurezza.h"
+#include "importer/StatoTessiro.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "tests/support/TestDatabase.h"
@@ -105,7 +106,9 @@ TEST(DividiMessaggio, ExplanationAndClosingWordApartFromTheTechnicalText) {
     const std::string altro = kCasi[9].tecnico;  // not explained
     const std::string invariato = "Tessiro non e' stato modificato.";
     const std::string copia = "/archivi/Tessiro-copia 1.fbk";
-    const ArrestoConCopia conCopia(TestoPerUtente(motore), ComeTornareAllaCopia(copia, "/archivi"), copia, "/archivi");
+    // As an in-place run stops: its text, the sentence of Tessiro's state, the way back.
+    const ArrestoConCopia conCopia(TestoPerUtente(motore) + "\n\n" + FraseStatoTessiro(StatoTessiro::ScrittoSulPosto),
+                                   ComeTornareAllaCopia(copia, "/archivi"), copia, "/archivi");
     const struct {
         const char *nome;
         std::string testo;
