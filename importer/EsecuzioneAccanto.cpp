@@ -100,6 +100,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     }
 
     // The last step: from here on no interruption is taken.
+    passi.PrimaDiModificare();
     passi.Fase(FaseEsecuzione::Sostituzione);
     // Its steps (the new file's bytes as they reach the disk, then the swap's
     // steps at the whole) are reported, never a stop asked: AvanzamentoFase,

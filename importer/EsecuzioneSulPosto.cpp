@@ -52,6 +52,7 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
 
     // Tessiro is written only once its copy is made.
     assert(!passi.copia.empty());
+    passi.PrimaDiModificare();
     database.Connect();
     database.BeginTransaction();
     passi.Stato(StatoTessiro::ScrittoSulPosto);

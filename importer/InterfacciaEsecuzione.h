@@ -66,6 +66,11 @@ struct InterfacciaEsecuzione {
     // From the connection on, the user sees that the program is busy until
     // the run returns or is left by an exception.
     std::function<void()> IniziaAttesa;
+    // Called by the run right before it begins to change Tessiro (the swap,
+    // or the in-place clean-up), where a stop would no longer leave it as it
+    // was: the program may hold the run there while it asks the user whether
+    // to stop. The run asks InterruzioneRichiesta right after.
+    std::function<void()> PrimaDiModificare;
     // The run brought Tessiro to a new state (StatoTessiro).
     std::function<void(StatoTessiro stato)> CambiaStatoTessiro;
     // A notice that needs no answer (leftovers of an interrupted run removed).

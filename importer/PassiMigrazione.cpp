@@ -50,6 +50,11 @@ std::string PassiMigrazione::ConStato(const std::string &testo) const {
     return testo + "\n\n" + FraseStatoTessiro(statoTessiro, copia);
 }
 
+void PassiMigrazione::PrimaDiModificare() const {
+    if (interfaccia.PrimaDiModificare) interfaccia.PrimaDiModificare();
+    ControllaInterruzione(interfaccia);
+}
+
 void PassiMigrazione::Stato(StatoTessiro stato) {
     statoTessiro = stato;
     if (interfaccia.CambiaStatoTessiro) interfaccia.CambiaStatoTessiro(stato);

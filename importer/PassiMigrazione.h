@@ -47,6 +47,9 @@ struct PassiMigrazione {
     void Errore(const std::string &testo) const;
     // The same, with the sentence of Tessiro's state at its end.
     void ErroreConStato(const std::string &testo) const;
+    // Right before Tessiro is changed: the program around the run may hold
+    // it there (PrimaDiModificare); a stop asked meanwhile is taken.
+    void PrimaDiModificare() const;
     // The run brought Tessiro to `stato`; `copia` once there is one.
     void Stato(StatoTessiro stato);
     // `testo` with the sentence of Tessiro's state at its end.

@@ -185,9 +185,12 @@ void ImportadatiQuarvo::Avvia(const OpzioniEsecuzione &opzioni) {
     interrompi_ = std::make_shared<std::atomic<bool>>(false);
     // A run that verified the new Tessiro needs no offer to verify afterwards.
     const bool verificata = opzioni.verifica || opzioni.prova;
+    porta_ = std::make_shared<PortaModifica>();
+    statoTessiro_ = std::make_shared<std::atomic<StatoTessiro>>(StatoTessiro::Intatto);
     auto esecuzione = std::make_shared<EsecuzioneImportazione>(
         LeggiImpostazioniImportatore(),
-        InterfacciaFinestra(stato_, interrompi_, cartellaProgramma, verificata ? "" : cartellaArchivi),
+        InterfacciaFinestra(stato_, interrompi_, cartellaProgramma, verificata ? "" : cartellaArchivi, porta_,
+                            statoTessiro_),
         cartellaProgramma);
     esecuzione->ImpostaOpzioni(opzioni);
     prova_ = opzioni.prova;
@@ -224,8 +227,10 @@ void ImportadatiQuarvo::MostraAvanzamento() {
     else if (!dettaglio.empty())
         testo += "\n" + wxString::FromUTF8(dettaglio.c_str());
     if (TestoFase->GetLabel() != testo) TestoFase->SetLabel(testo);
-    // The last step, the replacement of Tessiro, is not cut short.
-    if (istantanea.iniziata && istantanea.fase == FaseEsecuzione::Sostituzione) PulsanteInterrompi->Disable();
+    // Once the run changes Tessiro (the swap, or the in-place writing), a stop
+    // would no longer leave it as it was: the swap is not cut short.
+    if (porta_ && porta_->Attraversata() && *statoTessiro_ != StatoTessiro::ScrittoSulPosto)
+        PulsanteInterrompi->Disable();
 }
 
 void ImportadatiQuarvo::ChiediInterruzione() {
@@ -243,17 +248,30 @@ void ImportadatiQuarvo::OnClose(wxCloseEvent &event) {
         return;
     }
     if (event.CanVeto()) event.Veto();
-    if (!PulsanteInterrompi->IsEnabled()) {
-        if (!*interrompi_)
-            MessaggioInformazione(Testo("Tessiro sta per essere sostituito con quello nuovo: attendere la fine, "
-                                        "pochi istanti."));
+    if (*interrompi_) return;
+    // While the question is open the run waits before it changes Tessiro, so
+    // that what the question promises stays true.
+    if (!porta_->ApriDomanda()) {
+        if (*statoTessiro_ == StatoTessiro::ScrittoSulPosto) {
+            if (Domanda(Testo("La migrazione sta scrivendo in Tessiro sul posto. Interromperla? Le modifiche non "
+                              "ancora confermate vengono annullate; per tornare ai dati di prima serve la copia di "
+                              "sicurezza, che il messaggio finale indica."))) {
+                chiudiAllaFine_ = true;
+                ChiediInterruzione();
+            }
+            return;
+        }
+        MessaggioInformazione(Testo("Tessiro sta per essere sostituito con quello nuovo: attendere la fine, "
+                                    "pochi istanti."));
         return;
     }
-    if (!Domanda(Testo("La migrazione e' in corso. Interromperla? Tessiro restera' com'era prima della "
-                       "migrazione.")))
-        return;
-    chiudiAllaFine_ = true;
-    ChiediInterruzione();
+    const bool ferma = Domanda(Testo("La migrazione e' in corso. Interromperla? Tessiro restera' com'era prima della "
+                                     "migrazione."));
+    if (ferma) {
+        chiudiAllaFine_ = true;
+        ChiediInterruzione();
+    }
+    porta_->ChiudiDomanda();
 }
 
 void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std::exception_ptr errore) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "importer/EsecuzioneImportazione.h"
+#include "importer/PortaModifica.h"
 #include "importer/StatoAvanzamento.h"
 
 #include <wx/frame.h>
@@ -79,6 +80,8 @@ private:
     std::thread esecuzione_;
     std::shared_ptr<StatoAvanzamento> stato_;
     std::shared_ptr<std::atomic<bool>> interrompi_;
+    std::shared_ptr<PortaModifica> porta_;
+    std::shared_ptr<std::atomic<StatoTessiro>> statoTessiro_;
     bool inCorso_ = false;
     bool prova_ = false; // the run under way is a rehearsal
     bool chiudiAllaFine_ = false;

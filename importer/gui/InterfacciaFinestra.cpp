@@ -11,9 +11,13 @@
 
 InterfacciaEsecuzione InterfacciaFinestra(std::shared_ptr<StatoAvanzamento> stato,
                                           std::shared_ptr<std::atomic<bool>> interrompi,
-                                          const std::string &cartellaProgramma, const std::string &cartellaArchivi) {
+                                          const std::string &cartellaProgramma, const std::string &cartellaArchivi,
+                                          std::shared_ptr<PortaModifica> porta,
+                                          std::shared_ptr<std::atomic<StatoTessiro>> statoTessiro) {
     InterfacciaEsecuzione interfaccia;
     CollegaAvanzamento(interfaccia, stato);
+    if (porta) interfaccia.PrimaDiModificare = [porta] { porta->Attraversa(); };
+    if (statoTessiro) interfaccia.CambiaStatoTessiro = [statoTessiro](StatoTessiro nuovo) { *statoTessiro = nuovo; };
     interfaccia.InterruzioneRichiesta = [interrompi] { return interrompi->load(); };
     // A notice (what the journal of an interrupted run said, the way a run
     // goes on a server): read before the run goes on.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "importer/InterfacciaEsecuzione.h"
+#include "importer/PortaModifica.h"
 #include "importer/StatoAvanzamento.h"
 
 #include <atomic>
@@ -16,7 +17,11 @@
 // `interrompi`: set by the window when the user asks to stop. With
 // `cartellaProgramma` and `cartellaArchivi` the success notice offers to
 // verify the archive folder with the program folder's verifier.
+// `porta`: where the run waits, before it changes Tessiro, while the window
+// asks whether to stop it; `statoTessiro` follows the run's state of Tessiro.
 InterfacciaEsecuzione InterfacciaFinestra(std::shared_ptr<StatoAvanzamento> stato,
                                           std::shared_ptr<std::atomic<bool>> interrompi,
                                           const std::string &cartellaProgramma = "",
-                                          const std::string &cartellaArchivi = "");
+                                          const std::string &cartellaArchivi = "",
+                                          std::shared_ptr<PortaModifica> porta = nullptr,
+                                          std::shared_ptr<std::atomic<StatoTessiro>> statoTessiro = nullptr);

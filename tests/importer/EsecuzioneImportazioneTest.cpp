@@ -5,6 +5,7 @@
 #include "importer/NuovoTessiro.h"
 #include "importer/EsecuzioneImportazione.h"
 #include "importer/Importatore.h"
+#include "importer/PortaModifica.h"
 #include "importer/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "nvdb/Exceptions.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -490,6 +494,66 @@ TEST_F(EsecuzioneImportazioneTest, UserStopLeavesTessiroAsItWas) {
         EXPECT_EQ(TuttoTessiro(Archivi), prima);
         for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
             EXPECT_TRUE(voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb") << voce.path();
+    }
+}
+
+// The window's close question, open while the run reaches the swap: the run
+// waits at the door before it changes Tessiro, so that the answer comes
+// first. "Yes" (stop) answered after the moment the swap would have come:
+// Tessiro is as it was and no notice of success contradicts the question;
+// "No": the run goes on and swaps. Once the run is through, the window asks
+// no more.
+TEST_F(EsecuzioneImportazioneTest, TheCloseQuestionHoldsTheRunBeforeTheSwap) {
+    provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')"});
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio({{"1", "Nuovo"}});
+    const Righe prima = TuttoTessiro(Archivi);
+    for (const bool ferma : {true, false}) {
+        SCOPED_TRACE(ferma ? "answered: stop" : "answered: go on");
+        Interfaccia.Informazioni.clear();
+        ImpostazioniImportatore impostazioni;
+        impostazioni.utente = testsupport::kTestUser;
+        InterfacciaEsecuzione interfaccia = Interfaccia.Callback();
+        auto porta = std::make_shared<PortaModifica>();
+        std::atomic<bool> interrompi{false};
+        std::atomic<bool> allaPorta{false};
+        std::vector<FaseEsecuzione> fasi;
+        interfaccia.IniziaFase = [&](FaseEsecuzione fase) { fasi.push_back(fase); };
+        interfaccia.InterruzioneRichiesta = [&] { return interrompi.load(); };
+        interfaccia.PrimaDiModificare = [&] {
+            allaPorta = true;
+            porta->Attraversa();
+        };
+        // The question opens during the import.
+        ASSERT_TRUE(porta->ApriDomanda());
+        EsecuzioneImportazione esecuzione(impostazioni, interfaccia, Programma);
+        std::exception_ptr errore;
+        std::thread run([&] {
+            try {
+                esecuzione.Esegui(Archivi.Folder());
+            } catch (...) {
+                errore = std::current_exception();
+            }
+        });
+        while (!allaPorta) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The swap would have come long since: the run is still at the door.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(Interfaccia.Informazioni.empty());
+        EXPECT_EQ(std::count(fasi.begin(), fasi.end(), FaseEsecuzione::Sostituzione), 0);
+        EXPECT_EQ(TuttoTessiro(Archivi), prima);
+        if (ferma) interrompi = true;
+        porta->ChiudiDomanda();
+        run.join();
+        if (ferma) {
+            EXPECT_TRUE(errore != nullptr);
+            EXPECT_THROW(std::rethrow_exception(errore), RunInterrotta);
+            EXPECT_EQ(TuttoTessiro(Archivi), prima);
+            EXPECT_TRUE(Interfaccia.Informazioni.empty());
+        } else {
+            EXPECT_TRUE(errore == nullptr);
+            EXPECT_EQ(Interfaccia.Informazioni.size(), 1u);
+            EXPECT_NE(TuttoTessiro(Archivi), prima);
+        }
+        EXPECT_FALSE(porta->ApriDomanda()) << "past the door the window asks no more";
     }
 }
 
