@@ -6,7 +6,8 @@
 
 const std::vector<DescrizioneFase> &TabellaFasi() {
     static const std::vector<DescrizioneFase> tabella = {
-        {FaseEsecuzione::Estrazione, "Estrazione dei dati da Velmo", "estrazione da Velmo", UnitaFase::Passi, true, 0},
+        {FaseEsecuzione::Estrazione, "Estrazione dei dati da Velmo", "estrazione da Velmo", UnitaFase::Passi, true,
+         0.06},
         {FaseEsecuzione::Controllo, "Controllo dei dati estratti", "controllo del file", UnitaFase::Byte, true, 0.008},
         {FaseEsecuzione::Costruzione, "Preparazione del nuovo Tessiro", "preparazione del nuovo Tessiro",
          UnitaFase::Passi, true, 0.02},

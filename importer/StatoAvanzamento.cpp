@@ -12,6 +12,8 @@ namespace {
 
 double SecondiPerMegabyte(FaseEsecuzione fase) { return DescrizioneDellaFase(fase).secondiPerMegabyte; }
 
+constexpr long long BYTE_PER_RECORD = 112;
+
 double Secondi(StatoAvanzamento::Orologio::duration durata) { return std::chrono::duration<double>(durata).count(); }
 
 // "1.234.567": the thousands marked as Italian readers expect.
@@ -64,17 +66,31 @@ std::string IstantaneaAvanzamento::Titolo() const {
 }
 
 std::string IstantaneaAvanzamento::Dettaglio() const {
+    std::string testo = Lavoro();
+    if (secondiRimasti >= 0)
+        testo += (testo.empty() ? "" : " - ") + std::string("tempo rimasto circa ") + DurataLeggibile(secondiRimasti);
+    return testo;
+}
+
+std::string IstantaneaAvanzamento::Tempi() const {
+    if (!iniziata) return {};
+    std::string testo = "Trascorsi " + DurataLeggibile(secondiTrascorsi);
+    if (secondiRimasti >= 0) testo += " - rimasti circa " + DurataLeggibile(secondiRimasti);
+    return testo;
+}
+
+std::string IstantaneaAvanzamento::Lavoro() const {
     std::string testo;
     if (iniziata && (fatti > 0 || totale > 0)) {
         const UnitaFase unita = UnitaDellaFase(fase);
-        if (unita == UnitaFase::Byte)
+        if (unita == UnitaFase::Passi) {
+            // steps that mean nothing to a user: the gauge alone
+        } else if (unita == UnitaFase::Byte)
             testo = totale > 0 ? Byte(fatti) + " di " + Byte(totale) : Byte(fatti);
         else
             testo = Migliaia(fatti) + (totale > 0 ? " di " + Migliaia(totale) : std::string()) + " " +
                     NomeUnita(unita);
     }
-    if (secondiRimasti >= 0)
-        testo += (testo.empty() ? "" : " - ") + std::string("tempo rimasto circa ") + DurataLeggibile(secondiRimasti);
     return testo;
 }
 
@@ -99,7 +115,7 @@ std::vector<FaseEsecuzione> StatoAvanzamento::Fasi() const {
 
 void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point adesso) {
     std::lock_guard<std::mutex> blocco(mutex_);
-    if (iniziata_ && dimensioneFile_ > 0 && SecondiPerMegabyte(fase_) > 0) {
+    if (iniziata_ && Dimensione() > 0 && SecondiPerMegabyte(fase_) > 0) {
         secondiMisurati_ += Secondi(adesso - inizioFase_);
         secondiStimatiFatti_ += SecondiStimati(fase_);
     }
@@ -115,6 +131,7 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
     Resoconto(adesso);
     if (iniziata_ && !misure_.empty()) misure_.back().secondi = Secondi(adesso - inizioFase_);
     misure_.push_back({fase, 0.0, 0.0, 0, 0});
+    if (!iniziata_) inizioRun_ = adesso;
     iniziata_ = true;
     fase_ = fase;
     inizioFase_ = adesso;
@@ -128,6 +145,10 @@ void StatoAvanzamento::Avanza(long long fatti, long long totale, Orologio::time_
     fatti_ = fatti;
     totale_ = totale;
     if (fase_ == FaseEsecuzione::Controllo && totale > 0) dimensioneFile_ = totale;
+    // The exporter's steps are the rows it reads and then the records it
+    // writes: about BYTE_PER_RECORD bytes of file each (22.96 MB of file held
+    // 205,362 records), an estimate of the file until its size is known.
+    if (fase_ == FaseEsecuzione::Estrazione && totale > 0) dimensioneStimata_ = totale / 2 * BYTE_PER_RECORD;
     if (!primoPasso_ && fatti > 0) {
         primoPasso_ = true;
         tempoPrimoPasso_ = adesso;
@@ -156,8 +177,10 @@ void StatoAvanzamento::ImpostaDimensioneFile(long long byte) {
     dimensioneFile_ = byte;
 }
 
+long long StatoAvanzamento::Dimensione() const { return dimensioneFile_ > 0 ? dimensioneFile_ : dimensioneStimata_; }
+
 double StatoAvanzamento::SecondiStimati(FaseEsecuzione fase) const {
-    return SecondiPerMegabyte(fase) * static_cast<double>(dimensioneFile_) / (1024.0 * 1024.0);
+    return SecondiPerMegabyte(fase) * static_cast<double>(Dimensione()) / (1024.0 * 1024.0);
 }
 
 double StatoAvanzamento::Fattore(Orologio::time_point adesso) const {
@@ -181,7 +204,21 @@ IstantaneaAvanzamento StatoAvanzamento::Istantanea(Orologio::time_point adesso) 
     istantanea.numeroFasi = static_cast<int>(fasi_.size());
     istantanea.fatti = fatti_;
     istantanea.totale = totale_;
-    if (dimensioneFile_ <= 0) return istantanea;
+    istantanea.fasi = fasi_;
+    istantanea.secondiTrascorsi = Secondi(adesso - inizioRun_);
+    // Without an estimate, the whole run's share is the phases behind.
+    auto frazione = [&](double rimasti) {
+        const double stimata =
+            rimasti >= 0 && istantanea.secondiTrascorsi + rimasti > 0
+                ? istantanea.secondiTrascorsi / (istantanea.secondiTrascorsi + rimasti)
+                : static_cast<double>(istantanea.numeroFase - 1) / std::max(1, istantanea.numeroFasi);
+        frazioneMostrata_ = std::max(frazioneMostrata_, std::min(stimata, 1.0));
+        istantanea.frazioneTotale = frazioneMostrata_;
+    };
+    if (Dimensione() <= 0) {
+        frazione(-1);
+        return istantanea;
+    }
 
     // The current phase: at its own pace once it has one (a second of work
     // measured), else at the reference pace scaled to this machine.
@@ -197,9 +234,22 @@ IstantaneaAvanzamento StatoAvanzamento::Istantanea(Orologio::time_point adesso) 
     } else {
         rimasti = std::max(SecondiStimati(fase_) * fattore - Secondi(adesso - inizioFase_), 0.0);
     }
-    if (rimasti < 0) return istantanea;
+    if (rimasti < 0) {
+        frazione(-1);
+        return istantanea;
+    }
     for (auto dopo = posizione + 1; dopo < fasi_.end(); ++dopo) rimasti += SecondiStimati(*dopo) * fattore;
-    istantanea.secondiRimasti = rimasti;
+    if (rimastiMostrati_ < 0 || adesso < quandoMostrati_) {
+        rimastiMostrati_ = rimasti;
+    } else {
+        const double trascorsi = Secondi(adesso - quandoMostrati_);
+        const double previsti = std::max(0.0, rimastiMostrati_ - trascorsi);
+        rimastiMostrati_ =
+            rimasti <= previsti ? rimasti : std::min(rimasti, previsti + trascorsi * std::max(0.1 * previsti, 0.5));
+    }
+    quandoMostrati_ = adesso;
+    istantanea.secondiRimasti = rimastiMostrati_;
+    frazione(rimastiMostrati_);
     return istantanea;
 }
 

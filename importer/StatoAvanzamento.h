@@ -28,12 +28,20 @@ struct IstantaneaAvanzamento {
     long long fatti = 0;    // of the current phase, in its unit
     long long totale = 0;   // 0: not known (the gauge just moves)
     double secondiRimasti = -1; // to the end of the run; < 0 while it cannot be estimated
+    double secondiTrascorsi = 0; // since the run's first phase began
+    double frazioneTotale = 0;   // of the whole run, 0 to 1: it never goes back
+    std::vector<FaseEsecuzione> fasi; // the run's phases, in order
 
     // "Fase 2 di 6: Controllo dei dati estratti".
     std::string Titolo() const;
     // "12,5 MB di 2,0 GB - tempo rimasto circa 3 min 05 s": the work done of
     // the total in the phase's unit and the time left, each when known.
     std::string Dettaglio() const;
+    // The work done of the phase's total in its unit, without the time left
+    // (none for a phase whose steps mean nothing to a user).
+    std::string Lavoro() const;
+    // "Trascorsi 1 min 05 s - rimasti circa 2 min 10 s".
+    std::string Tempi() const;
 };
 
 class StatoAvanzamento {
@@ -96,6 +104,17 @@ private:
     Orologio::time_point ultimoResoconto_;
     std::vector<FaseMisurata> misure_;
     void Resoconto(Orologio::time_point adesso);
+    // The size of the interchange file, or while the exporter runs its
+    // estimate from the rows it reads.
+    long long Dimensione() const;
+    long long dimensioneStimata_ = 0;
+    Orologio::time_point inizioRun_;
+    // The time left as last shown: it counts down, drops at once when the
+    // estimate does, and climbs at most a tenth a second when it grows, so
+    // that a new phase's first, rough pace does not make it jump.
+    mutable double rimastiMostrati_ = -1;
+    mutable Orologio::time_point quandoMostrati_;
+    mutable double frazioneMostrata_ = 0;
 };
 
 // The run's progress callbacks (IniziaFase, ImpostaIntervallo,

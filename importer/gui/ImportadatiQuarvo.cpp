@@ -5,6 +5,7 @@
 #include "importer/gui/MessaggiErrore.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/EsecuzioneImportazione.h"
+#include "importer/FasiEsecuzione.h"
 #include "importer/Piattaforma.h"
 
 #include <wx/button.h>
@@ -50,6 +51,7 @@ bool ImportadatiQuarvo::Create(wxWindow *parent, wxWindowID id, const wxString &
                                const wxSize &size, long style) {
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
     CreateControls();
+    dimensioneARiposo_ = GetClientSize();
     Centre(wxBOTH);
     return true;
 }
@@ -113,6 +115,30 @@ void ImportadatiQuarvo::CreateControls() {
     SceltaVerifica->SetToolTip(Testo("Se la verifica trova differenze, Tessiro resta com'era."));
     sizerB->Add(SceltaVerifica, 0, wxALL, 5);
 
+    // Above the buttons, which keep their place from the window's bottom:
+    // the run's phases, one a line: the done ones ticked, the current one
+    // in bold, the ones to come in grey; filled when a run says its list.
+    auto *elenco = new wxBoxSizer(wxVERTICAL);
+    for (std::size_t i = 0; i < TabellaFasi().size(); ++i) {
+        auto *riga = new wxStaticText(pannello, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                      "fase" + std::to_string(i + 1));
+        riga->Hide();
+        elenco->Add(riga, 0, wxLEFT | wxRIGHT, 10);
+        ElencoFasi.push_back(riga);
+    }
+    sizerB->Add(elenco, 0, wxEXPAND | wxBOTTOM, 5);
+
+    // The whole run: one gauge, the time gone and the time left.
+    AvanzamentoTotale = new wxGauge(pannello, wxID_ANY, 1000, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
+                                    wxDefaultValidator, "gaugeTotale");
+    sizerB->Add(AvanzamentoTotale, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    TestoTempi = new wxStaticText(pannello, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxST_NO_AUTORESIZE, "tempi");
+    sizerB->Add(TestoTempi, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    // Shown while a run works: the idle window keeps its size.
+    AvanzamentoTotale->Hide();
+    TestoTempi->Hide();
+
     // "Interrompi" takes the place of "Procedi" and "Prova" while a run works.
     auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
     PulsanteProcedi = new wxButton(pannello, ID_PROCEDI, Testo("Procedi"), wxDefaultPosition, wxDefaultSize, 0,
@@ -130,6 +156,7 @@ void ImportadatiQuarvo::CreateControls() {
     sizerB->Add(pulsanti, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     sizerB->Add(5, 5, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
+    // The current phase: its own gauge and its work in its unit.
     Avanzamento = new wxGauge(pannello, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL,
                               wxDefaultValidator, "gauge");
     Avanzamento->SetValue(0);
@@ -176,7 +203,10 @@ void ImportadatiQuarvo::Avvia(const OpzioniEsecuzione &opzioni) {
     PulsanteProva->Hide();
     PulsanteInterrompi->Show();
     PulsanteInterrompi->Enable();
-    PulsanteInterrompi->GetParent()->Layout();
+    AvanzamentoTotale->SetValue(0);
+    AvanzamentoTotale->Show();
+    TestoTempi->Show();
+    Cresci();
     PulsanteInterrompi->SetFocus();
 
     const std::string cartellaProgramma = CartellaProgrammaCorrente();
@@ -220,8 +250,12 @@ void ImportadatiQuarvo::MostraAvanzamento() {
     } else if (istantanea.iniziata) {
         Avanzamento->Pulse();
     }
+    MostraElencoFasi(istantanea);
+    if (istantanea.iniziata) AvanzamentoTotale->SetValue(static_cast<int>(istantanea.frazioneTotale * 1000));
+    const wxString tempi = wxString::FromUTF8(istantanea.Tempi().c_str());
+    if (TestoTempi->GetLabel() != tempi) TestoTempi->SetLabel(tempi);
     wxString testo = wxString::FromUTF8(istantanea.Titolo().c_str());
-    const std::string dettaglio = istantanea.Dettaglio();
+    const std::string dettaglio = istantanea.Lavoro();
     if (interrompi_ && *interrompi_)
         testo += "\n" + Testo("Interruzione in corso...");
     else if (!dettaglio.empty())
@@ -231,6 +265,49 @@ void ImportadatiQuarvo::MostraAvanzamento() {
     // would no longer leave it as it was: the swap is not cut short.
     if (porta_ && porta_->Attraversata() && *statoTessiro_ != StatoTessiro::ScrittoSulPosto)
         PulsanteInterrompi->Disable();
+}
+
+void ImportadatiQuarvo::MostraElencoFasi(const IstantaneaAvanzamento &istantanea) {
+    bool cambiato = false;
+    for (std::size_t i = 0; i < ElencoFasi.size(); ++i) {
+        wxStaticText *riga = ElencoFasi[i];
+        if (i >= istantanea.fasi.size()) {
+            if (riga->IsShown()) {
+                riga->Hide();
+                cambiato = true;
+            }
+            continue;
+        }
+        const int numero = static_cast<int>(i) + 1;
+        const bool fatta = istantanea.iniziata && numero < istantanea.numeroFase;
+        const bool corrente = istantanea.iniziata && numero == istantanea.numeroFase;
+        const wxString testo = wxString::FromUTF8((fatta ? "\u2713 " : corrente ? "\u25B6 " : "    ") +
+                                                  std::to_string(numero) + ". " + NomeFase(istantanea.fasi[i]));
+        if (riga->GetLabel() != testo) {
+            riga->SetLabel(testo);
+            wxFont carattere = riga->GetFont();
+            carattere.SetWeight(corrente ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+            riga->SetFont(carattere);
+            riga->SetForegroundColour(fatta || corrente ? GetForegroundColour() : wxColour(128, 128, 128));
+            cambiato = true;
+        }
+        if (!riga->IsShown()) {
+            riga->Show();
+            cambiato = true;
+        }
+    }
+    if (cambiato) Cresci();
+}
+
+void ImportadatiQuarvo::Cresci() {
+    // What a run shows takes its room: the window grows rather than hiding
+    // the gauges.
+    wxWindow *pannello = TestoFase->GetParent();
+    pannello->Layout();
+    const wxSize necessario = pannello->GetBestSize();
+    const wxSize attuale = GetClientSize();
+    if (necessario.y > attuale.y || necessario.x > attuale.x)
+        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
 }
 
 void ImportadatiQuarvo::ChiediInterruzione() {
@@ -301,6 +378,12 @@ void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std:
 
 void ImportadatiQuarvo::Riposo() {
     stato_.reset();
+    MostraElencoFasi(IstantaneaAvanzamento());
+    AvanzamentoTotale->Hide();
+    TestoTempi->SetLabel(wxEmptyString);
+    TestoTempi->Hide();
+    // Idle again, at its idle size.
+    SetClientSize(dimensioneARiposo_);
     TestoFase->SetLabel(wxEmptyString);
     Avanzamento->SetRange(100);
     Avanzamento->SetValue(0);

@@ -24,6 +24,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class wxTextCtrl;
 class wxButton;
@@ -62,6 +63,9 @@ private:
     void Avvia(const OpzioniEsecuzione &opzioni);
     // The gauge and the text from the run's progress.
     void MostraAvanzamento();
+    // The list of the run's phases as the snapshot has it (hidden when empty).
+    void MostraElencoFasi(const IstantaneaAvanzamento &istantanea);
+    void Cresci();
     // The run's thread has ended: its outcome, shown on the window's thread.
     void FineEsecuzione(EsecuzioneImportazione::Esito esito, std::exception_ptr errore);
     void ChiediInterruzione();
@@ -75,6 +79,10 @@ private:
     wxCheckBox *SceltaVerifica;
     wxGauge *Avanzamento;
     wxStaticText *TestoFase;
+    std::vector<wxStaticText *> ElencoFasi;
+    wxSize dimensioneARiposo_;
+    wxGauge *AvanzamentoTotale = nullptr;
+    wxStaticText *TestoTempi = nullptr;
 
     wxTimer orologio_;
     std::thread esecuzione_;

@@ -2,6 +2,8 @@
 // export phase's steps, and the phases' longest waits between reports.
 #include "importer/StatoAvanzamento.h"
 
+#include "importer/FasiEsecuzione.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,6 +86,51 @@ TEST(StatoAvanzamento, PhaseLineCountsThePhasesOfEachWayOfARun) {
                                 FaseEsecuzione::Importazione, FaseEsecuzione::Statistiche})
         sulPosto.IniziaFase(fase);
     EXPECT_EQ(sulPosto.Istantanea().Titolo(), "Fase 5 di 6: Aggiornamento delle statistiche degli indici");
+}
+
+// The time left through a whole run, sampled ten times a second: the phases
+// to come are counted from the export on (estimated from the rows it reads),
+// and it never jumps up by more than a third, however the pace changes (an
+// import whose first sections go three times slower than the rest).
+TEST(StatoAvanzamento, TimeLeftIsThereFromTheStartAndNeverJumpsUp) {
+    StatoAvanzamento stato;
+    stato.ImpostaFasi(FasiDellEsecuzione(true, true, false));
+    const Orologio::time_point t0{};
+    double t = 0;
+    double prima = -1;
+    int campioni = 0;
+    auto campiona = [&] {
+        const IstantaneaAvanzamento istantanea = stato.Istantanea(t0 + std::chrono::milliseconds(int(t * 1000)));
+        if (istantanea.secondiRimasti < 0) return;
+        ++campioni;
+        if (prima >= 0)
+            EXPECT_LE(istantanea.secondiRimasti, prima + std::max(prima / 3, 1.0))
+                << "at " << t << " s, " << NomeFase(istantanea.fase);
+        prima = istantanea.secondiRimasti;
+    };
+    auto fase = [&](FaseEsecuzione f, long long totale, double secondi, double lentoAllInizio) {
+        stato.IniziaFase(f, t0 + std::chrono::milliseconds(int(t * 1000)));
+        const double passo = 0.1;
+        for (double fatto = 0; fatto < secondi; fatto += passo) {
+            t += passo;
+            // The first third of the work at `lentoAllInizio` times the pace of the rest.
+            const double quota = fatto / secondi;
+            const long long fatti = static_cast<long long>(
+                totale * (quota < 0.5 ? quota / 1.5 * (1.0 / lentoAllInizio) * 1.0 : 1.0 / 3 + (quota - 0.5) * 4 / 3));
+            stato.Avanza(std::min(fatti, totale), totale, t0 + std::chrono::milliseconds(int(t * 1000)));
+            campiona();
+        }
+    };
+    fase(FaseEsecuzione::Estrazione, 2 * 400000, 20, 1);
+    fase(FaseEsecuzione::Controllo, 45 * 1024 * 1024, 1, 1);
+    fase(FaseEsecuzione::Costruzione, 0, 1, 1);
+    fase(FaseEsecuzione::Importazione, 400000, 20, 3);
+    fase(FaseEsecuzione::Indici, 900000, 8, 1);
+    fase(FaseEsecuzione::Statistiche, 40, 1, 1);
+    fase(FaseEsecuzione::Verifica, 30, 15, 1);
+    fase(FaseEsecuzione::Sostituzione, 45 * 1024 * 1024, 1, 1);
+    EXPECT_GT(campioni, 600) << "the time left is there from the export on";
+    EXPECT_GE(stato.Istantanea(t0 + std::chrono::milliseconds(int(t * 1000))).frazioneTotale, 0.9);
 }
 
 } // namespace
