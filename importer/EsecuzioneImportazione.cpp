@@ -163,10 +163,29 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
                 : MigraSulPosto(passi_, percorsoDatabase, cartellaArchivi,
                                 UnisciPercorso(locale ? file.cartella : cartellaArchivi, NomeCopiaSicurezza(marca)),
                                 rapporto);
+        if (esito == Esito::Completata && !passi_.opzioni.prova) {
+            // The notice in the user's words: what came over, in how long, where the old data and the report are.
+            double secondi = 0;
+            for (const auto &fase : passi_.cronometro->Tempi()) secondi += fase.second;
+            rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + " in " + DurataLeggibile(secondi) +
+                             ".\n\nSono arrivati in Tessiro: " + passi_.resoconto.InParole() +
+                             ".\n\nCopia di sicurezza dei dati di prima: " + passi_.copia +
+                             "\nRapporto della migrazione: " + percorsoRapporto;
+        }
         scriviRapporto();
-        if (esito == Esito::Completata && passi_.interfaccia.MessaggioSuccesso)
-            passi_.interfaccia.MessaggioSuccesso(
-                rapporto.esito, passi_.resoconto.Testo() + (Verificata() ? "\n" + passi_.verifica.Testo() : ""));
+        if (esito == Esito::Completata) {
+            FineRiuscita fine;
+            fine.testo = rapporto.esito;
+            fine.dettagli = passi_.resoconto.Testo() + (Verificata() ? "\n" + passi_.verifica.Testo() : "");
+            fine.copia = passi_.opzioni.prova ? "" : passi_.copia;
+            fine.rapporto = rapporto_;
+            fine.cartellaArchivi = cartellaArchivi;
+            fine.prova = passi_.opzioni.prova;
+            if (passi_.interfaccia.MigrazioneRiuscita)
+                passi_.interfaccia.MigrazioneRiuscita(fine);
+            else if (passi_.interfaccia.MessaggioSuccesso)
+                passi_.interfaccia.MessaggioSuccesso(fine.testo, fine.dettagli);
+        }
         return esito;
     } catch (const RunInterrotta &) {
         // A user's stop always comes before Tessiro is touched (in place, it

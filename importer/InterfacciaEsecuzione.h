@@ -35,12 +35,25 @@ const char *NomeFase(FaseEsecuzione fase);
 enum class UnitaFase { Passi, Byte, Record, Tabelle, Righe };
 UnitaFase UnitaDellaFase(FaseEsecuzione fase);
 
+// What the end of a completed run gives the program around it to show.
+struct FineRiuscita {
+    std::string testo;           // the notice: what came over, how long it took, the copy, the report
+    std::string dettagli;        // the summary's table (and the verification's lines)
+    std::string copia;           // the copy of the Tessiro of before (empty for a rehearsal)
+    std::string rapporto;        // the run report's path (empty when none was written)
+    std::string cartellaArchivi; // Tessiro's archive folder, for the way back
+    bool prova = false;
+};
+
 struct InterfacciaEsecuzione {
     // A check failed before the database was touched (modal error box).
     std::function<void(const std::string &testo)> MessaggioErrore;
     // The success notice, with the run's summary as details the user can read
     // and copy.
     std::function<void(const std::string &testo, const std::string &dettagli)> MessaggioSuccesso;
+    // The same with what a window offers from it (the report, the way back);
+    // used instead of MessaggioSuccesso when given.
+    std::function<void(const FineRiuscita &fine)> MigrazioneRiuscita;
     // Starts the exporter at its full path with the arguments and waits for
     // it; false when it could not be started.
     std::function<bool(const std::string &programma, const std::vector<std::string> &argomenti)> EseguiEsportatore;

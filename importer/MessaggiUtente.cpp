@@ -10,13 +10,18 @@ namespace {
 // A case: every fragment must appear in the technical text (the engine's
 // messages and the system's error texts are fixed English texts); the first
 // case that matches gives the explanation. "%IMPOSTAZIONI%" stands for the
-// path of the importer's settings file.
+// path of the importer's settings file, "%RIGA%" for the rest of the line
+// of the text that the first fragment begins (our own words naming the data).
 struct CasoErrore {
     std::initializer_list<const char *> frammenti;
     const char *spiegazione;
 };
 
 const CasoErrore kCasi[] = {
+    {{"Errore nella scrittura in Tessiro: sezione "},
+     "Tessiro ha rifiutato un dato del file da importare, per una regola del suo database (un vincolo, un "
+     "controllo o un trigger): sezione %RIGA% Correggere quel dato in Velmo, oppure la regola in Tessiro, e ripetere la "
+     "migrazione."},
     {{"Database already opened with engine instance"},
      "Il database di Tessiro è già aperto da un altro programma (Tessiro stesso oppure un server Firebird). "
      "Chiudere Tessiro e ripetere l'importazione; se gli archivi sono gestiti da un server Firebird, "
@@ -59,6 +64,14 @@ std::string SpiegazioneErrore(const std::string &testoTecnico) {
     for (const CasoErrore &caso : kCasi) {
         if (!Corrisponde(caso, testoTecnico)) continue;
         std::string spiegazione = caso.spiegazione;
+        const auto riga = spiegazione.find("%RIGA%");
+        if (riga != std::string::npos) {
+            const std::string frammento = *caso.frammenti.begin();
+            const auto inizio = testoTecnico.find(frammento) + frammento.size();
+            std::string trovata = testoTecnico.substr(inizio, testoTecnico.find('\n', inizio) - inizio);
+            if (!trovata.empty() && trovata.back() == ':') trovata.back() = '.';
+            spiegazione.replace(riga, 6, trovata);
+        }
         const std::string segnaposto = "%IMPOSTAZIONI%";
         const auto posizione = spiegazione.find(segnaposto);
         if (posizione != std::string::npos)

@@ -86,4 +86,34 @@ std::string Resoconto::Testo() const {
     return testo;
 }
 
+std::string Resoconto::InParole() const {
+    long long clienti = 0, agenti = 0, articoli = 0, documenti = 0, righeDocumenti = 0, registrazioni = 0,
+              movimenti = 0;
+    for (const RigaResoconto &riga : righe) {
+        const std::string &s = riga.sezione;
+        if (s == "CliFor")
+            clienti += riga.righeInTessiro;
+        else if (s == "Agenti")
+            agenti += riga.righeInTessiro;
+        else if (s == "Magazzino")
+            articoli += riga.righeInTessiro;
+        else if (s.rfind("Testata", 0) == 0)
+            documenti += riga.righeInTessiro;
+        else if (s.rfind("Righe", 0) == 0)
+            righeDocumenti += riga.righeInTessiro;
+        else if (s == "PrimanotaDocumenti")
+            registrazioni += riga.righeInTessiro;
+        else if (s == "PrimanotaMovimenti")
+            movimenti += riga.righeInTessiro;
+    }
+    auto numero = [](long long n) {
+        std::string cifre = std::to_string(n);
+        for (int i = static_cast<int>(cifre.size()) - 3; i > 0; i -= 3) cifre.insert(static_cast<std::size_t>(i), ".");
+        return cifre;
+    };
+    return numero(clienti) + " clienti e fornitori, " + numero(agenti) + " agenti, " + numero(articoli) +
+           " articoli di magazzino, " + numero(documenti) + " documenti con " + numero(righeDocumenti) + " righe, " +
+           numero(registrazioni) + " registrazioni di prima nota con " + numero(movimenti) + " movimenti";
+}
+
 std::string Resoconto::TestoConTitolo() const { return "Riepilogo (letto da Tessiro dopo il commit)\n" + Testo(); }

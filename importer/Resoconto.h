@@ -47,6 +47,10 @@ struct Resoconto {
     std::string Testo() const;
     // The same under its title, as the batch mode and the run report show it.
     std::string TestoConTitolo() const;
+    // What came over, in words a user knows: "30 clienti e fornitori, 20
+    // articoli di magazzino, 84 documenti con 309 righe, 14 registrazioni di
+    // prima nota con 27 movimenti" (the rows now in Tessiro).
+    std::string InParole() const;
 };
 
 // Reads the rows and sequence values of every section's table from the

@@ -15,6 +15,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -56,7 +57,9 @@ wxSize DimensioneRiepilogo(const wxTextCtrl &riepilogo, const wxString &dettagli
 
 } // namespace
 
-DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dettagli, VerificaDaOffrire verifica)
+DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dettagli, VerificaDaOffrire verifica,
+                                 const std::string &rapporto, const std::string &copia,
+                                 const std::string &cartellaArchivi)
     : wxDialog(nullptr, wxID_ANY, TITOLO_APPLICAZIONE, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       verifica_(std::move(verifica)) {
@@ -87,10 +90,31 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
         Centre(wxBOTH);
     });
 
-    // The buttons at the bottom right, as in the message boxes: the
-    // verification (when offered), then OK.
+    // The buttons at the bottom right, as in the message boxes: the way
+    // back, the report, the verification (each when offered), then OK.
     auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
     pulsanti->AddStretchSpacer();
+    if (!copia.empty()) {
+        auto *ripristina = new wxButton(this, wxID_ANY, Testo("Ripristina i dati di prima"), wxDefaultPosition,
+                                        wxDefaultSize, 0, wxDefaultValidator, "Ripristina");
+        pulsanti->Add(ripristina, 0, wxTOP | wxBOTTOM | wxLEFT, 10);
+        ripristina->Bind(wxEVT_BUTTON, [this, ripristina, copia, cartellaArchivi](wxCommandEvent &) {
+            if (!Domanda(Testo("Rimettere al posto di Tessiro i dati di prima della migrazione? Il Tessiro migrato "
+                               "resta conservato accanto, con un nome suo.")))
+                return;
+            if (RipristinaConAvanzamento(this, copia, cartellaArchivi)) ripristina->Disable();
+        });
+    }
+    if (!rapporto.empty()) {
+        auto *apri = new wxButton(this, wxID_ANY, Testo("Apri il rapporto"), wxDefaultPosition, wxDefaultSize, 0,
+                                  wxDefaultValidator, "Rapporto");
+        pulsanti->Add(apri, 0, wxTOP | wxBOTTOM | wxLEFT, 10);
+        apri->Bind(wxEVT_BUTTON, [rapporto](wxCommandEvent &) {
+            if (!wxLaunchDefaultApplication(wxString::FromUTF8(rapporto.c_str())))
+                MessaggioErrore(Testo("Impossibile aprire il rapporto con il programma del sistema: ") +
+                                wxString::FromUTF8(rapporto.c_str()));
+        });
+    }
     if (verifica_) {
         auto *pulsanteVerifica = new wxButton(this, wxID_ANY, Testo("Verifica"), wxDefaultPosition, wxDefaultSize, 0,
                                               wxDefaultValidator, "Verifica");

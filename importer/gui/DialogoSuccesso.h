@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <string>
 
 class wxTextCtrl;
 
@@ -22,7 +23,11 @@ using VerificaDaOffrire = std::function<EsitoVerificaMigrazione(
 
 class DialogoSuccesso : public wxDialog {
 public:
-    DialogoSuccesso(const wxString &messaggio, const wxString &dettagli, VerificaDaOffrire verifica = {});
+    // `rapporto`: the run report, offered to open; `copia` (with the archive
+    // folder): the Tessiro of before, offered to put back.
+    DialogoSuccesso(const wxString &messaggio, const wxString &dettagli, VerificaDaOffrire verifica = {},
+                    const std::string &rapporto = "", const std::string &copia = "",
+                    const std::string &cartellaArchivi = "");
 
 private:
     void EseguiVerifica();

@@ -33,9 +33,10 @@ InterfacciaEsecuzione InterfacciaFinestra(std::shared_ptr<StatoAvanzamento> stat
                                                         const std::function<bool()> &interrompiVerifica) {
             return VerificaMigrazione(cartellaProgramma, cartellaArchivi, "", avanzamentoVerifica, interrompiVerifica);
         };
-    interfaccia.MessaggioSuccesso = [verifica](const std::string &testo, const std::string &dettagli) {
+    interfaccia.MigrazioneRiuscita = [verifica](const FineRiuscita &fine) {
         SulThreadFinestra([&] {
-            DialogoSuccesso dialogo(Testo(testo.c_str()), wxString::FromUTF8(dettagli.c_str()), verifica);
+            DialogoSuccesso dialogo(Testo(fine.testo.c_str()), wxString::FromUTF8(fine.dettagli.c_str()), verifica,
+                                    fine.rapporto, fine.copia, fine.cartellaArchivi);
             dialogo.ShowModal();
         });
     };

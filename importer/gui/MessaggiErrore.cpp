@@ -219,29 +219,33 @@ void CDlgMostraErrore::ImpostaCopia(const std::string &copia, const std::string 
     Adatta();
 }
 
-void CDlgMostraErrore::OnRipristinaClick(wxCommandEvent &) {
+bool RipristinaConAvanzamento(wxWindow *genitore, const std::string &copia, const std::string &cartellaArchivi) {
     std::string esito;
     try {
         // The restore takes minutes on a large database: on a thread of its
         // own, the windows alive under its progress. It cannot be stopped
         // half-way: Tessiro is replaced only at its end.
         const ImpostazioniImportatore impostazioni = LeggiImpostazioniImportatore();
-        EseguiConAvanzamento(this, Testo("Ripristino dei dati di prima"),
+        EseguiConAvanzamento(genitore, Testo("Ripristino dei dati di prima"),
                              Testo("Ripristino della copia di sicurezza in corso..."), false,
                              [&](AvanzamentoLavoro &, const std::atomic<bool> &) {
-                                 RipristinaCopiaSicurezza(Copia, CartellaArchivi, impostazioni);
+                                 RipristinaCopiaSicurezza(copia, cartellaArchivi, impostazioni);
                              });
     } catch (...) {
         esito = TestoEccezioneCorrente();
     }
     if (!esito.empty()) {
         MessaggioErrore(wxString::FromUTF8(esito.c_str()));
-        return;
+        return false;
     }
-    PulsanteRipristina->Disable();
     MessaggioInformazione(Testo("Ripristino completato: Tessiro contiene di nuovo i dati di prima della "
                                 "migrazione, presi dalla copia di sicurezza\n") +
-                          wxString::FromUTF8(Copia.c_str()));
+                          wxString::FromUTF8(copia.c_str()));
+    return true;
+}
+
+void CDlgMostraErrore::OnRipristinaClick(wxCommandEvent &) {
+    if (RipristinaConAvanzamento(this, Copia, CartellaArchivi)) PulsanteRipristina->Disable();
 }
 
 void CDlgMostraErrore::OnChiudiClick(wxCommandEvent &) {

@@ -35,6 +35,11 @@ bool Domanda(const wxString &testo);
 // Shows the error dialog with the text and ends the process with exit code 3,
 // however the dialog is closed. Never returns. With a safety copy (its path
 // and Tessiro's archive folder) the dialog offers to restore it.
+// Puts the copy back in place of Tessiro.fdb of the folder (the same swap as
+// a migration's) under a progress dialog, then says how it went; true when
+// it is done.
+bool RipristinaConAvanzamento(wxWindow *genitore, const std::string &copia, const std::string &cartellaArchivi);
+
 [[noreturn]] void MostraErroreFatale(const wxString &testo, const std::string &copia = "",
                                      const std::string &cartellaArchivi = "");
 // Call only inside a catch block: a stop of the import on a fault of its

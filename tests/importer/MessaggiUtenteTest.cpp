@@ -61,6 +61,12 @@ const CasoMessaggio kCasi[] = {
      "Una cartella o un file necessari non esistono",
      {}},
     {"Other", "violation of PRIMARY or UNIQUE KEY constraint \"PK_X\" on table \"X\"", "", {}},
+    // A row Tessiro refused during the import: the data named in the user's words.
+    {"RowRefused",
+     "Errore nella scrittura in Tessiro: sezione TestataBolle, record 3 (dalla riga 812 del file), tabella "
+     "TESTATA_DDT:\nexception 1\n-RIFIUTATA\n-Riga rifiutata da Tessiro\n\nORIGIN: Statement::Execute",
+     "Tessiro ha rifiutato un dato del file da importare",
+     {"sezione TestataBolle, record 3 (dalla riga 812 del file), tabella TESTATA_DDT.", "Correggere quel dato"}},
 };
 
 class MessaggioUtente : public ::testing::TestWithParam<CasoMessaggio> {};
