@@ -1,6 +1,7 @@
 // The run's progress as the user is shown it, and the time left.
 #include "importer/StatoAvanzamento.h"
 
+#include "comune/ConteggioEsportazione.h"
 #include "comune/RigaAvanzamento.h"
 #include "importer/Piattaforma.h"
 
@@ -89,8 +90,8 @@ std::string IstantaneaAvanzamento::Titolo() const {
 }
 
 std::string IstantaneaAvanzamento::Dettaglio() const {
-    std::string testo;
-    if (iniziata && (fatti > 0 || totale > 0)) {
+    std::string testo = conteggio;
+    if (testo.empty() && iniziata && (fatti > 0 || totale > 0)) {
         const UnitaFase unita = UnitaDellaFase(fase);
         if (unita == UnitaFase::Byte)
             testo = totale > 0 ? Byte(fatti) + " di " + Byte(totale) : Byte(fatti);
@@ -132,6 +133,7 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
     fase_ = fase;
     inizioFase_ = adesso;
     fatti_ = totale_ = 0;
+    conteggio_.clear();
     primoPasso_ = false;
 }
 
@@ -164,6 +166,11 @@ std::vector<StatoAvanzamento::FaseMisurata> StatoAvanzamento::FasiMisurate(Orolo
     return misure;
 }
 
+void StatoAvanzamento::ImpostaConteggio(std::string conteggio) {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    conteggio_ = std::move(conteggio);
+}
+
 void StatoAvanzamento::ImpostaDimensioneFile(long long byte) {
     std::lock_guard<std::mutex> blocco(mutex_);
     dimensioneFile_ = byte;
@@ -194,6 +201,7 @@ IstantaneaAvanzamento StatoAvanzamento::Istantanea(Orologio::time_point adesso) 
     istantanea.numeroFasi = static_cast<int>(fasi_.size());
     istantanea.fatti = fatti_;
     istantanea.totale = totale_;
+    istantanea.conteggio = conteggio_;
     if (dimensioneFile_ <= 0) return istantanea;
 
     // The current phase: at its own pace once it has one (a second of work
@@ -246,8 +254,10 @@ void AvanzamentoEsportazione::Riga(const std::string &riga) {
     if (std::sscanf(riga.c_str(), "%15s %lld %lld", fase, &fatti, &totale) != 3 || fatti < 0 || totale < 0) return;
     if (std::string(fase) == "lettura") {
         totaleLettura_ = std::max(totale, fatti);
+        stato_->ImpostaConteggio(RecordLetti(fatti, totaleLettura_));
         stato_->Avanza(fatti, 2 * totaleLettura_);
     } else if (std::string(fase) == "scrittura") {
+        stato_->ImpostaConteggio(RecordScritti(fatti, std::max(totale, fatti)));
         stato_->Avanza(totaleLettura_ + fatti, totaleLettura_ + std::max(totale, fatti));
     }
 }

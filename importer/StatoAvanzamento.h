@@ -28,6 +28,10 @@ struct IstantaneaAvanzamento {
     long long fatti = 0;    // of the current phase, in its unit
     long long totale = 0;   // 0: not known (the gauge just moves)
     double secondiRimasti = -1; // to the end of the run; < 0 while it cannot be estimated
+    // The phase's work in words of its own, shown instead of `fatti` and
+    // `totale` (the export's records read or written, as the exporter's
+    // window says them, where the gauge adds the two up); empty otherwise.
+    std::string conteggio;
 
     // "Fase 2 di 6: Controllo dei dati estratti".
     std::string Titolo() const;
@@ -51,6 +55,10 @@ public:
     void Avanza(long long fatti, long long totale, Orologio::time_point adesso = Orologio::now());
 
     IstantaneaAvanzamento Istantanea(Orologio::time_point adesso = Orologio::now()) const;
+
+    // The current phase's work in words of its own (IstantaneaAvanzamento::
+    // conteggio), until the next phase begins.
+    void ImpostaConteggio(std::string conteggio);
 
     // The size of the interchange file, from which the phases to come are
     // estimated (the check pass reports it as its total).
@@ -79,6 +87,7 @@ private:
     FaseEsecuzione fase_ = FaseEsecuzione::Estrazione;
     Orologio::time_point inizioFase_;
     long long fatti_ = 0, totale_ = 0;
+    std::string conteggio_;
     // The first report with work done: the pace is measured from there, so
     // that a slow start (the clean-up before the first record) does not count.
     bool primoPasso_ = false;
@@ -109,7 +118,8 @@ bool EseguiEsportatoreConAvanzamento(const std::string &programma, const std::ve
 // "scrittura N T" while it writes the file) as the steps of the export
 // phase: one gauge over both, each row read and each record written a step,
 // the records to write counted as many as the rows to read until the writing
-// says its total.
+// says its total. The count under the gauge is the stage's own, in the
+// exporter's words: "Record letti: N di T", then "Record scritti: N di T".
 class AvanzamentoEsportazione {
 public:
     explicit AvanzamentoEsportazione(std::shared_ptr<StatoAvanzamento> stato) : stato_(std::move(stato)) {}
