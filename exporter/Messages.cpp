@@ -1,6 +1,7 @@
 // The exporter's texts.
 #include "exporter/Messages.h"
 
+#include "comune/ConteggioEsportazione.h"
 #include "comune/RigaAvanzamento.h"
 #include "exporter/Archive.h"
 #include "exporter/ArchiveErrors.h"
@@ -46,9 +47,7 @@ const char *const kCollocazioneQuestion =
 const char *const kArchiveFileName = "Quarvo.mdb";
 const char *const kDefaultOutputFile = "ProvaExport.txt";
 
-std::string Progress(long done, long total) {
-    return "Avanzamento: " + std::to_string(done) + "/" + std::to_string(total);
-}
+std::string Progress(long done, long total) { return RecordScritti(done, total); }
 
 std::string UnexpectedError(long number, const std::string &description) {
     return std::string("Si è verificato un errore imprevisto n.") + (number >= 0 ? " " : "") + std::to_string(number) +
@@ -136,8 +135,6 @@ std::string BatchProgress(long done, long total, double seconds) {
     return RigaAvanzamento("Esportati", done, total, seconds);
 }
 
-std::string ReadingProgress(long rows, long total) {
-    return "Lettura archivio: " + std::to_string(rows) + "/" + std::to_string(total);
-}
+std::string ReadingProgress(long rows, long total) { return RecordLetti(rows, total); }
 
 } // namespace travaso::text

@@ -25,7 +25,8 @@ extern const char *const kCollocazioneQuestion;
 extern const char *const kArchiveFileName;
 extern const char *const kDefaultOutputFile;
 
-// "Avanzamento: done/total".
+// The window's label while the file is written: "Record scritti: 1.200 di
+// 410.514", the words of the importer's window for the same records.
 std::string Progress(long done, long total);
 
 // "Si è verificato un errore imprevisto n. N descrizione dell'errore:\n\nD".
@@ -53,7 +54,8 @@ std::string ErrorMessage(const std::exception_ptr &error);
 std::string BatchReading(long rows, long total, double seconds);
 std::string BatchProgress(long done, long total, double seconds);
 
-// The window's label while the archive is read: "Lettura archivio: N/T".
+// The window's label while the archive is read: "Record letti: 4.000 di
+// 410.514", as the importer's window says it.
 std::string ReadingProgress(long rows, long total);
 
 } // namespace travaso::text

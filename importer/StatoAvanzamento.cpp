@@ -1,6 +1,7 @@
 // The run's progress as the user is shown it, and the time left.
 #include "importer/StatoAvanzamento.h"
 
+#include "comune/ConteggioEsportazione.h"
 #include "comune/RigaAvanzamento.h"
 #include "importer/FasiEsecuzione.h"
 #include "importer/Piattaforma.h"
@@ -80,8 +81,8 @@ std::string IstantaneaAvanzamento::Tempi() const {
 }
 
 std::string IstantaneaAvanzamento::Lavoro() const {
-    std::string testo;
-    if (iniziata && (fatti > 0 || totale > 0)) {
+    std::string testo = conteggio;
+    if (testo.empty() && iniziata && (fatti > 0 || totale > 0)) {
         const UnitaFase unita = UnitaDellaFase(fase);
         if (unita == UnitaFase::Passi) {
             // steps that mean nothing to a user: the gauge alone
@@ -136,6 +137,7 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
     fase_ = fase;
     inizioFase_ = adesso;
     fatti_ = totale_ = 0;
+    conteggio_.clear();
     primoPasso_ = false;
 }
 
@@ -172,6 +174,11 @@ std::vector<StatoAvanzamento::FaseMisurata> StatoAvanzamento::FasiMisurate(Orolo
     return misure;
 }
 
+void StatoAvanzamento::ImpostaConteggio(std::string conteggio) {
+    std::lock_guard<std::mutex> blocco(mutex_);
+    conteggio_ = std::move(conteggio);
+}
+
 void StatoAvanzamento::ImpostaDimensioneFile(long long byte) {
     std::lock_guard<std::mutex> blocco(mutex_);
     dimensioneFile_ = byte;
@@ -204,6 +211,7 @@ IstantaneaAvanzamento StatoAvanzamento::Istantanea(Orologio::time_point adesso) 
     istantanea.numeroFasi = static_cast<int>(fasi_.size());
     istantanea.fatti = fatti_;
     istantanea.totale = totale_;
+    istantanea.conteggio = conteggio_;
     istantanea.fasi = fasi_;
     istantanea.secondiTrascorsi = Secondi(adesso - inizioRun_);
     // Without an estimate, the whole run's share is the phases behind.
@@ -284,8 +292,10 @@ void AvanzamentoEsportazione::Riga(const std::string &riga) {
     if (std::sscanf(riga.c_str(), "%15s %lld %lld", fase, &fatti, &totale) != 3 || fatti < 0 || totale < 0) return;
     if (std::string(fase) == "lettura") {
         totaleLettura_ = std::max(totale, fatti);
+        stato_->ImpostaConteggio(RecordLetti(fatti, totaleLettura_));
         stato_->Avanza(fatti, 2 * totaleLettura_);
     } else if (std::string(fase) == "scrittura") {
+        stato_->ImpostaConteggio(RecordScritti(fatti, std::max(totale, fatti)));
         stato_->Avanza(totaleLettura_ + fatti, totaleLettura_ + std::max(totale, fatti));
     }
 }

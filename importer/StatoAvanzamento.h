@@ -31,6 +31,10 @@ struct IstantaneaAvanzamento {
     double secondiTrascorsi = 0; // since the run's first phase began
     double frazioneTotale = 0;   // of the whole run, 0 to 1: it never goes back
     std::vector<FaseEsecuzione> fasi; // the run's phases, in order
+    // The phase's work in words of its own, shown instead of `fatti` and
+    // `totale` (the export's records read or written, as the exporter's
+    // window says them, where the gauge adds the two up); empty otherwise.
+    std::string conteggio;
 
     // "Fase 2 di 6: Controllo dei dati estratti".
     std::string Titolo() const;
@@ -65,6 +69,10 @@ public:
 
     IstantaneaAvanzamento Istantanea(Orologio::time_point adesso = Orologio::now()) const;
 
+    // The current phase's work in words of its own (IstantaneaAvanzamento::
+    // conteggio), until the next phase begins.
+    void ImpostaConteggio(std::string conteggio);
+
     // The size of the interchange file, from which the phases to come are
     // estimated (the check pass reports it as its total).
     void ImpostaDimensioneFile(long long byte);
@@ -93,6 +101,7 @@ private:
     FaseEsecuzione fase_ = FaseEsecuzione::Estrazione;
     Orologio::time_point inizioFase_;
     long long fatti_ = 0, totale_ = 0;
+    std::string conteggio_;
     // The first report with work done: the pace is measured from there, so
     // that a slow start (the clean-up before the first record) does not count.
     bool primoPasso_ = false;
@@ -134,7 +143,8 @@ bool EseguiEsportatoreConAvanzamento(const std::string &programma, const std::ve
 // "scrittura N T" while it writes the file) as the steps of the export
 // phase: one gauge over both, each row read and each record written a step,
 // the records to write counted as many as the rows to read until the writing
-// says its total.
+// says its total. The count under the gauge is the stage's own, in the
+// exporter's words: "Record letti: N di T", then "Record scritti: N di T".
 class AvanzamentoEsportazione {
 public:
     explicit AvanzamentoEsportazione(std::shared_ptr<StatoAvanzamento> stato) : stato_(std::move(stato)) {}

@@ -15,6 +15,9 @@ packages=(
   wx3.2-i18n
   libboost-dev
   xvfb xdotool imagemagick xclip x11-utils libx11-dev
+  # A window manager for the test of the main window's title bar and close
+  # box; GTK's headers for the test that reads the dialogs' button labels.
+  openbox libgtk-3-dev
   # The GUI tests click at offsets measured with this font, the default one.
   fonts-dejavu-core
   # The icons of the message boxes and notices (the toolkit's stock icons).

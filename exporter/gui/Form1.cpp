@@ -5,12 +5,10 @@
 #include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"
+#include "comune/EtichettePulsanti.h"
 #include "comune/TestoACapo.h"
 
 #include <wx/button.h>
-#include <wx/msgdlg.h>
-// The generic message box after the common one's declarations.
-#include <wx/generic/msgdlgg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -30,7 +28,7 @@ wxString Fitted(const std::string &text) { return TestoPerMessaggio(W(text)); }
 // The toolkit's own message box of GTK 3 shows no icon whatever the desktop;
 // the generic one draws the icon of the desktop's theme (or its own).
 void Message(wxWindow *parent, const std::string &text) {
-    wxGenericMessageDialog box(parent, Fitted(text), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION);
+    RiquadroMessaggio box(parent, Fitted(text), W(text::kMessageTitle), wxOK | wxICON_EXCLAMATION);
     box.ShowModal();
 }
 
@@ -63,7 +61,8 @@ Form1::Form1(const std::string &outputPath)
     txtDirectory->SetName("txtDirectory");
     Command1 = new wxButton(panel, wxID_ANY, W(text::kProcedi), At(2880, 2040), Size(1935, 615));
     Command1->SetName("Command1");
-    lblAvanzamento = new wxStaticText(panel, wxID_ANY, W(text::kAvanzamentoDesignText), At(5160, 2040), Size(3015, 375),
+    // As wide as the folder box above it: room for "Record scritti: 3.001.613 di 3.001.613".
+    lblAvanzamento = new wxStaticText(panel, wxID_ANY, W(text::kAvanzamentoDesignText), At(5160, 2040), Size(4815, 375),
                                       wxST_NO_AUTORESIZE);
     lblAvanzamento->SetName("lblAvanzamento");
     txtErrore = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, At(240, 3000), Size(9735, 3855),
@@ -72,6 +71,11 @@ Form1::Form1(const std::string &outputPath)
 
     Command1->Bind(wxEVT_BUTTON, &Form1::Command1_Click, this);
     Bind(wxEVT_CLOSE_WINDOW, &Form1::OnClose, this);
+
+    // In the middle of the screen, where the importer's window is, rather
+    // than at the screen's corner, which is where GTK puts a window with no
+    // position when no window manager chooses one.
+    Centre(wxBOTH);
 
     Form_Load();
 }
@@ -122,7 +126,7 @@ void Form1::Command1_Click(wxCommandEvent &) {
     callbacks.reading = [this](long rows, long total) { Reading(rows, total); };
     callbacks.showError = [this](const std::string &text) { ShowError(text); };
     callbacks.askQuestion = [this](const std::string &text) {
-        wxGenericMessageDialog question(this, Fitted(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);
+        RiquadroMessaggio question(this, Fitted(text), W(text::kQuestionTitle), wxYES_NO | wxICON_EXCLAMATION);
         question.SetYesNoLabels(W("Sì"), W("No"));
         return question.ShowModal() == wxID_YES;
     };

@@ -2,6 +2,7 @@
 #include "importer/gui/DialogoAnomalie.h"
 
 #include "importer/gui/MessaggiErrore.h"
+#include "comune/EtichettePulsanti.h"
 #include "comune/TestoACapo.h"
 
 #include <wx/artprov.h>
@@ -34,7 +35,7 @@ DialogoAnomalie::DialogoAnomalie(const wxString &domanda, const wxString &elenco
     colonna->Add(lista, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
-    auto *si = new wxButton(this, wxID_YES, Testo("Si"));
+    auto *si = new wxButton(this, wxID_YES, Testo("Sì"));
     auto *no = new wxButton(this, wxID_NO, Testo("No"));
     pulsanti->Add(si, 0, wxALL, 5);
     pulsanti->Add(no, 0, wxALL, 5);
@@ -44,6 +45,7 @@ DialogoAnomalie::DialogoAnomalie(const wxString &domanda, const wxString &elenco
     SetEscapeId(wxID_NO);
     no->SetDefault();
     no->SetFocus();
+    EtichetteDelProgramma(this);
 
     SetSizerAndFit(colonna);
     Centre(wxBOTH);

@@ -4,6 +4,7 @@
 #include "importer/InterfacciaEsecuzione.h"
 #include "importer/gui/LavoroConAvanzamento.h"
 #include "importer/gui/MessaggiErrore.h"
+#include "comune/EtichettePulsanti.h"
 #include "comune/TestoACapo.h"
 
 #include <wx/artprov.h>
@@ -129,6 +130,7 @@ DialogoSuccesso::DialogoSuccesso(const wxString &messaggio, const wxString &dett
     colonna->Add(pulsanti, 0, wxEXPAND);
     ok->SetDefault();
     ok->SetFocus();
+    EtichetteDelProgramma(this);
 
     SetSizerAndFit(colonna);
     Centre(wxBOTH);

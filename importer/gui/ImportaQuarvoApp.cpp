@@ -27,9 +27,13 @@ bool ImportaQuarvoApp::OnInit() {
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxGIFHandler);
 
-    auto *finestra = new ImportadatiQuarvo(
-        nullptr, ID_IMPORTADATIQUARVO, Testo("Importa dati Velmo"), wxDefaultPosition, wxSize(600, 350),
-        wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER | wxBORDER_NONE);
+    // The window manager's title bar and close box: with wxBORDER_NONE GTK
+    // asks it for no decorations at all, and the window could be neither
+    // moved nor closed but from the keyboard. The close box comes to the
+    // window's own close handling, which asks before stopping a run.
+    auto *finestra = new ImportadatiQuarvo(nullptr, ID_IMPORTADATIQUARVO, Testo("Importa dati Velmo"),
+                                           wxDefaultPosition, wxSize(600, 350),
+                                           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER);
     finestra->Show(true);
     return true;
 }

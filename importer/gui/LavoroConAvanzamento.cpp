@@ -2,6 +2,7 @@
 #include "importer/gui/LavoroConAvanzamento.h"
 
 #include "importer/gui/MessaggiErrore.h"
+#include "comune/EtichettePulsanti.h"
 
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -39,6 +40,8 @@ void EseguiConAvanzamento(wxWindow *genitore, const wxString &titolo, const wxSt
         wxProgressDialog dialogo(titolo, testoIniziale + wxString(' ', 40), SCALA, genitore,
                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
                                      (interrompibile ? wxPD_CAN_ABORT : 0));
+        // "Annulla", not GTK's "Cancel" of the toolkit's stock button.
+        EtichetteDelProgramma(&dialogo);
         // Update and Pulse let the toolkit handle the events waiting (the
         // repaint, the button) every time they are called.
         while (fine.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {

@@ -8,6 +8,7 @@
 #include "importer/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/gui/LavoroConAvanzamento.h"
+#include "comune/EtichettePulsanti.h"
 #include "comune/TestoACapo.h"
 
 #include <wx/artprov.h>
@@ -21,9 +22,6 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
-// The generic message box after the common one's declarations.
-#include <wx/msgdlg.h>
-#include <wx/generic/msgdlgg.h>
 
 #include <cstdlib>
 
@@ -46,7 +44,7 @@ namespace {
 // The toolkit's own message box of GTK 3 shows no icon whatever the desktop;
 // the generic one draws the icon of the desktop's theme (or its own).
 void Messaggio(const wxString &testo, long icona) {
-    wxGenericMessageDialog box(nullptr, TestoPerMessaggio(testo), TITOLO_APPLICAZIONE, wxOK | icona);
+    RiquadroMessaggio box(nullptr, TestoPerMessaggio(testo), TITOLO_APPLICAZIONE, wxOK | icona);
     box.ShowModal();
 }
 
@@ -57,7 +55,7 @@ void MessaggioErrore(const wxString &testo) { Messaggio(testo, wxICON_ERROR); }
 void MessaggioInformazione(const wxString &testo) { Messaggio(testo, wxICON_INFORMATION); }
 
 bool Domanda(const wxString &testo) {
-    wxGenericMessageDialog box(nullptr, TestoPerMessaggio(testo), TITOLO_APPLICAZIONE, wxYES_NO | wxICON_QUESTION);
+    RiquadroMessaggio box(nullptr, TestoPerMessaggio(testo), TITOLO_APPLICAZIONE, wxYES_NO | wxICON_QUESTION);
     box.SetYesNoLabels(wxString::FromUTF8("Sì"), "No");
     return box.ShowModal() == wxID_YES;
 }

@@ -110,4 +110,20 @@ TEST(Messages, ProgressLinesWithRateAndTimeLeft) {
     for (const auto &c : cases) EXPECT_EQ(c.line, c.expected);
 }
 
+// The window's label, in the words and with the thousands' marks of the
+// importer's window for the same records.
+TEST(Messages, WindowLabelCountsRecordsReadThenWritten) {
+    using travaso::text::Progress;
+    using travaso::text::ReadingProgress;
+    const struct {
+        std::string label, expected;
+    } cases[] = {
+        {ReadingProgress(0, 999), "Record letti: 0 di 999"},
+        {ReadingProgress(4000, 410514), "Record letti: 4.000 di 410.514"},
+        {Progress(100, 1000), "Record scritti: 100 di 1.000"},
+        {Progress(1200300, 12003000), "Record scritti: 1.200.300 di 12.003.000"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(c.label, c.expected);
+}
+
 } // namespace

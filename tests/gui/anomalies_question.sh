@@ -2,15 +2,17 @@
 # The window's question on anomalies (values the import stores otherwise
 # than the file says): each listed whole within the box, a long one broken
 # rather than cut at its right edge; "No" leaves Tessiro untouched and the
-# window idle, "Si" imports them as the list says.
+# window idle, "Sì" imports them as the list says. Under an English locale:
+# the buttons' labels stay Italian (anomalie.png; pulsanti_tests reads them).
 source "$(dirname "$0")/lib.sh"
 lay_out_installation
+export LANGUAGE=en
 create_database
 prepare_interchange Magazzino "7|Scatola" "x9|Sfuso"
 start_display
 start_program
 
-# "Si" and "No" side by side, centred 28 pixels above the box's bottom edge,
+# "Sì" and "No" side by side, centred 28 pixels above the box's bottom edge,
 # as measured on its screenshot.
 click_answer() { # BOX OFFSET_FROM_CENTRE
   local X Y WIDTH HEIGHT WINDOW SCREEN
@@ -40,7 +42,7 @@ click_answer "$question" -49
 box=$(wait_window "Importazione dati Velmo" "$question")
 click_message_ok "$box"
 wait_program_end
-check_eq "exit code after Si (stderr: $(cat "$WORK/err"))" 0 "$EXIT_CODE"
-check_eq "rows after Si" $'0|Sfuso\n7|Scatola' \
+check_eq "exit code after Sì (stderr: $(cat "$WORK/err"))" 0 "$EXIT_CODE"
+check_eq "rows after Sì" $'0|Sfuso\n7|Scatola' \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"
 echo "PASS"

@@ -25,6 +25,7 @@ DATABASE=$ARCHIVES/Tessiro.fdb
 PREPARED=$WORK/scambio.txt
 XVFB_PID=""
 PROGRAM_PID=""
+WM_PID=""
 
 cleanup() {
   if [ -n "$PROGRAM_PID" ]; then
@@ -32,6 +33,10 @@ cleanup() {
     # waits for the run that a shown window holds: SIGKILL is the sure end.
     kill -KILL "$PROGRAM_PID" 2>/dev/null || true
     wait "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  if [ -n "$WM_PID" ]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
@@ -154,6 +159,21 @@ start_display() {
   export NO_AT_BRIDGE=1 GDK_BACKEND=x11
 }
 
+# A window manager on the display (openbox), for the tests of what it adds
+# to a window (frame, title bar, close box); the other tests run without
+# one. Returns 1 when openbox is not installed.
+start_window_manager() {
+  command -v openbox >/dev/null || return 1
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  local deadline=$((SECONDS + TIMEOUT))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$WM_PID" 2>/dev/null || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+    [ $SECONDS -lt $deadline ] || fail "openbox not ready after $TIMEOUT s"
+    sleep 0.2
+  done
+}
+
 # start_program [ARGUMENTS...]: the importer from the program folder, in the
 # background; its output goes to $WORK/out and $WORK/err.
 start_program() {
@@ -222,9 +242,16 @@ wait_window_gone() {
   done
 }
 
-# Sets X, Y, WIDTH, HEIGHT of a window.
+# Sets X, Y, WIDTH, HEIGHT of a window (its inside, where the program
+# draws). xwininfo's absolute position: under a window manager xdotool's
+# counts the frame's offset twice.
 window_geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
 # click_in ID DX DY: a left click at that offset from the window's top left

@@ -249,9 +249,17 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     ASSERT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
     EXPECT_TRUE(Interfaccia.Errori.empty());
     ASSERT_EQ(Interfaccia.Informazioni.size(), 1u);
-    EXPECT_EQ(Interfaccia.Informazioni[0], "L'importazione dati e' terminata con successo\n\nCopia di sicurezza dei "
-                                           "dati di prima: " +
-                                               Copia);
+    // What came over in words, how long it took, the copy and the report.
+    const std::string &notizia = Interfaccia.Informazioni[0];
+    EXPECT_EQ(notizia.rfind("L'importazione dati e' terminata con successo in ", 0), 0u) << notizia;
+    EXPECT_NE(notizia.find("\n\nSono arrivati in Tessiro: 0 clienti e fornitori, 0 agenti, 0 articoli di magazzino, "
+                           "0 documenti con 0 righe, 0 registrazioni di prima nota con 0 movimenti.\n\n"),
+              std::string::npos)
+        << notizia;
+    EXPECT_NE(notizia.find("\nCopia di sicurezza dei dati di prima: " + Copia + "\nRapporto della migrazione: " +
+                           Rapporto),
+              std::string::npos)
+        << notizia;
     EXPECT_EQ(std::filesystem::path(Copia).parent_path(), Archivi.Folder());
     EXPECT_EQ(std::filesystem::path(Copia).filename().string().rfind("Tessiro-prima-della-migrazione-", 0), 0u);
     EXPECT_EQ(std::filesystem::path(Copia).extension(), ".fdb");
@@ -405,8 +413,17 @@ TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTessiroUnchangedAndNoCopy
     }
     const std::string contesto = "Errore nella scrittura in Tessiro: sezione TabellaAspettoBeni, record 2 (dalla "
                                  "riga 7 del file), tabella TAB_ASPETTO_BENI:\n";
-    EXPECT_EQ(testo.rfind(contesto, 0), 0u) << testo;
-    EXPECT_NE(testo.find("Aspetto dei beni rifiutato", contesto.size()), std::string::npos) << testo;
+    // The explanation names the data first; the context and the engine's text follow.
+    EXPECT_EQ(testo.rfind("Tessiro ha rifiutato un dato del file da importare, per una regola del suo database", 0),
+              0u)
+        << testo;
+    EXPECT_NE(testo.find("sezione TabellaAspettoBeni, record 2 (dalla riga 7 del file), tabella TAB_ASPETTO_BENI. "
+                         "Correggere quel dato"),
+              std::string::npos)
+        << testo;
+    const auto dopo = testo.find("\n\n" + contesto);
+    ASSERT_NE(dopo, std::string::npos) << testo;
+    EXPECT_NE(testo.find("Aspetto dei beni rifiutato", dopo), std::string::npos) << testo;
     EXPECT_NE(testo.find("Tessiro non e' stato modificato"), std::string::npos) << testo;
     EXPECT_EQ(testo.find("--ripristina"), std::string::npos) << testo;
     EXPECT_TRUE(Copia.empty());

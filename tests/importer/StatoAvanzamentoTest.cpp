@@ -13,16 +13,23 @@ namespace {
 using Orologio = StatoAvanzamento::Orologio;
 
 // The reading and the writing make one gauge: the rows read, then the
-// records written after them; other text leaves the gauge where it was.
+// records written after them; other text leaves the gauge where it was. The
+// text under it counts the stage's own records, in the exporter's words, and
+// the next phase counts in its own unit again.
 TEST(AvanzamentoEsportazione, ReadingThenWritingOnOneGauge) {
     const struct {
         const char *riga;
         long long fatti, totale;
+        const char *dettaglio;
     } passi[] = {
-        {"lettura 0 1000", 0, 2000},          {"lettura 400 1000", 400, 2000},
-        {"Letti 500 di circa 1000", 400, 2000}, {"lettura 1200 1000", 1200, 2400},
-        {"scrittura 100 900", 1300, 2100},    {"scrittura x 900", 1300, 2100},
-        {"scrittura 900 900", 2100, 2100},    {"", 2100, 2100},
+        {"lettura 0 1000", 0, 2000, "Record letti: 0 di 1.000"},
+        {"lettura 400 1000", 400, 2000, "Record letti: 400 di 1.000"},
+        {"Letti 500 di circa 1000", 400, 2000, "Record letti: 400 di 1.000"},
+        {"lettura 1200 1000", 1200, 2400, "Record letti: 1.200 di 1.200"},
+        {"scrittura 100 900", 1300, 2100, "Record scritti: 100 di 900"},
+        {"scrittura x 900", 1300, 2100, "Record scritti: 100 di 900"},
+        {"scrittura 900 900", 2100, 2100, "Record scritti: 900 di 900"},
+        {"", 2100, 2100, "Record scritti: 900 di 900"},
     };
     auto stato = std::make_shared<StatoAvanzamento>();
     stato->IniziaFase(FaseEsecuzione::Estrazione);
@@ -33,7 +40,13 @@ TEST(AvanzamentoEsportazione, ReadingThenWritingOnOneGauge) {
         const IstantaneaAvanzamento istantanea = stato->Istantanea();
         EXPECT_EQ(istantanea.fatti, passo.fatti);
         EXPECT_EQ(istantanea.totale, passo.totale);
+        // The work in the exporter's words (the time left follows it in the line).
+        EXPECT_EQ(istantanea.Lavoro(), passo.dettaglio);
+        EXPECT_EQ(istantanea.Dettaglio().rfind(passo.dettaglio, 0), 0u) << istantanea.Dettaglio();
     }
+    stato->IniziaFase(FaseEsecuzione::Controllo);
+    stato->Avanza(1024, 2048);
+    EXPECT_EQ(stato->Istantanea().Dettaglio().rfind("1 KB di 2 KB", 0), 0u) << stato->Istantanea().Dettaglio();
 }
 
 // Each phase's seconds run to the next phase's start (the last one's to

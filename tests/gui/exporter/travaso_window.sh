@@ -76,6 +76,8 @@ start() { # output path, as the importer passes it (in double quotes)
   sleep 0.5
 }
 procedi() { click "$form" 256 156; }
+# The error box's area of a screenshot of the whole screen.
+error_box() { eval "$(xdotool getwindowgeometry --shell "$form")"; echo "649x257+$((X + 16))+$((Y + 200))"; }
 
 # 0. No Velmo settings: the message at load, then the window with an empty
 #    folder box; closing it leaves no file.
@@ -94,14 +96,18 @@ form=$(wait_window "Importa dati Velmo - prima parte") || fail "the window did n
 kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
 [ ! -e "$work/ProvaExport.txt" ] || fail "a window closed before Procedi left a file"
 
-# 1. The window opens with the folder from the settings; Procedi writes the
-#    file, byte for byte the batch run's, and the window closes.
+# 1. The window opens centred on the screen (where the importer's window is)
+#    with the folder from the settings; Procedi writes the file, byte for
+#    byte the batch run's, and the window closes.
 make_archive "$work/velmo"
 set_velmo_folder "$work/velmo"
 "$travaso" --batch "$work/batch.txt" || fail "batch run with the folder from the settings failed"
 start "$work/out.txt"
 import -window root "$shots/1-open.png"
-[ "$(region_sd "$shots/1-open.png" 649x257+16+200)" = "0" ] || fail "the error box shows before any run"
+eval "$(xdotool getwindowgeometry --shell "$form")"
+[ "$X,$Y" = "$(((1024 - WIDTH) / 2)),$(((768 - HEIGHT) / 2))" ] ||
+  fail "the window is at $X,$Y (${WIDTH}x$HEIGHT), not centred on the 1024x768 screen"
+[ "$(region_sd "$shots/1-open.png" "$(error_box)")" = "0" ] || fail "the error box shows before any run"
 procedi
 wait_exit "$app_pid" || fail "the window did not close after the run"
 wait "$app_pid" || fail "Travaso ended with an error code"
@@ -116,7 +122,7 @@ procedi
 sleep 2
 kill -0 "$app_pid" 2>/dev/null || fail "the window closed after a failed check"
 import -window root "$shots/2-check-failed.png"
-[ "$(region_sd "$shots/2-check-failed.png" 649x257+16+200)" != "0" ] || fail "the error box is not shown"
+[ "$(region_sd "$shots/2-check-failed.png" "$(error_box)")" != "0" ] || fail "the error box is not shown"
 [ ! -e "$work/dup.txt" ] || fail "a failed check wrote a file"
 procedi # the button is disabled: nothing happens
 sleep 1
