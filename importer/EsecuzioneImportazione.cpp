@@ -71,6 +71,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     const std::time_t inizio = std::time(nullptr);
     passi_.cronometro->Azzera();
     passi_.Stato(StatoTessiro::Intatto);
+    passi_.anomalieRifiutate = false;
     passi_.copia.clear();
     rapporto_.clear();
     passi_.fileProva.clear();

@@ -55,6 +55,9 @@ public:
     const std::string &CopiaSicurezza() const { return passi_.copia; }
     const std::string &Rapporto() const { return rapporto_; }
 
+    // Whether the user declined the last run's anomalies (nothing was touched).
+    bool AnomalieRifiutate() const { return passi_.anomalieRifiutate; }
+
     // What the check pass of the last run found (the anomalies accepted among them).
     const EsitoControllo &Controllo() const { return passi_.controllo; }
 

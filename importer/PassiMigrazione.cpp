@@ -80,6 +80,7 @@ bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione
                                    " valori anomali, che verrebbero importati come indicato:\n" +
                                    controllo.Anomalie.Testo();
         if (!interfaccia.AccettaAnomalie || !interfaccia.AccettaAnomalie(elenco)) {
+            anomalieRifiutate = true;
             rapporto.esito = elenco + "Anomalie non accettate: nulla e' stato modificato.";
             return false;
         }

@@ -88,4 +88,5 @@ struct PassiMigrazione {
     EsitoVerificaMigrazione verifica; // Errore and no verdict when none was asked
     std::string fileProva;            // the rehearsal's kept file
     StatoTessiro statoTessiro = StatoTessiro::Intatto;
+    bool anomalieRifiutate = false; // the user declined the anomalies: nothing was touched
 };

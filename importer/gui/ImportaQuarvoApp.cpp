@@ -40,7 +40,9 @@ bool ImportaQuarvoApp::OnInit() {
 
 int ImportaQuarvoApp::OnRun() {
     try {
-        return wxApp::OnRun();
+        // Closed after a run that stopped, the program ends with that stop's code.
+        const int codice = wxApp::OnRun();
+        return codice != 0 ? codice : CodiceUscitaFinestra();
     } catch (...) {
         MostraErroreCorrente();
     }

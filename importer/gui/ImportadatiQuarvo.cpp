@@ -7,6 +7,7 @@
 #include "importer/EsecuzioneImportazione.h"
 #include "importer/FasiEsecuzione.h"
 #include "importer/Piattaforma.h"
+#include "importer/StatoTessiro.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -20,6 +21,11 @@
 #include <algorithm>
 
 wxIMPLEMENT_CLASS(ImportadatiQuarvo, wxFrame);
+
+int &CodiceUscitaFinestra() {
+    static int codice = 0;
+    return codice;
+}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ImportadatiQuarvo, wxFrame)
@@ -223,6 +229,8 @@ void ImportadatiQuarvo::Avvia(const OpzioniEsecuzione &opzioni) {
                             statoTessiro_),
         cartellaProgramma);
     esecuzione->ImpostaOpzioni(opzioni);
+    ultima_ = esecuzione;
+    esitoARiposo_.clear();
     prova_ = opzioni.prova;
     inCorso_ = true;
     MostraAvanzamento();
@@ -360,12 +368,25 @@ void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std:
             std::rethrow_exception(errore);
         } catch (const RunInterrotta &) {
             MessaggioInformazione(Testo(MESSAGGIO_INTERROTTA));
+            esitoARiposo_ = MESSAGGIO_INTERROTTA;
         } catch (...) {
-            MostraErroreCorrente();
+            // The window stays for another try, or to be closed: the program
+            // then ends with the stop's exit code.
+            const std::string rapporto = ultima_ ? ultima_->Rapporto() : "";
+            codiceUscita_ = MostraArrestoMigrazione(rapporto);
+            CodiceUscitaFinestra() = codiceUscita_;
+            esitoARiposo_ = "La migrazione si è fermata. " + FraseStatoTessiro(*statoTessiro_, ultima_->CopiaSicurezza()) +
+                            (rapporto.empty() ? "" : "\nRapporto: " + rapporto);
         }
     } else if (esito == EsecuzioneImportazione::Esito::Completata && !prova_) {
         Destroy();
         return;
+    } else if (esito == EsecuzioneImportazione::Esito::Completata) {
+        // The rehearsal's verdict stays in the window until the next action.
+        esitoARiposo_ = "Prova completata: Tessiro non è stato modificato. Verifica del nuovo Tessiro: " +
+                        ultima_->Verifica().verdetto;
+    } else if (ultima_->AnomalieRifiutate()) {
+        esitoARiposo_ = "Anomalie non accettate: nulla è stato modificato, Tessiro è com'era.";
     }
     if (chiudiAllaFine_) {
         Destroy();
@@ -379,12 +400,14 @@ void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std:
 void ImportadatiQuarvo::Riposo() {
     stato_.reset();
     MostraElencoFasi(IstantaneaAvanzamento());
+    // Under the gauge, how the last run ended (none after a failed check,
+    // which said so in its message box).
+    TestoFase->SetLabel(wxString::FromUTF8(esitoARiposo_.c_str()));
     AvanzamentoTotale->Hide();
     TestoTempi->SetLabel(wxEmptyString);
     TestoTempi->Hide();
     // Idle again, at its idle size.
     SetClientSize(dimensioneARiposo_);
-    TestoFase->SetLabel(wxEmptyString);
     Avanzamento->SetRange(100);
     Avanzamento->SetValue(0);
     TestoCartella->Enable();

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,10 @@ class wxButton;
 class wxCheckBox;
 class wxGauge;
 class wxStaticText;
+
+// The exit code the program ends with once the window closes: that of a run
+// that stopped in it (the window stays open after a stop), 0 otherwise.
+int &CodiceUscitaFinestra();
 
 constexpr wxWindowID ID_IMPORTADATIQUARVO = 10000;
 constexpr wxWindowID ID_PANNELLO = 10001;
@@ -89,6 +94,9 @@ private:
     std::shared_ptr<StatoAvanzamento> stato_;
     std::shared_ptr<std::atomic<bool>> interrompi_;
     std::shared_ptr<PortaModifica> porta_;
+    std::shared_ptr<EsecuzioneImportazione> ultima_; // the last run, for its report, copy and verdict
+    std::string esitoARiposo_;                       // how it ended, under the gauge of the idle window
+    int codiceUscita_ = 0;
     std::shared_ptr<std::atomic<StatoTessiro>> statoTessiro_;
     bool inCorso_ = false;
     bool prova_ = false; // the run under way is a rehearsal

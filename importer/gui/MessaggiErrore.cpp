@@ -60,12 +60,16 @@ bool Domanda(const wxString &testo) {
     return box.ShowModal() == wxID_YES;
 }
 
-void MostraErroreFatale(const wxString &testo, const std::string &copia, const std::string &cartellaArchivi) {
+void MostraDialogoErrore(const wxString &testo, const std::string &copia, const std::string &cartellaArchivi) {
     CDlgMostraErrore dialogo(nullptr, ID_DIALOGO_ERRORE, Testo("MostraErrore"), wxDefaultPosition, wxSize(400, 300),
                              wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
     dialogo.ImpostaTestoErrore(testo);
     dialogo.ImpostaCopia(copia, cartellaArchivi);
     dialogo.ShowModal();
+}
+
+void MostraErroreFatale(const wxString &testo, const std::string &copia, const std::string &cartellaArchivi) {
+    MostraDialogoErrore(testo, copia, cartellaArchivi);
     std::exit(USCITA_ARRESTO);
 }
 
@@ -80,6 +84,23 @@ void MostraErroreCorrente() {
     } catch (...) {
         MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
     }
+}
+
+int MostraArrestoMigrazione(const std::string &rapporto) {
+    // In the closing paragraph, after Tessiro's state.
+    const std::string dove = rapporto.empty() ? "" : "\nIl rapporto della migrazione è in " + rapporto + ".";
+    try {
+        throw;
+    } catch (const ArrestoImportazione &arresto) {
+        MessaggioErrore(wxString::FromUTF8((arresto.what() + dove).c_str()));
+        return arresto.CodiceUscita();
+    } catch (const ArrestoConCopia &arresto) {
+        MostraDialogoErrore(wxString::FromUTF8((arresto.what() + dove).c_str()), arresto.Copia(),
+                            arresto.CartellaArchivi());
+    } catch (...) {
+        MostraDialogoErrore(wxString::FromUTF8((TestoEccezioneCorrente() + dove).c_str()));
+    }
+    return USCITA_ARRESTO;
 }
 
 wxString ComponiRapportoErrore(const wxString &testoErrore) {
@@ -176,8 +197,7 @@ void CDlgMostraErrore::ImpostaTestoErrore(const wxString &testo) {
     // With no explanation of its own, the error is told in general and its
     // technical text, all there is to say, shown from the start.
     wxString perUtente = diviso.spiegazione.empty()
-                             ? Testo("Si è verificato un errore inaspettato. Per questo motivo l'esecuzione del "
-                                     "programma verrà interrotta.")
+                             ? Testo("Si è verificato un errore inaspettato, che ha fermato la migrazione.")
                              : wxString::FromUTF8(diviso.spiegazione.c_str());
     if (!diviso.conclusione.empty()) perUtente += "\n\n" + wxString::FromUTF8(diviso.conclusione.c_str());
     TestoSpiegazione->SetLabel(TestoACapo(perUtente, TestoSpiegazione->GetFont(), LarghezzaMessaggio()));

@@ -42,6 +42,12 @@ bool RipristinaConAvanzamento(wxWindow *genitore, const std::string &copia, cons
 
 [[noreturn]] void MostraErroreFatale(const wxString &testo, const std::string &copia = "",
                                      const std::string &cartellaArchivi = "");
+// The error dialog with the text, as MostraErroreFatale, returning when it is closed.
+void MostraDialogoErrore(const wxString &testo, const std::string &copia = "", const std::string &cartellaArchivi = "");
+// Call only inside a catch block: the stop of a run in the window, shown as
+// MostraErroreCorrente shows it, with the run report's path (when there is
+// one); returns the exit code the program ends with once its window closes.
+int MostraArrestoMigrazione(const std::string &rapporto);
 // Call only inside a catch block: a stop of the import on a fault of its
 // file shows its message in the error box and ends with its exit code; any
 // other exception shows the error dialog, a stop that names a safety copy

@@ -2,12 +2,12 @@
 # An engine error in the middle of a run (a trigger of the customer's
 # Tessiro rejects a row of the first section, which the check of the file
 # cannot foresee) ends in the error dialog: first, in Italian, that an
-# unexpected error stops the program and that Tessiro was not changed, then
+# a row was refused, naming it, and that Tessiro was not changed, then
 # the engine's text under "Dettagli" (open, as there is no explanation of
 # its own); "Copia" puts the report (title, version, date and time, then the
-# whole text) on the clipboard and confirms it in a message box; "Chiudi"
-# ends the program with exit code 3, and nothing of the failed group is
-# committed.
+# whole text) on the clipboard and confirms it in a message box; after
+# "Chiudi" the window stays for another try, and closed the program ends with
+# exit code 3; nothing of the failed group is committed.
 source "$(dirname "$0")/lib.sh"
 lay_out_installation
 create_database
@@ -49,14 +49,24 @@ first_line=$(head -n1 <<<"$report")
 text=$(tail -n +2 <<<"$report")
 [[ $text == *"Aspetto dei beni rifiutato"* ]] || fail "error text of the report: [$text]"
 [[ $text == *"ORIGIN: "* ]] || fail "no origin in the error text: [$text]"
-[[ $text == *"Tessiro non e' stato modificato." ]] || fail "the report does not end with Tessiro unchanged: [$text]"
+[[ $text == *"Tessiro non e' stato modificato."$'\n'"Il rapporto della migrazione è in "*".txt." ]] ||
+  fail "the report does not end with Tessiro unchanged and where the run report is: [$text]"
+[[ $text == "Tessiro ha rifiutato un dato del file da importare"*"sezione TabellaAspettoBeni, record 2"* ]] ||
+  fail "the explanation does not name the data refused: [$text]"
 [[ $report != *pivra* ]] || fail "the database password is in the report"
 
 click_message_ok "$confirmation"
 wait_window_gone "Importazione dati Velmo" "$confirmation"
 program_running || fail "the program ended before \"Chiudi\""
 click_in "$dialog" "${CHIUDI[@]}"
-wait_program_end
-check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
+wait_window_gone "Importazione dati Velmo" "$dialog"
+# The window stays for another try, its last run's end under the gauge;
+# closed, the program ends with the stop's exit code.
+sleep 0.5
+program_running || fail "the program ended with the stop; stderr: $(cat "$WORK/err")"
+check_eq "main window after the stop" "$main" "$(windows_titled "Importa dati Velmo")"
+screenshot "$main" "$WORK/dopo-arresto.png"
+close_window "$main" &&
+  check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
 check_eq "rows of the failed group" "" "$(sql 'SELECT ID_RECORD FROM TAB_ASPETTO_BENI')"
 echo "PASS"

@@ -174,6 +174,40 @@ start_window_manager() {
   done
 }
 
+frame_top() { # WINDOW: the title bar's height, from the frame's extents (left, right, top, bottom)
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p'
+}
+wait_frame() { # WINDOW
+  local deadline=$((SECONDS + TIMEOUT))
+  until [ "$(frame_top "$1")" -gt 0 ] 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the window has no frame: $(xprop -id "$1" _NET_FRAME_EXTENTS 2>&1)"
+    sleep 0.2
+  done
+  sleep 0.5
+}
+# The close box: 10 pixels in from the frame's right edge, in the middle of the title bar.
+click_close_box() { # WINDOW
+  local X Y WIDTH HEIGHT top
+  window_geometry "$1"
+  top=$(frame_top "$1")
+  xdotool mousemove --sync $((X + WIDTH - 10)) $((Y - top / 2)) click 1
+}
+
+# Closes the window as a user does, with its close box under a window manager
+# (started now when none runs); without openbox the program is ended by
+# SIGTERM and the test says what it could not check. Then waits for the end.
+close_window() { # WINDOW
+  if [ -z "${WM_PID:-}" ] && ! start_window_manager; then
+    echo "Not checked: closing the window (openbox is not installed, see scripts/install-deps.sh)"
+    kill -TERM "$PROGRAM_PID"
+    wait_program_end
+    return 1
+  fi
+  wait_frame "$1"
+  click_close_box "$1"
+  wait_program_end
+}
+
 # start_program [ARGUMENTS...]: the importer from the program folder, in the
 # background; its output goes to $WORK/out and $WORK/err.
 start_program() {

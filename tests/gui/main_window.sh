@@ -51,24 +51,6 @@ if ! start_window_manager; then
   echo "PASS"
   exit 0
 fi
-frame_top() { # WINDOW: the title bar's height, from the frame's extents (left, right, top, bottom)
-  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p'
-}
-wait_frame() { # WINDOW
-  local deadline=$((SECONDS + TIMEOUT))
-  until [ "$(frame_top "$1")" -gt 0 ] 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "the window has no frame: $(xprop -id "$1" _NET_FRAME_EXTENTS 2>&1)"
-    sleep 0.2
-  done
-  sleep 0.5
-}
-# The close box: 10 pixels in from the frame's right edge, in the middle of the title bar.
-click_close_box() { # WINDOW
-  local X Y WIDTH HEIGHT top
-  window_geometry "$1"
-  top=$(frame_top "$1")
-  xdotool mousemove --sync $((X + WIDTH - 10)) $((Y - top / 2)) click 1
-}
 wait_frame "$main"
 top=$(frame_top "$main")
 [ "$top" -ge 15 ] || fail "title bar of $top pixels"

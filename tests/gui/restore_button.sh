@@ -3,7 +3,8 @@
 # document sequence may not be restarted) ends in the error dialog; the new
 # Tessiro goes with the stop, so the user's Tessiro still holds its old rows,
 # the dialog says it was not changed and offers no restore (there is nothing
-# to restore), and "Chiudi" ends the program with exit code 3.
+# to restore); after "Chiudi" the window stays, and closed the program ends
+# with exit code 3.
 source "$(dirname "$0")/lib.sh"
 lay_out_installation
 create_database
@@ -29,8 +30,15 @@ screenshot "$dialog" "$WORK/errore.png"
 check_eq "rows after the stop" "9|Vecchia" \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
 click_in "$dialog" "${CHIUDI[@]}"
-wait_program_end
-check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
+wait_window_gone "Importazione dati Velmo" "$dialog"
+# The window stays for another try, its last run's end under the gauge;
+# closed, the program ends with the stop's exit code.
+sleep 0.5
+program_running || fail "the program ended with the stop; stderr: $(cat "$WORK/err")"
+check_eq "main window after the stop" "$main" "$(windows_titled "Importa dati Velmo")"
+screenshot "$main" "$WORK/dopo-arresto.png"
+close_window "$main" &&
+  check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
 leftovers=$(find "$(dirname "$DATABASE")" -name 'Tessiro-*.fdb' -o -name 'Tessiro-*.fbk')
 check_eq "files left beside Tessiro" "" "$leftovers"
 echo "PASS"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A structure error in the interchange file (the warehouse section's name
-# misspelt) shows its message box during a windowed run; its OK ends the
-# program with exit code 3, and nothing reached Tessiro: the file is checked
-# whole before the database is touched.
+# misspelt) shows its message box during a windowed run; after its OK the
+# window stays for another try, and closed the program ends with exit code 3;
+# nothing reached Tessiro: the file is checked whole before the database is
+# touched.
 source "$(dirname "$0")/lib.sh"
 lay_out_installation
 create_database
@@ -14,8 +15,15 @@ main=$(wait_window "Importa dati Velmo")
 click_procedi "$main"
 box=$(wait_window "Importazione dati Velmo")
 click_message_ok "$box"
-wait_program_end
-check_eq "exit code after a structure error" 3 "$EXIT_CODE"
+wait_window_gone "Importazione dati Velmo" "$box"
+# The window stays for another try, its last run's end under the gauge;
+# closed, the program ends with the stop's exit code.
+sleep 0.5
+program_running || fail "the program ended with the stop; stderr: $(cat "$WORK/err")"
+check_eq "main window after the stop" "$main" "$(windows_titled "Importa dati Velmo")"
+screenshot "$main" "$WORK/dopo-arresto.png"
+close_window "$main" &&
+  check_eq "exit code after a structure error" 3 "$EXIT_CODE"
 check_eq "nothing imported before the warehouse" "0" \
   "$(sql "SELECT COUNT(*) FROM TAB_ASPETTO_BENI")"
 echo "PASS"
