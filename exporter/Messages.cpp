@@ -16,14 +16,14 @@ const char *const kMessageTitle = "Esportazione dati Velmo";
 const char *const kQuestionTitle = "Importazione archivi Velmo";
 const char *const kLabel1 =
     "Questa è la prima parte del trasferimento dati. Gli archivi dovrebbero trovarsi nella cartella specificata più "
-    "in basso. E' possibile modificare il percorso, ma normalmente non dovrebbe essere necessario.";
+    "in basso. È possibile modificare il percorso, ma normalmente non dovrebbe essere necessario.";
 const char *const kLabel2 = "Cartella di installazione Velmo";
 const char *const kDirectoryDesignText = "Quarvo.mdb";
 const char *const kProcedi = "Procedi";
 const char *const kAvanzamentoDesignText = "Avanzamento";
 const char *const kNoInstallFolder =
     "Impossibile trovare la cartella in cui è installato Velmo. Verificare che il programma sia stato installato. "
-    "E' possibile digitare manualmente la cartella.";
+    "È possibile digitare manualmente la cartella.";
 const char *const kFolderMissing = "La cartella specificata non esiste";
 const char *const kNoArchive = "La cartella specificata non contiene un archivio di Velmo";
 const char *const kArchiveOutdated =

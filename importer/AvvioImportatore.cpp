@@ -8,6 +8,6 @@ EsitoAvvio ControllaAvvio() {
     esito.cartellaProgramma = CartellaProgrammaCorrente();
     if (!EsisteFile(UnisciPercorso(esito.cartellaProgramma, NomeEseguibile("Tessiro"))))
         esito.errore = "Impossibile effettuare l'importazione: questo programma deve essere eseguito dalla "
-                       "stessa cartella in cui e' installato Tessiro.";
+                       "stessa cartella in cui è installato Tessiro.";
     return esito;
 }

@@ -265,7 +265,7 @@ private:
             if (!NumeroIntero(riga, fine, numero, grande)) {
                 rilievo(esito_.Anomalie, identificativo ? "identificativo non numerico (memorizzato come " +
                                                               std::to_string(ConvertiIntero(riga)) + ")"
-                                                        : "non e' un numero (memorizzato come " +
+                                                        : "non è un numero (memorizzato come " +
                                                               std::to_string(ConvertiIntero(riga)) + ")");
                 numero = ConvertiIntero(riga);
             } else if (grande || numero > std::numeric_limits<int>::max() || numero < std::numeric_limits<int>::min() ||
@@ -281,7 +281,7 @@ private:
             double numero = 0.0;
             bool infinito = false;
             if (!NumeroReale(riga, fine, numero, infinito))
-                rilievo(esito_.Anomalie, "non e' un numero (memorizzato come " + Reale(ConvertiReale(riga)) + ")");
+                rilievo(esito_.Anomalie, "non è un numero (memorizzato come " + Reale(ConvertiReale(riga)) + ")");
             else if (infinito || FuoriIntervallo(colonna, numero))
                 rilievo(esito_.NonMemorizzabili, "numero fuori dall'intervallo della colonna");
             break;

@@ -27,7 +27,7 @@ std::string ControllaSpazioPerCopia(const std::string &percorsoDatabase, const s
     if (libero >= necessario) return "";
     return "Spazio su disco insufficiente per la copia di sicurezza di Tessiro: servono almeno " +
            Megabyte(necessario) + " liberi in " + cartella + " (ora liberi: " + Megabyte(libero) +
-           ").\nLiberare spazio e riprovare. Tessiro non e' stato modificato.";
+           ").\nLiberare spazio e riprovare. Tessiro non è stato modificato.";
 }
 
 void CreaCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &percorsoCopia) {
@@ -37,7 +37,7 @@ void CreaCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &percors
         const std::string causa = TestoEccezioneCorrente();
         RimuoviSeEsiste(percorsoCopia);
         throw std::runtime_error("Impossibile creare la copia di sicurezza di Tessiro in " + percorsoCopia +
-                                 ". Tessiro non e' stato modificato.\n\n" + causa);
+                                 ". Tessiro non è stato modificato.\n\n" + causa);
     }
 }
 
@@ -45,7 +45,7 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
                                      const ImpostazioniImportatore &impostazioni) {
     if (!EsisteFile(copia))
         throw std::runtime_error("Impossibile ripristinare: la copia di sicurezza " + copia +
-                                 " non esiste. Tessiro non e' stato modificato.");
+                                 " non esiste. Tessiro non è stato modificato.");
     // The real file behind Tessiro.fdb is the one replaced, where it is.
     const FileTessiro file = RisolviTessiro(cartellaArchivi);
     const std::string percorsoDatabase = file.reale;
@@ -65,8 +65,8 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
         if (esisteva) presa = std::make_unique<PresaTessiro>(impostazioni, percorsoDatabase);
     } catch (...) {
         throw std::runtime_error("Impossibile ripristinare: l'archivio " + percorsoDatabase +
-                                 " e' in uso da un altro programma. Chiudere Tessiro e ogni programma che lo usa, "
-                                 "poi riprovare. Tessiro non e' stato modificato.\n\n" +
+                                 " è in uso da un altro programma. Chiudere Tessiro e ogni programma che lo usa, "
+                                 "poi riprovare. Tessiro non è stato modificato.\n\n" +
                                  TestoEccezioneCorrente());
     }
     // What the restore makes or moves is in its journal until it is done.
@@ -101,12 +101,12 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
         database->Connect();
         const int chiuso = database->ExecuteScalarInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE");
         database->Disconnect();
-        if (chiuso != 0) throw std::runtime_error("il database della copia non e' in linea");
+        if (chiuso != 0) throw std::runtime_error("il database della copia non è in linea");
     } catch (...) {
         const std::string causa = TestoEccezioneCorrente();
         rimettiCopia();
         throw std::runtime_error("Impossibile ripristinare la copia di sicurezza " + copia +
-                                 ": il file e' danneggiato o non e' una copia di Tessiro. Tessiro non e' stato "
+                                 ": il file è danneggiato o non è una copia di Tessiro. Tessiro non è stato "
                                  "modificato.\n\n" +
                                  causa);
     }
@@ -140,7 +140,7 @@ std::string RipristinaCopiaSicurezza(const std::string &copia, const std::string
 }
 
 std::string ComeTornareAllaCopia(const std::string &copia, const std::string &cartellaArchivi) {
-    return "La copia di sicurezza di Tessiro fatta prima della migrazione e':\n" + copia +
+    return "La copia di sicurezza di Tessiro fatta prima della migrazione è:\n" + copia +
            "\nPer tornare ai dati di prima: importa_quarvo --ripristina " + CitazioneShell(copia) + " --cartella " +
            CitazioneShell(cartellaArchivi);
 }

@@ -88,7 +88,7 @@ std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sez
 
 std::string PosizioneNelFile(long long riga, const std::string& atteso, const std::string* trovata) {
     std::string testo = "Riga " + std::to_string(riga) + " del file: atteso " + atteso;
-    if (!trovata) return testo + ", ma il file e' finito";
+    if (!trovata) return testo + ", ma il file è finito";
     return testo + ", trovato \"" + TestoAccorciato(*trovata) + "\"";
 }
 

@@ -127,7 +127,7 @@ bool LeggiMemo(LettoreInterscambio& file, std::string& memo);
 std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione, std::vector<std::string>& righe,
                         std::vector<long long>* numeri = nullptr);
 
-// "Riga N del file: atteso ATTESO, trovato "TROVATA"", or ", ma il file e'
+// "Riga N del file: atteso ATTESO, trovato "TROVATA"", or ", ma il file è
 // finito" when `trovata` is null.
 std::string PosizioneNelFile(long long riga, const std::string& atteso, const std::string* trovata);
 

@@ -84,7 +84,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
             passi.fileProva = UnisciPercorso(file.cartella, NomeTessiroProva(marca));
             std::filesystem::rename(percorsoNuovo, passi.fileProva);
             giornale.Tolto(percorsoNuovo);
-            esito += "Il Tessiro della prova e' stato conservato in " + passi.fileProva + "\n";
+            esito += "Il Tessiro della prova è stato conservato in " + passi.fileProva + "\n";
         }
         rapporto.esito = esito;
         return EsitoMigrazione::Completata;
@@ -93,7 +93,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
         const bool differenze = passi.verifica.stato == EsitoVerificaMigrazione::Stato::Differenze;
         throw ArrestoImportazione(std::string(differenze ? "La verifica ha trovato differenze tra il nuovo Tessiro "
                                                            "e l'archivio di Velmo"
-                                                         : "La verifica del nuovo Tessiro non si e' potuta eseguire") +
+                                                         : "La verifica del nuovo Tessiro non si è potuta eseguire") +
                                       ": il nuovo Tessiro non prende il posto di quello attuale.\n" +
                                       passi.verifica.Testo(),
                                   differenze ? USCITA_DIFFERENZE : USCITA_ARRESTO);
@@ -143,8 +143,8 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
         presa.Rilascia();
     } catch (...) {
         if (passi.interfaccia.Avviso)
-            passi.interfaccia.Avviso("La migrazione e' completa, ma la copia di sicurezza " + percorsoCopia +
-                                     " non e' stata rimessa in linea: " + TestoEccezioneCorrente());
+            passi.interfaccia.Avviso("La migrazione è completa, ma la copia di sicurezza " + percorsoCopia +
+                                     " non è stata rimessa in linea: " + TestoEccezioneCorrente());
     }
     passo();
     passi.cronometro->Chiudi();

@@ -79,7 +79,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
 
     // Folder and database checks: nothing is touched when one fails.
     if (cartellaArchivi.empty()) {
-        passi_.Errore("E' necessario specificare la cartella contenente gli archivi di Tessiro");
+        passi_.Errore("È necessario specificare la cartella contenente gli archivi di Tessiro");
         return Esito::Interrotta;
     }
     // The real file behind Tessiro.fdb: the new file, the copy and the

@@ -8,7 +8,7 @@ const char *NomeFase(FaseEsecuzione fase) { return DescrizioneDellaFase(fase).no
 UnitaFase UnitaDellaFase(FaseEsecuzione fase) { return DescrizioneDellaFase(fase).unita; }
 
 const char *const MESSAGGIO_INTERROTTA =
-    "La migrazione e' stata interrotta su richiesta: Tessiro non e' stato modificato, contiene i dati di prima.";
+    "La migrazione è stata interrotta su richiesta: Tessiro non è stato modificato, contiene i dati di prima.";
 
 void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia) {
     if (interfaccia.InterruzioneRichiesta && interfaccia.InterruzioneRichiesta()) throw RunInterrotta();

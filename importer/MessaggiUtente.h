@@ -20,7 +20,7 @@ std::string TestoPerUtente(const std::string &testoTecnico);
 // system, which the dialog keeps under "Dettagli".
 struct MessaggioDiviso {
     std::string spiegazione; // the explanation of the table (empty: none of its cases)
-    // The run's closing word on Tessiro, which it puts last ("Tessiro non e'
+    // The run's closing word on Tessiro, which it puts last ("Tessiro non è
     // stato modificato.", or changed in part and the way back); empty when none.
     std::string conclusione;
     std::string tecnico; // the rest, blank lines around it trimmed

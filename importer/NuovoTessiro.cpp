@@ -162,7 +162,7 @@ std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &i
         const int chiuso = nuovo->ExecuteScalarInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE");
         if (chiuso != 0) {
             nuovo->Disconnect();
-            throw std::runtime_error("il database ricostruito non e' in linea");
+            throw std::runtime_error("il database ricostruito non è in linea");
         }
         // A kept table whose rows refer to a migrated one stops here, before
         // the import: the row it refers to is gone.

@@ -13,7 +13,7 @@
 #include <cassert>
 #include <chrono>
 
-const char *const MESSAGGIO_SUCCESSO = "L'importazione dati e' terminata con successo";
+const char *const MESSAGGIO_SUCCESSO = "L'importazione dati è terminata con successo";
 
 namespace {
 
@@ -72,7 +72,7 @@ bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione
     if (!controllo.ErroreStruttura.empty()) throw ArrestoImportazione(controllo.ErroreStruttura, USCITA_ARRESTO);
     if (controllo.NonMemorizzabili.Totale > 0)
         throw ArrestoImportazione("Il file da importare contiene " + std::to_string(controllo.NonMemorizzabili.Totale) +
-                                      " valori che Tessiro non puo' memorizzare; nulla e' stato modificato.\n" +
+                                      " valori che Tessiro non può memorizzare; nulla è stato modificato.\n" +
                                       controllo.NonMemorizzabili.Testo(),
                                   USCITA_ARRESTO);
     if (controllo.Anomalie.Totale > 0) {
@@ -81,7 +81,7 @@ bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione
                                    controllo.Anomalie.Testo();
         if (!interfaccia.AccettaAnomalie || !interfaccia.AccettaAnomalie(elenco)) {
             anomalieRifiutate = true;
-            rapporto.esito = elenco + "Anomalie non accettate: nulla e' stato modificato.";
+            rapporto.esito = elenco + "Anomalie non accettate: nulla è stato modificato.";
             return false;
         }
         rapporto.anomalie = controllo.Anomalie.Testo();

@@ -129,7 +129,7 @@ PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::str
     if (!altri.empty()) {
         database_->Disconnect();
         throw std::runtime_error("Il database di Tessiro " + percorso_ +
-                                 " e' in uso. Chiudere Tessiro e ogni programma che lo usa, su questo e sugli altri "
+                                 " è in uso. Chiudere Tessiro e ogni programma che lo usa, su questo e sugli altri "
                                  "computer, poi riprovare.\nLo usano:\n" +
                                  altri);
     }
@@ -143,7 +143,7 @@ PresaTessiro::PresaTessiro(const ImpostazioniImportatore &impostazioni, std::str
         servizio.ShutdownSingleUser(PercorsoPerIlMotore(percorso_));
     } catch (const std::exception &errore) {
         throw std::runtime_error("Il database di Tessiro " + percorso_ +
-                                 " e' in uso da un altro programma e non puo' essere riservato alla migrazione. "
+                                 " è in uso da un altro programma e non può essere riservato alla migrazione. "
                                  "Chiudere Tessiro e ogni programma che lo usa, poi riprovare.\n\n" +
                                  errore.what());
     }

@@ -21,13 +21,13 @@ std::string RapportoMigrazione::Testo() const {
     testo += "\n";
     testo += "Esito:\n" + esito + "\n\n";
     testo +=
-        "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non e' stato modificato)") : copia) +
+        "Copia di sicurezza: " + (copia.empty() ? std::string("nessuna (Tessiro non è stato modificato)") : copia) +
         "\n";
     if (!comeTornare.empty()) testo += comeTornare + "\n";
     if (sulPosto && !avviso.empty())
         testo += avviso + "\n";
     else if (sulPosto)
-        testo += "Tessiro e' su un server di un altro computer: la migrazione l'ha modificato sul posto, dopo "
+        testo += "Tessiro è su un server di un altro computer: la migrazione l'ha modificato sul posto, dopo "
                  "la copia di sicurezza.\n";
     testo += "\nAnomalie accettate:\n" + (anomalie.empty() ? std::string("nessuna\n") : anomalie);
     if (!riepilogo.empty()) testo += "\n" + riepilogo;

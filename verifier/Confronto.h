@@ -76,7 +76,7 @@ struct EsitoConfronto {
     std::vector<std::string> righe;
 
     long Differenze() const { return mancanti + inPiu + valoriDiversi; }
-    // "NAME: N righe confrontate, M mancanti in Tessiro, E in piu', D valori diversi".
+    // "NAME: N righe confrontate, M mancanti in Tessiro, E in più, D valori diversi".
     std::string Riepilogo() const;
 };
 

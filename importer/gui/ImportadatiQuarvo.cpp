@@ -350,7 +350,7 @@ void ImportadatiQuarvo::OnClose(wxCloseEvent &event) {
                                     "pochi istanti."));
         return;
     }
-    const bool ferma = Domanda(Testo("La migrazione e' in corso. Interromperla? Tessiro restera' com'era prima della "
+    const bool ferma = Domanda(Testo("La migrazione è in corso. Interromperla? Tessiro resterà com'era prima della "
                                      "migrazione."));
     if (ferma) {
         chiudiAllaFine_ = true;

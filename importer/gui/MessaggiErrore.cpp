@@ -224,7 +224,7 @@ void CDlgMostraErrore::OnCopiaClick(wxCommandEvent &) {
         wxTheClipboard->SetData(new wxTextDataObject(rapporto));
         wxTheClipboard->Close();
         wxTheClipboard->Flush();
-        MessaggioInformazione(Testo("Il messaggio di errore e' stato copiato negli Appunti"));
+        MessaggioInformazione(Testo("Il messaggio di errore è stato copiato negli Appunti"));
     } else {
         MessaggioErrore(Testo("Impossibile copiare il messaggio di errore negli Appunti"));
     }

@@ -66,7 +66,7 @@ InterfacciaEsecuzione InterfacciaTerminale(const std::string &reparto, bool acce
             return true;
         }
         std::cerr << elenco
-                  << "Nulla e' stato modificato. Per importarli comunque come indicato, ripetere "
+                  << "Nulla è stato modificato. Per importarli comunque come indicato, ripetere "
                      "l'importazione con l'opzione --accetta-anomalie."
                   << std::endl;
         return false;
@@ -157,7 +157,7 @@ int Verifica(const std::string &cartellaProgramma, const std::string &cartellaAr
         },
         [&interrompi] { return interrompi->load(); });
     } catch (const RunInterrotta &) {
-        std::cerr << "Verifica interrotta su richiesta. L'importazione era gia' completata: Tessiro contiene i "
+        std::cerr << "Verifica interrotta su richiesta. L'importazione era già completata: Tessiro contiene i "
                      "dati importati."
                   << std::endl;
         return USCITA_INTERROTTA;

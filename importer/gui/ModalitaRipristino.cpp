@@ -16,7 +16,7 @@ int EseguiRipristino(const OpzioniImportatore &opzioni) {
     try {
         if (!opzioni.cartellaData) cartella = std::string(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")).utf8_str());
         if (cartella.empty()) {
-            std::cerr << "E' necessario specificare la cartella contenente gli archivi di Tessiro" << std::endl;
+            std::cerr << "È necessario specificare la cartella contenente gli archivi di Tessiro" << std::endl;
             return USCITA_ARRESTO;
         }
         std::cout << "Ripristino di " << copia << " in " << PercorsoTessiro(cartella) << "..."
@@ -24,7 +24,7 @@ int EseguiRipristino(const OpzioniImportatore &opzioni) {
         const std::string sostituito = RipristinaCopiaSicurezza(copia, cartella, LeggiImpostazioniImportatore());
         std::cout << "Ripristino completato: Tessiro contiene di nuovo i dati della copia di sicurezza." << std::endl;
         if (!sostituito.empty())
-            std::cout << "Il Tessiro sostituito e' conservato in " << sostituito << std::endl;
+            std::cout << "Il Tessiro sostituito è conservato in " << sostituito << std::endl;
         return USCITA_RIUSCITA;
     } catch (...) {
         std::cerr << TestoEccezioneCorrente() << std::endl;

@@ -26,7 +26,7 @@ const wxCmdLineEntryDesc kOpzioni[] = {
      wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_SWITCH, nullptr, "verifica",
      "prima di sostituire Tessiro, confronta il nuovo Tessiro con l'archivio di Velmo (verifica_migrazione); se "
-     "ci sono differenze Tessiro resta com'era e il codice di uscita e' 1, se la verifica non si puo' eseguire 3",
+     "ci sono differenze Tessiro resta com'era e il codice di uscita è 1, se la verifica non si può eseguire 3",
      wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_SWITCH, nullptr, "prova",
      "prova generale: tutta la migrazione in un nuovo file accanto a Tessiro, poi la verifica, senza sostituire "
@@ -73,7 +73,7 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
         if (opzioni.ripristina.empty()) return Sbagliata(lettura, "--ripristina vuole il percorso della copia di sicurezza");
         if (opzioni.batch || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica ||
             parser.Found("reparto"))
-            return Sbagliata(lettura, "--ripristina vale da sola, con al piu' --cartella");
+            return Sbagliata(lettura, "--ripristina vale da sola, con al più --cartella");
         return std::nullopt;
     }
     if (parser.Found("reparto", &valore)) {
@@ -86,7 +86,7 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
         if (opzioni.ripristina.empty()) return Sbagliata(lettura, "--ripristina vuole la copia da ripristinare");
         if (opzioni.batch || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica || opzioni.prova ||
             opzioni.conservaProva)
-            return Sbagliata(lettura, "--ripristina vale da solo, con al piu' --cartella");
+            return Sbagliata(lettura, "--ripristina vale da solo, con al più --cartella");
         return std::nullopt;
     }
     if (opzioni.conservaProva && !opzioni.prova) return Sbagliata(lettura, "--conserva-prova vale con --prova");

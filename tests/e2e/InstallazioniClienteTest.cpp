@@ -175,7 +175,7 @@ TEST_P(InstallazioneCliente, KeepsTheUsersFilesAsTheyWere) {
     for (std::size_t i = 0; i < file.size(); ++i) EXPECT_EQ(Forma(file[i]), forme[i]) << file[i];
     EXPECT_EQ(Attributo(reale, "system.posix_acl_access"), acl);
     if (caso.codice != 0) {
-        EXPECT_TRUE(Contiene(esito.errori, "Tessiro non e' stato modificato")) << esito.errori;
+        EXPECT_TRUE(Contiene(esito.errori, "Tessiro non è stato modificato")) << esito.errori;
         EXPECT_FALSE(Contiene(esito.uscita, "Fase 1 di")) << "refused before the export: " << esito.uscita;
         return;
     }

@@ -66,7 +66,7 @@ TEST(InstallazioniReali, FoldersAndHomeWithAnyLetters) {
     Installazione inst(ArchivioPiccolo(), cartelle);
     const auto esito = inst.Importa({"--batch", "--reparto", "no"});
     ASSERT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
-    EXPECT_TRUE(Contiene(esito.uscita, "L'importazione dati e' terminata con successo")) << esito.uscita;
+    EXPECT_TRUE(Contiene(esito.uscita, "L'importazione dati è terminata con successo")) << esito.uscita;
     EXPECT_FALSE(Contiene(esito.uscita + esito.errori, "expansion")) << esito.errori;
     auto tessiro = inst.Tessiro().Attach();
     const auto differenze = DifferenzeTutte(inst, *tessiro);
@@ -133,7 +133,7 @@ TEST_F(TessiroSulServer, MigrationThroughTheServerHoldsTessiroForTheRun) {
     Impostazioni(server_->server, server_->password);
     auto esito = inst_->Importa({"--batch", "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
-    EXPECT_TRUE(Contiene(esito.errori, "e' in uso")) << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, "è in uso")) << esito.errori;
     std::string utente = server_->utente;
     for (char &c : utente) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_TRUE(Contiene(esito.errori, "Lo usano:\n- utente " + utente + ", da ")) << esito.errori;

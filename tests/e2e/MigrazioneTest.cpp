@@ -90,7 +90,7 @@ struct MigrazioneCompleta {
 TEST(Migrazione, BatchRunEndsWithSuccess) {
     auto &m = MigrazioneCompleta::Una();
     ASSERT_EQ(m.esito.codice, 0) << m.esito.uscita << m.esito.errori;
-    EXPECT_TRUE(Contiene(m.esito.uscita, "L'importazione dati e' terminata con successo")) << m.esito.uscita;
+    EXPECT_TRUE(Contiene(m.esito.uscita, "L'importazione dati è terminata con successo")) << m.esito.uscita;
 }
 
 class TabellaMigrata : public ::testing::TestWithParam<Confronto> {};
@@ -280,7 +280,7 @@ TEST(Migrazione, EngineErrorLeavesTessiroAsItWas) {
     const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
     EXPECT_EQ(esito.codice, 3);
     EXPECT_TRUE(Contiene(esito.errori, "Documento di trasporto rifiutato")) << esito.errori;
-    EXPECT_TRUE(Contiene(esito.errori, "Tessiro non e' stato modificato")) << esito.errori;
+    EXPECT_TRUE(Contiene(esito.errori, "Tessiro non è stato modificato")) << esito.errori;
     for (const char *tabella : {"TAB_IVA", "CLI_FOR", "MAGAZZINO", "STAMPA_PERSONALIZZATA", "TESTATA_FATT_ACC",
                                 "RIGHE_FATT_ACC", "TESTATA_FATTURE", "RIGHE_FATTURE", "TESTATA_DDT",
                                 "PRIMANOTA_DOCUMENTI", "PRIMANOTA_MOVIMENTI", "PROGRESSIVI"})

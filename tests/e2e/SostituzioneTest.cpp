@@ -129,7 +129,7 @@ TEST_P(StopPrimaDelloScambio, LeavesTessiroAsItWasAndNoFileBehind) {
     EXPECT_EQ(esito.codice, caso.codice) << esito.uscita << esito.errori;
     EXPECT_TRUE(Contiene(esito.errori, caso.motivo)) << esito.errori;
     // The message ends with what the user has now, said once.
-    const std::string invariato = "Tessiro non e' stato modificato.";
+    const std::string invariato = "Tessiro non è stato modificato.";
     std::size_t volte = 0;
     for (auto at = esito.errori.find(invariato); at != std::string::npos; at = esito.errori.find(invariato, at + 1))
         ++volte;
@@ -221,9 +221,9 @@ TEST(Sostituzione, RehearsalChangesNothing) {
     const auto prima = Istantanea(inst);
     auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--prova"});
     EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
-    EXPECT_TRUE(Contiene(esito.uscita, "Prova della migrazione completata: Tessiro non e' stato modificato"))
+    EXPECT_TRUE(Contiene(esito.uscita, "Prova della migrazione completata: Tessiro non è stato modificato"))
         << esito.uscita;
-    EXPECT_TRUE(Contiene(esito.uscita, "Tessiro non e' stato modificato.\nVerifica del nuovo Tessiro: nessuna differenza"))
+    EXPECT_TRUE(Contiene(esito.uscita, "Tessiro non è stato modificato.\nVerifica del nuovo Tessiro: nessuna differenza"))
         << "the verdict is in the notice itself: " << esito.uscita;
     EXPECT_EQ(Istantanea(inst), prima);
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});

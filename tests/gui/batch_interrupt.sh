@@ -31,7 +31,7 @@ interrupt() {
   local deadline=$((SECONDS + TIMEOUT)) said=""
   while program_running; do
     [ $SECONDS -lt $deadline ] || fail "the run still goes $TIMEOUT s after $1: $(tail -c 600 "$WORK/err") / $(tail -n 3 "$WORK/out")"
-    if [ -z "$said" ] && grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err"; then
+    if [ -z "$said" ] && grep -q "interrotta su richiesta: Tessiro non è stato modificato" "$WORK/err"; then
       said=$((${EPOCHREALTIME/./} - sent))
     fi
     sleep 0.02
@@ -41,7 +41,7 @@ interrupt() {
   wait_program_end
   [ "$said" -lt 2000000 ] || fail "the run took $((said / 1000)) ms to stop after $1"
   check_eq "exit code after $1 (stderr: $(cat "$WORK/err"))" 4 "$EXIT_CODE"
-  grep -q "interrotta su richiesta: Tessiro non e' stato modificato" "$WORK/err" ||
+  grep -q "interrotta su richiesta: Tessiro non è stato modificato" "$WORK/err" ||
     fail "no message that Tessiro was not changed: $(cat "$WORK/err")"
   check_eq "Tessiro after $1" "$BEFORE" \
     "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"

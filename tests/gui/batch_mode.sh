@@ -18,7 +18,7 @@ run_batch() {
 prepare_interchange Magazzino "7|Scatola" "3|Sfuso à l'euro €"
 run_batch
 check_eq "exit code of a complete run (stderr: $(cat "$WORK/err"))" 0 "$CODE"
-grep -q "^L'importazione dati e' terminata con successo in " "$WORK/out" || fail "no success message: $(cat "$WORK/out")"
+grep -q "^L'importazione dati è terminata con successo in " "$WORK/out" || fail "no success message: $(cat "$WORK/out")"
 grep -q "^Sono arrivati in Tessiro: 0 clienti e fornitori, " "$WORK/out" || fail "no counts in words: $(cat "$WORK/out")"
 check_eq "imported packaging types" $'3|Sfuso à l\'euro €\n7|Scatola' \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD")"

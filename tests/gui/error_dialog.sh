@@ -49,7 +49,7 @@ first_line=$(head -n1 <<<"$report")
 text=$(tail -n +2 <<<"$report")
 [[ $text == *"Aspetto dei beni rifiutato"* ]] || fail "error text of the report: [$text]"
 [[ $text == *"ORIGIN: "* ]] || fail "no origin in the error text: [$text]"
-[[ $text == *"Tessiro non e' stato modificato."$'\n'"Il rapporto della migrazione è in "*".txt." ]] ||
+[[ $text == *"Tessiro non è stato modificato."$'\n'"Il rapporto della migrazione è in "*".txt." ]] ||
   fail "the report does not end with Tessiro unchanged and where the run report is: [$text]"
 [[ $text == "Tessiro ha rifiutato un dato del file da importare"*"sezione TabellaAspettoBeni, record 2"* ]] ||
   fail "the explanation does not name the data refused: [$text]"

@@ -301,7 +301,7 @@ TEST(ControlloInterscambio, OnlyTheFirstFindingsAreKept) {
     const std::string testo = esito.Anomalie.Testo();
     EXPECT_NE(testo.find("Sezione TabellaIVA, record 1, colonna ALIQUOTA (riga " +
                          std::to_string(PrimaRiga("TabellaIVA") + 2) +
-                         "): non e' un numero (memorizzato come 0): \"dieci\"\n"),
+                         "): non è un numero (memorizzato come 0): \"dieci\"\n"),
               std::string::npos)
         << testo;
     EXPECT_NE(testo.find("... e altri 10\n"), std::string::npos) << testo;
@@ -320,7 +320,7 @@ TEST(ControlloInterscambio, StructureFaultsNameTheirSectionAndLine) {
         std::vector<std::string> righe;
         std::string messaggio;
     } casi[] = {
-        {"empty", {}, "intestazione\nRiga 1 del file: atteso il numero totale dei record, ma il file e' finito"},
+        {"empty", {}, "intestazione\nRiga 1 del file: atteso il numero totale dei record, ma il file è finito"},
         {"empty line after the last section", con([](auto& r) { r.push_back(""); }),
          "ProgrDocumenti\nRiga " + std::to_string(totale + 1) +
              " del file: atteso la fine del file dopo l'ultima sezione, trovato \"\""},
@@ -339,7 +339,7 @@ TEST(ControlloInterscambio, StructureFaultsNameTheirSectionAndLine) {
              r.resize(4);
              r.push_back("1");
          }),
-         "TabellaAspettoBeni\nRiga 6 del file: atteso il valore DESCRIZIONE, ma il file e' finito"},
+         "TabellaAspettoBeni\nRiga 6 del file: atteso il valore DESCRIZIONE, ma il file è finito"},
     };
     for (const auto& caso : casi) {
         const EsitoControllo esito = Controlla(caso.righe, nullptr);

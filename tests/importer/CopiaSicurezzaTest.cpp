@@ -130,7 +130,7 @@ TEST_F(CopiaSicurezzaTest, RestoreThatCannotBeDoneLeavesTessiroAsItIs) {
             ADD_FAILURE() << "restored";
         } catch (const std::runtime_error &errore) {
             EXPECT_NE(std::string(errore.what()).find(caso.motivo), std::string::npos) << errore.what();
-            EXPECT_NE(std::string(errore.what()).find("Tessiro non e' stato modificato"), std::string::npos);
+            EXPECT_NE(std::string(errore.what()).find("Tessiro non è stato modificato"), std::string::npos);
         }
         altro.reset();
         EXPECT_EQ(Contenuto(), modificato);

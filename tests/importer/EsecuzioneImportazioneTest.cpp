@@ -186,7 +186,7 @@ TEST_F(EsecuzioneImportazioneTest, ChecksBeforeTheDatabaseEndTheRunWithTheirMess
 
     EXPECT_EQ(Interfaccia.Errori,
               (std::vector<std::string>{
-                  "E' necessario specificare la cartella contenente gli archivi di Tessiro",
+                  "È necessario specificare la cartella contenente gli archivi di Tessiro",
                   "Archivi non trovati nella cartella specificata",
                   "Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo",
                   "Impossibile trovare il risultato della prima parte: non sono stati trovati i dati estratti da "
@@ -225,7 +225,7 @@ TEST_F(EsecuzioneImportazioneTest, WithoutRoomForTheNewTessiroNothingIsTouched) 
               0u)
         << messaggio;
     EXPECT_NE(messaggio.find(" liberi in " + Archivi.Folder()), std::string::npos) << messaggio;
-    EXPECT_NE(messaggio.find("Tessiro non e' stato modificato"), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("Tessiro non è stato modificato"), std::string::npos) << messaggio;
     EXPECT_NE(messaggio.find("- " + vecchiaCopia + " (1,5 MB)"), std::string::npos) << messaggio;
     EXPECT_FALSE(Interfaccia.Attesa);
     EXPECT_TRUE(Copia.empty());
@@ -251,7 +251,7 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     ASSERT_EQ(Interfaccia.Informazioni.size(), 1u);
     // What came over in words, how long it took, the copy and the report.
     const std::string &notizia = Interfaccia.Informazioni[0];
-    EXPECT_EQ(notizia.rfind("L'importazione dati e' terminata con successo in ", 0), 0u) << notizia;
+    EXPECT_EQ(notizia.rfind("L'importazione dati è terminata con successo in ", 0), 0u) << notizia;
     EXPECT_NE(notizia.find("\n\nSono arrivati in Tessiro: 0 clienti e fornitori, 0 agenti, 0 articoli di magazzino, "
                            "0 documenti con 0 righe, 0 registrazioni di prima nota con 0 movimenti.\n\n"),
               std::string::npos)
@@ -266,7 +266,7 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     EXPECT_TRUE(std::filesystem::exists(Copia));
     EXPECT_EQ(std::filesystem::path(Rapporto).parent_path(), Archivi.Folder());
     const std::string rapporto = TestoRapporto();
-    for (const std::string &parte : {std::string("L'importazione dati e' terminata con successo"), Copia,
+    for (const std::string &parte : {std::string("L'importazione dati è terminata con successo"), Copia,
                                      std::string("TabellaAspettoBeni"), std::string("preparazione del nuovo Tessiro"),
                                      std::string("sostituzione di Tessiro")})
         EXPECT_NE(rapporto.find(parte), std::string::npos) << parte << " in\n" << rapporto;
@@ -321,7 +321,7 @@ TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseTouchesNothing) {
         // The stop's text, then what the user has now.
         EXPECT_STREQ(arresto.what(), "Errore nella struttura del file da importare: Magazzino\n"
                                      "Riga 29 del file: atteso il nome della sezione Magazzino, trovato \"Magazino\"\n\n"
-                                     "Tessiro non e' stato modificato.");
+                                     "Tessiro non è stato modificato.");
         EXPECT_EQ(arresto.CodiceUscita(), 3);
     }
     EXPECT_FALSE(std::filesystem::exists(Copia)) << "no copy: nothing was touched";
@@ -424,7 +424,7 @@ TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTessiroUnchangedAndNoCopy
     const auto dopo = testo.find("\n\n" + contesto);
     ASSERT_NE(dopo, std::string::npos) << testo;
     EXPECT_NE(testo.find("Aspetto dei beni rifiutato", dopo), std::string::npos) << testo;
-    EXPECT_NE(testo.find("Tessiro non e' stato modificato"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Tessiro non è stato modificato"), std::string::npos) << testo;
     EXPECT_EQ(testo.find("--ripristina"), std::string::npos) << testo;
     EXPECT_TRUE(Copia.empty());
     EXPECT_NE(TestoRapporto().find(testo), std::string::npos) << "the report holds the stop";

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, MessaggioUtente, ::testing::ValuesIn(kCasi),
 TEST(DividiMessaggio, ExplanationAndClosingWordApartFromTheTechnicalText) {
     const std::string motore = kCasi[0].tecnico; // explained
     const std::string altro = kCasi[9].tecnico;  // not explained
-    const std::string invariato = "Tessiro non e' stato modificato.";
+    const std::string invariato = "Tessiro non è stato modificato.";
     const std::string copia = "/archivi/Tessiro-copia 1.fbk";
     // As an in-place run stops: its text, the sentence of Tessiro's state, the way back.
     const ArrestoConCopia conCopia(TestoPerUtente(motore) + "\n\n" + FraseStatoTessiro(StatoTessiro::ScrittoSulPosto),
@@ -125,7 +125,7 @@ TEST(DividiMessaggio, ExplanationAndClosingWordApartFromTheTechnicalText) {
         {"ExplainedAlone", TestoPerUtente(motore), SpiegazioneErrore(motore), "", motore},
         {"OtherAlone", altro, "", "", altro},
         {"StopWithCopy", conCopia.what(), SpiegazioneErrore(motore),
-         std::string(conCopia.what()).substr(std::string(conCopia.what()).find("Tessiro e' stato modificato")),
+         std::string(conCopia.what()).substr(std::string(conCopia.what()).find("Tessiro è stato modificato")),
          motore},
     };
     for (const auto &caso : casi) {

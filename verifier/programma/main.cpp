@@ -113,7 +113,7 @@ std::string ArchivioVelmo(std::string cartella) {
 // importer's messages when Tessiro.fdb is not there.
 std::string CartellaTessiro(std::string cartella) {
     if (cartella.empty()) cartella = Utf8(LeggiCartellaArchiviTessiro(*ApriImpostazioni("Tessiro")));
-    if (cartella.empty()) throw Interruzione{"E' necessario specificare la cartella contenente gli archivi di Tessiro"};
+    if (cartella.empty()) throw Interruzione{"È necessario specificare la cartella contenente gli archivi di Tessiro"};
     if (!fs::is_regular_file(PercorsoTessiro(cartella)))
         throw Interruzione{"Archivi non trovati nella cartella specificata"};
     return cartella;

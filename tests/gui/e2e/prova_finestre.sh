@@ -3,7 +3,7 @@
 # them. "Prova": the importer's window, Travaso's window and its "Procedi",
 # the whole run into a new file beside Tessiro, the verification of that
 # file against the archive, then the notice "Prova della migrazione
-# completata: Tessiro non e' stato modificato." with the summary and the
+# completata: Tessiro non è stato modificato." with the summary and the
 # verdict in its details; after its OK the window is ready again, Tessiro
 # holds its rows as before and the new file is gone. Then "Procedi" with
 # "Verifica il nuovo Tessiro prima di sostituirlo" ticked: the new file is
