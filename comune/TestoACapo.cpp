@@ -8,8 +8,14 @@
 
 namespace {
 
-bool PuntoDiTaglio(wxUniChar carattere) {
-    return carattere == ' ' || carattere == '/' || carattere == '\\' || carattere == '-';
+// Where a line may be broken, best first: between words; inside a path,
+// after a folder; inside a name, after a hyphen. A path or a file name is
+// cut only when no blank leaves room for it.
+int RangoDiTaglio(wxUniChar carattere) {
+    if (carattere == ' ') return 3;
+    if (carattere == '/' || carattere == '\\') return 2;
+    if (carattere == '-') return 1;
+    return 0;
 }
 
 } // namespace
@@ -29,10 +35,12 @@ wxString TestoACapo(const wxString &testo, const wxFont &carattere, int larghezz
             size_t entrano = 1;
             while (entrano < resto.length() && misura.GetTextExtent(resto.Left(entrano + 1)).x <= larghezza) ++entrano;
             size_t taglio = entrano;
+            int migliore = 0;
             for (size_t i = entrano; i > 1; --i) {
-                if (PuntoDiTaglio(resto[i - 1])) {
+                const int rango = RangoDiTaglio(resto[i - 1]);
+                if (rango > migliore) {
+                    migliore = rango;
                     taglio = i;
-                    break;
                 }
             }
             wxString prima = resto.Left(taglio);

@@ -71,13 +71,20 @@ bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione
     }
     if (!controllo.ErroreStruttura.empty()) throw ArrestoImportazione(controllo.ErroreStruttura, USCITA_ARRESTO);
     if (controllo.NonMemorizzabili.Totale > 0)
-        throw ArrestoImportazione("Il file da importare contiene " + std::to_string(controllo.NonMemorizzabili.Totale) +
-                                      " valori che Tessiro non può memorizzare; nulla è stato modificato.\n" +
+        throw ArrestoImportazione("Il file da importare contiene " +
+                                      (controllo.NonMemorizzabili.Totale == 1
+                                           ? std::string("un valore che Tessiro non può memorizzare")
+                                           : std::to_string(controllo.NonMemorizzabili.Totale) +
+                                                 " valori che Tessiro non può memorizzare") +
+                                      "; nulla è stato modificato.\n" +
                                       controllo.NonMemorizzabili.Testo(),
                                   USCITA_ARRESTO);
     if (controllo.Anomalie.Totale > 0) {
-        const std::string elenco = "Il file da importare contiene " + std::to_string(controllo.Anomalie.Totale) +
-                                   " valori anomali, che verrebbero importati come indicato:\n" +
+        const std::string elenco = "Il file da importare contiene " +
+                                   (controllo.Anomalie.Totale == 1
+                                        ? std::string("un valore anomalo, che verrebbe importato come indicato:\n")
+                                        : std::to_string(controllo.Anomalie.Totale) +
+                                              " valori anomali, che verrebbero importati come indicato:\n") +
                                    controllo.Anomalie.Testo();
         if (!interfaccia.AccettaAnomalie || !interfaccia.AccettaAnomalie(elenco)) {
             anomalieRifiutate = true;

@@ -133,12 +133,12 @@ int Verifica() {
 TEST(Pulsanti, ItalianLabelsAndTheirAnswersUnderAnEnglishLocale) {
     const Caso casi[] = {
         {"anomalies, Sì",
-         [] { return DialogoAnomalie("1 valori anomali\nImportarli comunque?", "riga 7: \"x9\"").ShowModal(); },
+         [] { return DialogoAnomalie("Il file contiene un valore anomalo\nImportarlo comunque?", "riga 7: \"x9\"").ShowModal(); },
          {"Sì", "No"},
          "Sì",
          wxID_YES},
         {"anomalies, No",
-         [] { return DialogoAnomalie("1 valori anomali\nImportarli comunque?", "riga 7: \"x9\"").ShowModal(); },
+         [] { return DialogoAnomalie("Il file contiene un valore anomalo\nImportarlo comunque?", "riga 7: \"x9\"").ShowModal(); },
          {"Sì", "No"},
          "No",
          wxID_NO},
