@@ -169,8 +169,9 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
             double secondi = 0;
             for (const auto &fase : passi_.cronometro->Tempi()) secondi += fase.second;
             rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + " in " + DurataLeggibile(secondi) +
-                             ".\n\nSono arrivati in Tessiro: " + passi_.resoconto.InParole() +
-                             ".\n\nCopia di sicurezza dei dati di prima: " + passi_.copia +
+                             ".\n\nSono arrivati in Tessiro: " + passi_.resoconto.InParole() + ".\n" +
+                             passi_.resoconto.ConteggiSpiegati(Verificata() ? passi_.verifica.totale : "") +
+                             "\n\nCopia di sicurezza dei dati di prima: " + passi_.copia +
                              "\nRapporto della migrazione: " + percorsoRapporto;
         }
         scriviRapporto();

@@ -116,4 +116,40 @@ std::string Resoconto::InParole() const {
            numero(registrazioni) + " registrazioni di prima nota con " + numero(movimenti) + " movimenti";
 }
 
+namespace {
+
+std::string ConPunti(long long n) {
+    std::string cifre = std::to_string(n);
+    for (int i = static_cast<int>(cifre.size()) - 3; i > 0; i -= 3) cifre.insert(static_cast<std::size_t>(i), ".");
+    return cifre;
+}
+
+} // namespace
+
+std::string Resoconto::ConteggiSpiegati(const std::string &totaleVerifica) const {
+    long long record = 0, righeNuove = 0, collegamenti = 0;
+    for (const RigaResoconto &riga : righe) {
+        record += riga.recordNelFile;
+        // A count of a table's rows with a condition ("CLI_FOR (ID_AGENTE IS
+        // NOT NULL)") counts rows that other sections made.
+        if (riga.tabella.find(" (") != std::string::npos)
+            collegamenti += riga.recordNelFile;
+        else
+            righeNuove += riga.righeInTessiro;
+    }
+    std::string testo = "I " + ConPunti(record) + " record del file sono " + ConPunti(righeNuove) + " righe in Tessiro";
+    if (collegamenti > 0)
+        testo += ": i " + ConPunti(collegamenti) +
+                 " collegamenti tra agenti e clienti completano righe dei clienti, non ne aggiungono";
+    testo += ".";
+    long long confrontate = -1;
+    if (std::sscanf(totaleVerifica.c_str(), "Totale: %lld righe confrontate", &confrontate) == 1 && confrontate >= 0) {
+        testo += " La verifica ha confrontato " + ConPunti(confrontate) + " righe";
+        if (confrontate > righeNuove)
+            testo += ": queste e " + ConPunti(confrontate - righeNuove) + " valori di sequenze e contatori";
+        testo += ".";
+    }
+    return testo;
+}
+
 std::string Resoconto::TestoConTitolo() const { return "Riepilogo (letto da Tessiro dopo il commit)\n" + Testo(); }

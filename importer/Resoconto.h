@@ -51,6 +51,12 @@ struct Resoconto {
     // articoli di magazzino, 84 documenti con 309 righe, 14 registrazioni di
     // prima nota con 27 movimenti" (the rows now in Tessiro).
     std::string InParole() const;
+    // Why the figures a user meets differ: the file's records (the import's
+    // gauge), the rows now in Tessiro (the agents' links complete customers'
+    // rows, they add none), and the rows the verification compared (its
+    // "Totale: N righe confrontate" line, when given: those rows and the
+    // values of the sequences and counters it checks).
+    std::string ConteggiSpiegati(const std::string &totaleVerifica = "") const;
 };
 
 // Reads the rows and sequence values of every section's table from the

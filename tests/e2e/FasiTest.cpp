@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -113,6 +114,35 @@ INSTANTIATE_TEST_SUITE_P(
                            {ESTRAZIONE, CONTROLLO, COSTRUZIONE, IMPORTAZIONE, INDICI, STATISTICHE, VERIFICA}},
                       Tipo{"SulPostoSulServer", {}, true, {ESTRAZIONE, CONTROLLO, COPIA, IMPORTAZIONE, STATISTICHE}}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// The figures a user meets agree, or the notice says why not: the file's
+// records are the rows now in Tessiro plus the agents' links (which complete
+// customers' rows), and the verification compared those rows plus the
+// values of the sequences and counters it checks.
+TEST(FineDellaMigrazione, TheNoticeAccountsForEveryFigure) {
+    Installazione inst(ArchivioPiccolo());
+    const auto esito =
+        inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--verifica"});
+    ASSERT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
+    std::smatch m;
+    const std::regex conti(R"(I ([\d.]+) record del file sono ([\d.]+) righe in Tessiro: i ([\d.]+) collegamenti tra )"
+                           R"(agenti e clienti completano righe dei clienti, non ne aggiungono\. La verifica ha )"
+                           R"(confrontato ([\d.]+) righe: queste e ([\d.]+) valori di sequenze e contatori\.)");
+    ASSERT_TRUE(std::regex_search(esito.uscita, m, conti)) << esito.uscita;
+    auto numero = [](std::string testo) {
+        testo.erase(std::remove(testo.begin(), testo.end(), '.'), testo.end());
+        return std::stoll(testo);
+    };
+    EXPECT_EQ(numero(m[1]), numero(m[2]) + numero(m[3]));
+    EXPECT_EQ(numero(m[4]), numero(m[2]) + numero(m[5]));
+    // The import's gauge counts the file's records.
+    const std::regex ultimaRiga(R"(([\d.]+) di ([\d.]+) record)");
+    long long totaleIndicato = -1;
+    for (auto it = std::sregex_iterator(esito.uscita.begin(), esito.uscita.end(), ultimaRiga);
+         it != std::sregex_iterator(); ++it)
+        totaleIndicato = numero((*it)[2]);
+    if (totaleIndicato >= 0) EXPECT_EQ(totaleIndicato, numero(m[1]));
+}
 
 } // namespace
 } // namespace e2e

@@ -253,7 +253,8 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     const std::string &notizia = Interfaccia.Informazioni[0];
     EXPECT_EQ(notizia.rfind("L'importazione dati è terminata con successo in ", 0), 0u) << notizia;
     EXPECT_NE(notizia.find("\n\nSono arrivati in Tessiro: 0 clienti e fornitori, 0 agenti, 0 articoli di magazzino, "
-                           "0 documenti con 0 righe, 0 registrazioni di prima nota con 0 movimenti.\n\n"),
+                           "0 documenti con 0 righe, 0 registrazioni di prima nota con 0 movimenti.\n"
+                           "I 2 record del file sono 2 righe in Tessiro.\n\n"),
               std::string::npos)
         << notizia;
     EXPECT_NE(notizia.find("\nCopia di sicurezza dei dati di prima: " + Copia + "\nRapporto della migrazione: " +
