@@ -60,7 +60,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
         // A stop throws the whole new file away: its rollback need not undo.
         importatore.BaseDati->SetRollbackWithoutUndo(true);
         importatore.BaseDati->BeginTransaction();
-        passi.Importa(importatore, file, rapporto);
+        passi.Importa(importatore, file);
         importatore.BaseDati->Disconnect();
     }
     rapporto.riepilogo = passi.resoconto.TestoConTitolo();

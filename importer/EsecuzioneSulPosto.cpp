@@ -6,6 +6,8 @@
 #include "comune/Durata.h"
 #include "importer/Arresti.h"
 #include "importer/CopiaSicurezza.h"
+#include "importer/GiornaleMigrazione.h"
+#include "importer/Piattaforma.h"
 #include "importer/Importatore.h"
 #include "importer/LettoreInterscambio.h"
 #include "importer/TestoEccezione.h"
@@ -13,6 +15,8 @@
 
 #include <cassert>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 
 EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percorsoDatabase,
                               const std::string &cartellaArchivi, const std::string &percorsoCopia,
@@ -40,7 +44,18 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
     NVDB::DatabaseBase &database = *importatore.BaseDati;
     passi.Fase(FaseEsecuzione::Copia);
     try {
+        // Where the folder is seen here (a server of this computer), a backup
+        // cut short by a stop of the computer is the journal's to remove; a
+        // whole one is the way back, and stays. The journal covers the
+        // backup only: Tessiro itself is written after it.
+        std::unique_ptr<GiornaleMigrazione> giornale;
+        if (EsisteFile(percorsoDatabase)) {
+            giornale = std::make_unique<GiornaleMigrazione>(
+                std::filesystem::path(percorsoCopia).parent_path().string(), percorsoDatabase);
+            giornale->Crea(percorsoCopia);
+        }
         CreaCopiaSicurezza(database, percorsoCopia);
+        if (giornale) giornale->Tieni(percorsoCopia);
     } catch (const std::exception &errore) {
         rapporto.esito = errore.what();
         passi.Errore(errore.what());
@@ -58,7 +73,7 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
     passi.Stato(StatoTessiro::ScrittoSulPosto);
     // Any stop from the clean-up on rolls the open group back and names the copy.
     try {
-        passi.Importa(importatore, file, rapporto);
+        passi.Importa(importatore, file);
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         importatore.BaseDati.reset();

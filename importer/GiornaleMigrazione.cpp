@@ -141,6 +141,11 @@ void GiornaleMigrazione::Tolto(const std::string &percorso) {
 
 void GiornaleMigrazione::Conserva(const std::string &percorso) { tenuti_.push_back(percorso); }
 
+void GiornaleMigrazione::Tieni(const std::string &percorso) {
+    Scrivi("tenuto\t" + Protetto(percorso));
+    tenuti_.push_back(percorso);
+}
+
 void GiornaleMigrazione::Collega(const std::string &copia) { Scrivi("collega\t" + Protetto(copia)); }
 void GiornaleMigrazione::Rinomina(const std::string &copia) { Scrivi("rinomina\t" + Protetto(copia)); }
 void GiornaleMigrazione::Scambia(const std::string &nuovo) { Scrivi("scambia\t" + Protetto(nuovo)); }
@@ -159,6 +164,12 @@ struct Voce {
     std::string da; // a copy moved here from `da` by a restore
     bool tolto = false;
 };
+
+Voce VoceDi(const std::string &percorso) {
+    Voce voce;
+    voce.percorso = percorso;
+    return voce;
+}
 
 struct Giornale {
     bool valido = false;
@@ -213,9 +224,9 @@ Giornale LeggiGiornale(const std::string &percorso) {
                 if (Voce *voce = giornale.Trova(Sprotetto(c[1])))
                     voce->da.clear();
                 else
-                    giornale.voci.push_back({Sprotetto(c[1])});
+                    giornale.voci.push_back(VoceDi(Sprotetto(c[1])));
             } else if (tipo == "sposta" && c.size() == 3) {
-                Voce voce{Sprotetto(c[1])};
+                Voce voce = VoceDi(Sprotetto(c[1]));
                 voce.da = Sprotetto(c[2]);
                 giornale.voci.push_back(voce);
             } else if (tipo == "creato" && c.size() == 4) {
@@ -223,7 +234,7 @@ Giornale LeggiGiornale(const std::string &percorso) {
                     voce->conIdentita = true;
                     voce->identita = IdentitaDaTesto(c[1], c[2]);
                 }
-            } else if (tipo == "tolto" && c.size() == 2) {
+            } else if ((tipo == "tolto" || tipo == "tenuto") && c.size() == 2) {
                 if (Voce *voce = giornale.Trova(Sprotetto(c[1]))) voce->tolto = true;
             } else if ((tipo == "collega" || tipo == "rinomina") && c.size() == 2) {
                 giornale.copia = Sprotetto(c[1]);

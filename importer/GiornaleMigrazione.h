@@ -16,6 +16,7 @@
 //   creato DEV INO PATH       PATH exists now, as that file
 //   sposta PATH DA            about to move the user's file DA to PATH (a copy to restore)
 //   tolto PATH                the run itself removed or renamed PATH away
+//   tenuto PATH               PATH is complete and stays (an in-place run's backup)
 //   collega COPIA             about to give the user's file a second name
 //   rinomina COPIA            about to rename the user's file to COPIA (no hard links)
 //   scambia NUOVO             about to rename NUOVO over the user's file
@@ -57,6 +58,8 @@ public:
     // The file stays where the run leaves it (the rehearsal's kept file, the
     // copy after the swap): the end of the run does not remove it.
     void Conserva(const std::string &percorso);
+    // The same, written down: the next start keeps it too.
+    void Tieni(const std::string &percorso);
 
 private:
     void Scrivi(const std::string &riga);

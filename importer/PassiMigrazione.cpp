@@ -96,7 +96,7 @@ bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione
     return true;
 }
 
-void PassiMigrazione::Importa(Importatore &importatore, LettoreInterscambio &file, RapportoMigrazione &rapporto) {
+void PassiMigrazione::Importa(Importatore &importatore, LettoreInterscambio &file) {
     NVDB::DatabaseBase &database = *importatore.BaseDati;
     assert(database.InTransaction());
     if (interfaccia.IniziaAttesa) interfaccia.IniziaAttesa();

@@ -62,7 +62,7 @@ struct PassiMigrazione {
 
     // The clean-up and the import into the connected database of
     // `importatore` with a transaction begun, then the summary read back.
-    void Importa(Importatore &importatore, LettoreInterscambio &file, RapportoMigrazione &rapporto);
+    void Importa(Importatore &importatore, LettoreInterscambio &file);
 
     // The import's reader and progress range, from the file's header and
     // the records the check pass counted.

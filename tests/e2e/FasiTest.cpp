@@ -141,7 +141,9 @@ TEST(FineDellaMigrazione, TheNoticeAccountsForEveryFigure) {
     for (auto it = std::sregex_iterator(esito.uscita.begin(), esito.uscita.end(), ultimaRiga);
          it != std::sregex_iterator(); ++it)
         totaleIndicato = numero((*it)[2]);
-    if (totaleIndicato >= 0) EXPECT_EQ(totaleIndicato, numero(m[1]));
+    if (totaleIndicato >= 0) {
+        EXPECT_EQ(totaleIndicato, numero(m[1]));
+    }
 }
 
 } // namespace

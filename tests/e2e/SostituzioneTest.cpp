@@ -267,7 +267,9 @@ TEST(Sostituzione, KilledRunLeavesTessiroWholeAndTheNextStartCleansUp) {
     }
     const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--prova"});
     EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
-    if (ucciso) EXPECT_TRUE(Contiene(esito.uscita, "Una migrazione interrotta")) << esito.uscita;
+    if (ucciso) {
+        EXPECT_TRUE(Contiene(esito.uscita, "Una migrazione interrotta")) << esito.uscita;
+    }
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});
 }
 

@@ -116,9 +116,10 @@ TEST(StatoAvanzamento, TimeLeftIsThereFromTheStartAndNeverJumpsUp) {
         const IstantaneaAvanzamento istantanea = stato.Istantanea(t0 + std::chrono::milliseconds(int(t * 1000)));
         if (istantanea.secondiRimasti < 0) return;
         ++campioni;
-        if (prima >= 0)
+        if (prima >= 0) {
             EXPECT_LE(istantanea.secondiRimasti, prima + std::max(prima / 3, 1.0))
                 << "at " << t << " s, " << NomeFase(istantanea.fase);
+        }
         prima = istantanea.secondiRimasti;
     };
     auto fase = [&](FaseEsecuzione f, long long totale, double secondi, double lentoAllInizio) {
