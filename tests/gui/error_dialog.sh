@@ -60,13 +60,6 @@ wait_window_gone "Importazione dati Velmo" "$confirmation"
 program_running || fail "the program ended before \"Chiudi\""
 click_in "$dialog" "${CHIUDI[@]}"
 wait_window_gone "Importazione dati Velmo" "$dialog"
-# The window stays for another try, its last run's end under the gauge;
-# closed, the program ends with the stop's exit code.
-sleep 0.5
-program_running || fail "the program ended with the stop; stderr: $(cat "$WORK/err")"
-check_eq "main window after the stop" "$main" "$(windows_titled "Importa dati Velmo")"
-screenshot "$main" "$WORK/dopo-arresto.png"
-close_window "$main" &&
-  check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
+check_window_stays "$main" 3 "the error dialog"
 check_eq "rows of the failed group" "" "$(sql 'SELECT ID_RECORD FROM TAB_ASPETTO_BENI')"
 echo "PASS"

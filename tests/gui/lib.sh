@@ -208,6 +208,19 @@ close_window() { # WINDOW
   wait_program_end
 }
 
+# After a stop the window stays for another try, its last run's end under
+# the gauge (dopo-arresto.png); closed, the program ends with the stop's
+# exit code.
+check_window_stays() { # MAIN_WINDOW EXIT_CODE WHAT_STOPPED
+  sleep 0.5
+  program_running || fail "the program ended with the stop; stderr: $(cat "$WORK/err")"
+  check_eq "main window after the stop" "$1" "$(windows_titled "Importa dati Velmo")"
+  screenshot "$1" "$WORK/dopo-arresto.png"
+  if close_window "$1"; then
+    check_eq "exit code after $3" "$2" "$EXIT_CODE"
+  fi
+}
+
 # start_program [ARGUMENTS...]: the importer from the program folder, in the
 # background; its output goes to $WORK/out and $WORK/err.
 start_program() {

@@ -31,14 +31,7 @@ check_eq "rows after the stop" "9|Vecchia" \
   "$(sql "SELECT ID_RECORD || '|' || DESCRIZIONE FROM TAB_ASPETTO_BENI")"
 click_in "$dialog" "${CHIUDI[@]}"
 wait_window_gone "Importazione dati Velmo" "$dialog"
-# The window stays for another try, its last run's end under the gauge;
-# closed, the program ends with the stop's exit code.
-sleep 0.5
-program_running || fail "the program ended with the stop; stderr: $(cat "$WORK/err")"
-check_eq "main window after the stop" "$main" "$(windows_titled "Importa dati Velmo")"
-screenshot "$main" "$WORK/dopo-arresto.png"
-close_window "$main" &&
-  check_eq "exit code after the error dialog" 3 "$EXIT_CODE"
+check_window_stays "$main" 3 "the error dialog"
 leftovers=$(find "$(dirname "$DATABASE")" -name 'Tessiro-*.fdb' -o -name 'Tessiro-*.fbk')
 check_eq "files left beside Tessiro" "" "$leftovers"
 echo "PASS"

@@ -16,14 +16,7 @@ click_procedi "$main"
 box=$(wait_window "Importazione dati Velmo")
 click_message_ok "$box"
 wait_window_gone "Importazione dati Velmo" "$box"
-# The window stays for another try, its last run's end under the gauge;
-# closed, the program ends with the stop's exit code.
-sleep 0.5
-program_running || fail "the program ended with the stop; stderr: $(cat "$WORK/err")"
-check_eq "main window after the stop" "$main" "$(windows_titled "Importa dati Velmo")"
-screenshot "$main" "$WORK/dopo-arresto.png"
-close_window "$main" &&
-  check_eq "exit code after a structure error" 3 "$EXIT_CODE"
+check_window_stays "$main" 3 "a structure error"
 check_eq "nothing imported before the warehouse" "0" \
   "$(sql "SELECT COUNT(*) FROM TAB_ASPETTO_BENI")"
 echo "PASS"
