@@ -133,12 +133,12 @@ struct CostruzioneIndici::Cantiere {
     }
 
     void Fallimento(const std::string &nome, const std::string &tabella, const std::string &causa) {
-        Errore("Impossibile costruire l'indice " + nome + " della tabella " + tabella +
-                   " nel nuovo Tessiro: i dati non rispettano una sua regola (un valore che deve essere unico e "
-                   "compare due volte, o un rimando a una riga che non esiste).",
-               causa);
+        SegnaErrore("Impossibile costruire l'indice " + nome + " della tabella " + tabella +
+                        " nel nuovo Tessiro: i dati non rispettano una sua regola (un valore che deve essere unico e "
+                        "compare due volte, o un rimando a una riga che non esiste).",
+                    causa);
     }
-    void Errore(const std::string &testo, const std::string &causa) {
+    void SegnaErrore(const std::string &testo, const std::string &causa) {
         errore = testo + "\n\n" + causa;
         fermo = true;
     }
@@ -147,8 +147,8 @@ struct CostruzioneIndici::Cantiere {
         try {
             seconda = altraConnessione();
         } catch (...) {
-            Errore("Impossibile aprire un secondo collegamento al nuovo Tessiro per costruirne gli indici.",
-                   TestoEccezioneCorrente());
+            SegnaErrore("Impossibile aprire un secondo collegamento al nuovo Tessiro per costruirne gli indici.",
+                        TestoEccezioneCorrente());
             return;
         }
         Assumi(seconda.get());

@@ -28,7 +28,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     passi.Fase(FaseEsecuzione::Costruzione);
     giornale.Crea(std::filesystem::path(percorsoNuovo).replace_extension(".fbk").string());
     giornale.Crea(percorsoNuovo);
-    passi.Stato(StatoTessiro::InCostruzione);
+    passi.CambiaStatoTessiro(StatoTessiro::InCostruzione);
     presa.Presta();
     long long righe = 0;
     const std::vector<std::string> indiciDopo =
@@ -120,7 +120,7 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     // file, not the old one it still holds, under Tessiro's name.
     IdentitaFile vecchio;
     IdentitaDi(percorsoDatabase, vecchio);
-    passi.Stato(StatoTessiro::ScambioIniziato);
+    passi.CambiaStatoTessiro(StatoTessiro::ScambioIniziato);
     try {
         presa.ChiudiNelServer();
         ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia, giornale);
@@ -128,14 +128,14 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
         // The swap undid itself: the user's file is where it was.
         IdentitaFile ora;
         if (IdentitaDi(percorsoDatabase, ora) && ora == vecchio)
-            passi.Stato(StatoTessiro::InCostruzione);
+            passi.CambiaStatoTessiro(StatoTessiro::InCostruzione);
         else
             passi.copia = percorsoCopia;
         throw;
     }
     passo();
     passi.copia = percorsoCopia;
-    passi.Stato(StatoTessiro::Sostituito);
+    passi.CambiaStatoTessiro(StatoTessiro::Sostituito);
     // The migration is done: what is left to do cannot undo it, and a
     // failure of it is a notice, not a stop.
     presa.DopoLoScambio(percorsoCopia);
@@ -161,7 +161,7 @@ EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const FileTessiro &file, co
     const std::string &percorsoDatabase = file.reale;
     // From the check to the swap Tessiro is this run's alone.
     PresaTessiro presa(passi.impostazioni, percorsoDatabase);
-    passi.Stato(StatoTessiro::Tenuto);
+    passi.CambiaStatoTessiro(StatoTessiro::Tenuto);
     // What was checked before the export, again now that no one else may change it.
     std::string rifiuto = ControllaProprietaTessiro(presa.Proprieta(), percorsoDatabase);
     if (rifiuto.empty()) rifiuto = ControllaFileTessiro(file, !passi.impostazioni.server.empty());

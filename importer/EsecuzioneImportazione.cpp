@@ -70,7 +70,7 @@ EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazi
 EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
     const std::time_t inizio = std::time(nullptr);
     passi_.cronometro->Azzera();
-    passi_.Stato(StatoTessiro::Intatto);
+    passi_.CambiaStatoTessiro(StatoTessiro::Intatto);
     passi_.anomalieRifiutate = false;
     passi_.copia.clear();
     rapporto_.clear();

@@ -62,7 +62,7 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
         return EsitoMigrazione::Interrotta;
     }
     passi.copia = percorsoCopia;
-    passi.Stato(StatoTessiro::CopiaFatta);
+    passi.CambiaStatoTessiro(StatoTessiro::CopiaFatta);
     rapporto.sulPosto = true;
 
     // Tessiro is written only once its copy is made.
@@ -70,7 +70,7 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
     passi.PrimaDiModificare();
     database.Connect();
     database.BeginTransaction();
-    passi.Stato(StatoTessiro::ScrittoSulPosto);
+    passi.CambiaStatoTessiro(StatoTessiro::ScrittoSulPosto);
     // Any stop from the clean-up on rolls the open group back and names the copy.
     try {
         passi.Importa(importatore, file);

@@ -55,7 +55,7 @@ void PassiMigrazione::PrimaDiModificare() const {
     ControllaInterruzione(interfaccia);
 }
 
-void PassiMigrazione::Stato(StatoTessiro stato) {
+void PassiMigrazione::CambiaStatoTessiro(StatoTessiro stato) {
     statoTessiro = stato;
     if (interfaccia.CambiaStatoTessiro) interfaccia.CambiaStatoTessiro(stato);
 }

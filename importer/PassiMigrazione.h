@@ -51,7 +51,7 @@ struct PassiMigrazione {
     // it there (PrimaDiModificare); a stop asked meanwhile is taken.
     void PrimaDiModificare() const;
     // The run brought Tessiro to `stato`; `copia` once there is one.
-    void Stato(StatoTessiro stato);
+    void CambiaStatoTessiro(StatoTessiro stato);
     // `testo` with the sentence of Tessiro's state at its end.
     std::string ConStato(const std::string &testo) const;
     void Fase(FaseEsecuzione fase) const;
