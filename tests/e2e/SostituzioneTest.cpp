@@ -104,6 +104,14 @@ std::vector<ArrestoPrimaDelloScambio> Arresti() {
          "CREATE TABLE PAESI (CODICE CHAR(2) NOT NULL PRIMARY KEY);\n"
          "ALTER TABLE TAB_VETTORI ADD PAESE CHAR(2) DEFAULT 'IT' NOT NULL REFERENCES PAESI (CODICE);\nCOMMIT;\n",
          "", false, 3, "Impossibile costruire l'indice"},
+        // A column of a single-byte set holds bytes: "Però sì" (7 letters) is
+        // 9 bytes as written, found by the check pass before anything.
+        {"ColonnaWin1252",
+         "ALTER TABLE TAB_ASPETTO_BENI DROP DESCRIZIONE;\nCOMMIT;\n"
+         "ALTER TABLE TAB_ASPETTO_BENI ADD DESCRIZIONE VARCHAR(8) CHARACTER SET WIN1252;\nCOMMIT;\n",
+         "#!/bin/sh\nfor a; do f=$a; done\n\"$(dirname \"$0\")/Travaso.vero\" \"$@\" || exit $?\n"
+         "sed -i '/^TabellaAspettoBeni\\r$/{n;n;n;s/.*/Per\\xf2 s\\xec\\r/}' \"$f\"\n",
+         false, 3, "record 1, colonna DESCRIZIONE (riga 6): testo di 9 byte, la colonna ne contiene 8 byte: \"Però sì\""},
         // A trigger that changes what arrives: the verification finds it.
         {"Verifica",
          "SET TERM ^ ;\nCREATE TRIGGER CAMBIA FOR TAB_VETTORI BEFORE INSERT AS\n"
