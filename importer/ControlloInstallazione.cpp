@@ -9,6 +9,7 @@
 #include "nvdb/fb/Attachment.h"
 #include "nvdb/fb/Exceptions.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -18,9 +19,10 @@ constexpr int ISC_NO_PRIV = 335544352;
 
 } // namespace
 
-std::string DirittoDiCreareDatabase(const ImpostazioniImportatore &impostazioni, const std::string &cartella) {
+std::string DirittoDiCreareDatabase(const ImpostazioniImportatore &impostazioni, const std::string &reale) {
+    const std::string cartella = std::filesystem::path(reale).parent_path().string();
     const std::string prova = UnisciPercorso(cartella, "Tessiro-prova-diritti-" + std::to_string(::getpid()) + ".fdb");
-    GiornaleMigrazione giornale(cartella, PercorsoTessiro(cartella));
+    GiornaleMigrazione giornale(cartella, reale);
     giornale.Crea(prova);
     try {
         NVDB::fb::Attachment database(impostazioni.server, PercorsoPerIlMotore(prova), impostazioni.utente,
@@ -66,7 +68,7 @@ SceltaInstallazione ControllaInstallazione(const ImpostazioniImportatore &impost
         // in use, or refused: the hold says so in its own words, when it comes
     }
     if (server) {
-        scelta.avviso = DirittoDiCreareDatabase(impostazioni, file.cartella);
+        scelta.avviso = DirittoDiCreareDatabase(impostazioni, file.reale);
         scelta.accanto = scelta.avviso.empty();
         if (!scelta.accanto) return scelta;
     }

@@ -22,7 +22,8 @@ struct SceltaInstallazione {
 
 SceltaInstallazione ControllaInstallazione(const ImpostazioniImportatore &impostazioni, const FileTessiro &file);
 
-// Through a server: whether it lets the importer's user create a database in
-// `cartella` (found out by creating one and dropping it again, recorded in a
-// journal of its own). Empty when it does; otherwise the reason for the user.
-std::string DirittoDiCreareDatabase(const ImpostazioniImportatore &impostazioni, const std::string &cartella);
+// Through a server: whether it lets the importer's user create a database
+// beside the real file `reale` (found out by creating one and dropping it
+// again, recorded in a journal of its own). Empty when it does; otherwise
+// the reason for the user.
+std::string DirittoDiCreareDatabase(const ImpostazioniImportatore &impostazioni, const std::string &reale);
