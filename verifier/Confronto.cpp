@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace verifica {
@@ -60,28 +61,43 @@ public:
     virtual bool Prossima(Riga &riga) = 0;
 };
 
+// The lock on an archive shared by threads; none when `guardia` is null.
+std::unique_lock<std::mutex> Blocca(std::mutex *guardia) {
+    return guardia ? std::unique_lock<std::mutex>(*guardia) : std::unique_lock<std::mutex>();
+}
+
+// The archive's rows, taken from the recordset a batch at a time: with an
+// archive shared by threads its lock is held only to open, read and close
+// the recordset, and the values become a comparison's outside it.
 class SorgenteArchivio : public Sorgente {
 public:
-    SorgenteArchivio(archive::Database &archivio, const Confronto &confronto, const Dichiarazioni &dichiarazioni)
-        : recordset_(archivio.OpenRecordset(confronto.sqlArchivio + " ORDER BY chiave_ COLLATE BINARY",
-                                            archive::RecordsetKind::Snapshot)),
-          confronto_(confronto), dichiarazioni_(dichiarazioni) {
+    static constexpr std::size_t LOTTO = 256;
+
+    SorgenteArchivio(archive::Database &archivio, const Confronto &confronto, const Dichiarazioni &dichiarazioni,
+                     std::mutex *guardia)
+        : confronto_(confronto), dichiarazioni_(dichiarazioni), guardia_(guardia) {
         for (std::size_t i = 0; i < confronto_.colonne.size(); ++i) nomi_.push_back("c" + std::to_string(i));
+        if (confronto_.chiaveDaColonne.empty()) nomi_.push_back("chiave_");
+        const auto blocco = Blocca(guardia_);
+        recordset_ = archivio.OpenRecordset(confronto.sqlArchivio + " ORDER BY chiave_ COLLATE BINARY",
+                                            archive::RecordsetKind::Snapshot);
+    }
+    ~SorgenteArchivio() override {
+        const auto blocco = Blocca(guardia_);
+        recordset_.reset();
     }
     bool Prossima(Riga &riga) override {
-        if (!primaRiga_) recordset_->MoveNext();
-        primaRiga_ = false;
-        if (recordset_->IsEOF()) return false;
+        if (prossima_ == lette_ && !Leggi()) return false;
+        const std::vector<archive::Value> &campi = lotto_[prossima_++];
         const auto &colonne = confronto_.colonne;
         riga.valori.clear();
         riga.vuoti.clear();
         for (std::size_t i = 0; i < colonne.size(); ++i) {
-            const archive::Value &valore = recordset_->Field(nomi_[i]);
-            riga.valori.push_back(ComeDichiarato(DaArchivio(valore, colonne[i].regola), dichiarazioni_.colonne[i]));
-            riga.vuoti.push_back(valore.isNull);
+            riga.valori.push_back(ComeDichiarato(DaArchivio(campi[i], colonne[i].regola), dichiarazioni_.colonne[i]));
+            riga.vuoti.push_back(campi[i].isNull);
         }
         if (confronto_.chiaveDaColonne.empty()) {
-            riga.chiave = ChiaveArchivio(recordset_->Field("chiave_"));
+            riga.chiave = ChiaveArchivio(campi[colonne.size()]);
             if (!riga.chiave.nulla && !riga.chiave.numerica) {
                 Dichiarazione chiave;
                 chiave.caratteriFissi = dichiarazioni_.caratteriChiave;
@@ -99,11 +115,34 @@ public:
     }
 
 private:
+    // The next batch of rows as the archive gives them; false after the last.
+    bool Leggi() {
+        prossima_ = lette_ = 0;
+        if (finito_) return false;
+        const auto blocco = Blocca(guardia_);
+        if (lotto_.size() < LOTTO) lotto_.resize(LOTTO);
+        while (lette_ < LOTTO) {
+            if (!primaRiga_) recordset_->MoveNext();
+            primaRiga_ = false;
+            if (recordset_->IsEOF()) {
+                finito_ = true;
+                break;
+            }
+            std::vector<archive::Value> &campi = lotto_[lette_++];
+            campi.resize(nomi_.size());
+            for (std::size_t i = 0; i < nomi_.size(); ++i) campi[i] = recordset_->Field(nomi_[i]);
+        }
+        return lette_ > 0;
+    }
+
     std::unique_ptr<archive::Recordset> recordset_;
     const Confronto &confronto_;
     const Dichiarazioni &dichiarazioni_;
-    std::vector<std::string> nomi_;
-    bool primaRiga_ = true;
+    std::mutex *guardia_;
+    std::vector<std::string> nomi_; // the compared columns, then the key unless made of columns
+    std::vector<std::vector<archive::Value>> lotto_;
+    std::size_t lette_ = 0, prossima_ = 0;
+    bool primaRiga_ = true, finito_ = false;
 };
 
 class SorgenteTessiro : public Sorgente {
@@ -250,10 +289,10 @@ std::vector<Riga> Tutte(Sorgente &sorgente) {
 // Both sides whole, their keys as texts when the two sides' kinds differ,
 // each sorted in the merge's order.
 void ConfrontaInMemoria(archive::Database &archivio, NVDB::fb::Transaction &transazione, const Confronto &confronto,
-                        const Dichiarazioni &dichiarazioni, EsitoConfronto &esito) {
+                        const Dichiarazioni &dichiarazioni, EsitoConfronto &esito, std::mutex *guardia) {
     std::vector<Riga> righeArchivio, righeTessiro;
     {
-        SorgenteArchivio sorgente(archivio, confronto, dichiarazioni);
+        SorgenteArchivio sorgente(archivio, confronto, dichiarazioni, guardia);
         righeArchivio = Tutte(sorgente);
     }
     {
@@ -308,7 +347,7 @@ Confronto Tabella(const std::string &tabellaTessiro, const std::string &chiaveTe
 }
 
 EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto,
-                         const CatalogoTessiro *catalogo) {
+                         const CatalogoTessiro *catalogo, std::mutex *guardia) {
     std::optional<CatalogoTessiro> letto;
     if (catalogo == nullptr) catalogo = &letto.emplace(CatalogoTessiro::Leggi(tessiro));
     const Dichiarazioni dichiarazioni = Dichiara(confronto, *catalogo);
@@ -317,13 +356,13 @@ EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tess
     NVDB::fb::Transaction transazione(tessiro, NVDB::fb::AccessMode::Read);
     transazione.Start();
     try {
-        SorgenteArchivio sorgenteArchivio(archivio, confronto, dichiarazioni);
+        SorgenteArchivio sorgenteArchivio(archivio, confronto, dichiarazioni, guardia);
         SorgenteTessiro sorgenteTessiro(transazione, confronto);
         Fusione(confronto, dichiarazioni, esito).Esegui(sorgenteArchivio, sorgenteTessiro);
     } catch (const FuoriOrdine &) {
         esito = EsitoConfronto();
         esito.nome = confronto.nome;
-        ConfrontaInMemoria(archivio, transazione, confronto, dichiarazioni, esito);
+        ConfrontaInMemoria(archivio, transazione, confronto, dichiarazioni, esito, guardia);
     }
     transazione.Commit();
     return esito;

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,8 +83,10 @@ struct EsitoConfronto {
 
 // Runs a comparison with the columns as `catalogo` declares them (read from
 // `tessiro` when null). Throws archive::ArchiveError or an nvdb exception
-// when a side cannot be read.
+// when a side cannot be read. The archive reader is for one thread at a
+// time: when threads share it, `guardia` is their lock, held for every use
+// of the archive (the archive's rows are then read a batch at a time).
 EsitoConfronto Confronta(archive::Database &archivio, NVDB::fb::Attachment &tessiro, const Confronto &confronto,
-                         const CatalogoTessiro *catalogo = nullptr);
+                         const CatalogoTessiro *catalogo = nullptr, std::mutex *guardia = nullptr);
 
 } // namespace verifica

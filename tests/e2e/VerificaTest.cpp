@@ -2,11 +2,14 @@
 // verifies without a difference, by itself and after the importer's batch
 // run with --verifica; differences planted in Tessiro afterwards
 // are each reported on their own line naming table, key and column, and
-// nothing else is; a missing archive or database is an error.
+// nothing else is, in the same report whether the tables are compared one
+// after the other or several at once; a missing archive or database is an
+// error.
 #include "tests/e2e/Installazione.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +43,31 @@ std::string Leggi(const std::string &percorso) {
     std::stringstream testo;
     testo << file.rdbuf();
     return testo.str();
+}
+
+// The report without its first line (it carries the time of the run).
+std::string SenzaOra(const std::string &resoconto) { return resoconto.substr(resoconto.find('\n') + 1); }
+
+// The progress lines ("Verifica: done/total NAME") count up to the total:
+// one as each comparison starts, the count never going back, then
+// "total/total". Empty when they do, else what is wrong.
+std::string AvanzamentoSbagliato(const std::string &errori) {
+    std::vector<std::pair<long, long>> passi;
+    for (const auto &riga : Righe(errori)) {
+        if (riga.rfind("Verifica: ", 0) != 0) continue;
+        char *fine = nullptr;
+        const long fatti = std::strtol(riga.c_str() + 10, &fine, 10);
+        if (*fine != '/') return "not done/total: " + riga;
+        passi.emplace_back(fatti, std::strtol(fine + 1, nullptr, 10));
+    }
+    if (passi.empty()) return "no progress";
+    const long totale = passi.back().second;
+    if (static_cast<long>(passi.size()) != totale + 1) return std::to_string(passi.size()) + " steps";
+    for (std::size_t i = 0; i < passi.size(); ++i)
+        if (passi[i].second != totale || passi[i].first > totale || (i > 0 && passi[i].first < passi[i - 1].first))
+            return "step " + std::to_string(i) + " is " + std::to_string(passi[i].first) + "/" +
+                   std::to_string(passi[i].second);
+    return passi.back().first == totale ? "" : "ends before the total";
 }
 
 std::string Primo(Installazione &inst, const std::string &sql) {
@@ -114,8 +142,14 @@ TEST(Verifica, CleanMigrationMatchesAndPlantedDifferencesAreEachReported) {
     inst.Tessiro().RunScript(script);
 
     const std::string resoconto = inst.CartellaArchivi() + "/verifica.txt";
-    const auto alterata = inst.Verifica({"--velmo", inst.ArchivioVelmo().substr(0, inst.ArchivioVelmo().rfind('/')),
-                                         "--tessiro", inst.CartellaArchivi(), "--report", resoconto});
+    const std::vector<std::string> cartelle = {"--velmo",
+                                               inst.ArchivioVelmo().substr(0, inst.ArchivioVelmo().rfind('/')),
+                                               "--tessiro", inst.CartellaArchivi()};
+    auto argomenti = [&](std::vector<std::string> altri) {
+        altri.insert(altri.begin(), cartelle.begin(), cartelle.end());
+        return altri;
+    };
+    const auto alterata = inst.Verifica(argomenti({"--report", resoconto}));
     EXPECT_EQ(alterata.codice, 1) << alterata.errori;
     const auto differenze = Differenze(alterata.uscita);
     for (const auto &d : piantate) {
@@ -130,6 +164,18 @@ TEST(Verifica, CleanMigrationMatchesAndPlantedDifferencesAreEachReported) {
     const auto finali = Righe(alterata.uscita);
     EXPECT_EQ(finali[finali.size() - 2], "Esito: 7 differenze in 7 tabelle");
     EXPECT_EQ(Leggi(resoconto) + "Resoconto: " + resoconto + "\n", alterata.uscita);
+    EXPECT_EQ(AvanzamentoSbagliato(alterata.errori), "") << alterata.errori;
+
+    // One comparison at a time, and several at once whatever the cores,
+    // write the same report, byte for byte after the time, and end the same
+    // way.
+    for (const char *lavoratori : {"1", "6"}) {
+        const std::string altro = inst.CartellaArchivi() + "/verifica-" + lavoratori + ".txt";
+        const auto esito = inst.Verifica(argomenti({"--report", altro, "--lavoratori", lavoratori}));
+        EXPECT_EQ(esito.codice, 1) << lavoratori << ": " << esito.errori;
+        EXPECT_EQ(SenzaOra(Leggi(altro)), SenzaOra(Leggi(resoconto))) << lavoratori;
+        EXPECT_EQ(AvanzamentoSbagliato(esito.errori), "") << lavoratori << ": " << esito.errori;
+    }
 }
 
 // Neither side readable: exit 3 with the other programs' messages, no report.

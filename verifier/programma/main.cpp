@@ -2,6 +2,7 @@
 // archive it came from, value by value, and writes the report.
 //
 //   verifica_migrazione [--velmo CARTELLA] [--tessiro CARTELLA] [--report FILE] [--reparto si|no]
+//                       [--lavoratori N]
 //
 // The folders default to the two products' settings, read as the exporter
 // and the importer read them; the report defaults to
@@ -11,7 +12,10 @@
 // file and to standard output, progress and errors to standard error.
 // Exit code 0 when Tessiro matches the archive, 1 when they differ, 2 for a
 // wrong command line, 3 when the verification could not be done (the table
-// the three programs share, comune/CodiciUscita.h).
+// the three programs share, comune/CodiciUscita.h). Tables are compared as
+// many at a time as the machine has cores (--lavoratori: that many; 1, one
+// after the other), each on an attachment of its own; the report is the
+// same either way.
 #include "comune/CodiciUscita.h"
 #include "comune/LetturaRigaDiComando.h"
 #include "comune/LinguaItaliana.h"
@@ -45,6 +49,7 @@ struct Opzioni {
     std::string resoconto;
     std::string reparto;  // "si", "no" or empty: taken from Tessiro
     std::string database; // the file compared; empty: Tessiro.fdb of the archive folder
+    int lavoratori = 0;   // comparisons at once; 0: as many as cores
 };
 
 // A stop with its message for the user.
@@ -67,6 +72,9 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
         {wxCMD_LINE_OPTION, nullptr, "report", "file del resoconto della verifica", wxCMD_LINE_VAL_STRING, 0},
         {wxCMD_LINE_OPTION, nullptr, "reparto", "si|no: la migrazione ha preso i reparti dalla collocazione",
          wxCMD_LINE_VAL_STRING, 0},
+        {wxCMD_LINE_OPTION, nullptr, "lavoratori",
+         "quante tabelle confrontare insieme (1: una dopo l'altra; senza: quanti sono i processori)",
+         wxCMD_LINE_VAL_NUMBER, 0},
         {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
     };
     const LetturaRigaDiComando lettura(descrizione, std::vector<std::string>(argv, argv + argc));
@@ -94,6 +102,15 @@ bool LeggiOpzioni(int argc, char **argv, Opzioni &opzioni, int &codice) {
             return false;
         }
         opzioni.reparto = *reparto ? "si" : "no";
+    }
+    long lavoratori = 0;
+    if (parser.Found("lavoratori", &lavoratori)) {
+        if (lavoratori < 1 || lavoratori > 1024) {
+            std::cerr << "--lavoratori vuole un numero da 1 a 1024\n" << lettura.Uso();
+            codice = USCITA_RIGA_DI_COMANDO;
+            return false;
+        }
+        opzioni.lavoratori = static_cast<int>(lavoratori);
     }
     return true;
 }
@@ -139,7 +156,8 @@ int Esegui(const Opzioni &opzioni) {
         throw Interruzione{travaso::text::UnexpectedError(errore.Number(), errore.Description())};
     }
     // Attached as the importer attaches: its server, if any, and its login.
-    const auto attacco = CreaAttaccoTessiro(LeggiImpostazioniImportatore(), percorsoDatabase);
+    const ImpostazioniImportatore impostazioni = LeggiImpostazioniImportatore();
+    const auto attacco = CreaAttaccoTessiro(impostazioni, percorsoDatabase);
     NVDB::fb::Attachment &tessiro = *attacco;
     tessiro.Connect();
 
@@ -150,11 +168,18 @@ int Esegui(const Opzioni &opzioni) {
               << "Database di Tessiro: " << percorsoDatabase << '\n'
               << "Reparti presi dalla collocazione: " << (reparto ? "sì" : "no")
               << (opzioni.reparto.empty() ? " (come risulta in Tessiro)" : "") << "\n\n";
-    const auto esito = verifica::Verifica(*archivio, tessiro, verifica::ConfrontiTessiro(reparto), resoconto,
-                                          [](int fatti, int totale, const std::string &nome) {
-                                              std::cerr << PREFISSO_AVANZAMENTO_VERIFICA << fatti << "/" << totale
-                                                        << (nome.empty() ? "" : " " + nome) << std::endl;
-                                          });
+    const auto esito = verifica::Verifica(
+        *archivio, tessiro, verifica::ConfrontiTessiro(reparto), resoconto,
+        [](int fatti, int totale, const std::string &nome) {
+            std::cerr << PREFISSO_AVANZAMENTO_VERIFICA << fatti << "/" << totale << (nome.empty() ? "" : " " + nome)
+                      << std::endl;
+        },
+        opzioni.lavoratori,
+        [&] {
+            auto altro = CreaAttaccoTessiro(impostazioni, percorsoDatabase);
+            altro->Connect();
+            return altro;
+        });
     tessiro.Disconnect();
 
     std::ofstream file(percorsoResoconto, std::ios::binary);
