@@ -28,8 +28,12 @@ std::string EsitoVerifica::Verdetto() const {
 }
 
 int LavoratoriVerifica(int richiesti, std::size_t confronti) {
+    // The archive is read by one worker at a time: past four, more workers
+    // only cost memory (at 200,000 rows four took 2.2 s, fifteen 2.4 s and
+    // twice the memory, one 2.7 s).
+    constexpr int MASSIMO_PREDEFINITO = 4;
     const int core = static_cast<int>(std::thread::hardware_concurrency());
-    const int lavoratori = richiesti > 0 ? richiesti : std::max(core, 1);
+    const int lavoratori = richiesti > 0 ? richiesti : std::clamp(core, 1, MASSIMO_PREDEFINITO);
     return static_cast<int>(std::max<std::size_t>(std::min<std::size_t>(lavoratori, confronti), 1));
 }
 
