@@ -25,6 +25,12 @@
 // scale table and the goals that compare each size with the first (time
 // linear in the records, peaks flat).
 //
+// The engine's own speed on the very database the migration produced: its
+// backup (gbak -b -g), its restore with every index built (gbak -c) and with
+// the indices left inactive (gbak -c -i), both with writes not forced as the
+// migration builds its new file; the ratios of the migration, of the
+// import's rows with their indices and of its rows alone to them.
+//
 // Travaso is started through a small wrapper in the program folder that runs
 // it under /usr/bin/time, so the export phase has its own time and peak; the
 // importer's own peak is its VmHWM, sampled while it runs.
@@ -299,6 +305,27 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
         }
     }
 
+    // The engine's restore of the database the migration produced, before a
+    // second migration replaces it.
+    Measure backup, restore, restoreRows;
+    {
+        const std::string gbakLog = (root / "gbak.log").string(), fbk = (root / "motore.fbk").string();
+        const std::string user = tessiro.Owner();
+        backup = Run({"gbak", "-b", "-g", "-user", user, tessiro.Path(), fbk}, gbakLog);
+        const std::string restored = (root / "motore-c.fdb").string(), rows = (root / "motore-ci.fdb").string();
+        if (Succeeded(backup)) {
+            restore = Run({"gbak", "-c", "-user", user, fbk, restored}, gbakLog);
+            restoreRows = Run({"gbak", "-c", "-i", "-user", user, fbk, rows}, gbakLog);
+        }
+        if (!Succeeded(backup) || !Succeeded(restore) || !Succeeded(restoreRows)) {
+            std::fprintf(stderr, "The engine's backup or restore failed:\n%s\n", Slurp(gbakLog).c_str());
+            std::exit(1);
+        }
+        fs::remove(fbk);
+        fs::remove(restored);
+        fs::remove(rows);
+    }
+
     // Over the Tessiro the first migration filled: a second migration and a
     // rehearsal, as a customer does them.
     Measure second, rehearsal;
@@ -356,6 +383,9 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
     row("whole migration (importa_quarvo --batch)", r.records, r.whole, std::max(r.exportPeakKb, r.importPeakKb));
     if (verify) row("verification (verifica_migrazione)", r.rows, verification.seconds, verification.peakKb);
     row("plain mdb-export, " + std::to_string(tables.size()) + " tables", r.records, plain.seconds, plain.peakKb);
+    row("engine's backup of the migrated Tessiro (gbak -b -g)", r.rows, backup.seconds, backup.peakKb);
+    row("engine's restore of it, indices built (gbak -c, writes not forced)", r.rows, restore.seconds, restore.peakKb);
+    row("engine's restore of its rows alone (gbak -c -i)", r.rows, restoreRows.seconds, restoreRows.peakKb);
     if (!cliente) row("plain prepared INSERTs, same tables", r.rows, r.insertSeconds, 0);
     if (cliente) {
         for (const auto &p : secondPhases) row("second migration: " + p.name, 0, p.seconds, 0);
@@ -401,6 +431,25 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
                     p.name.c_str(), p.longestWait * 1000, p.done, p.total, yes(p.longestWait <= 0.25));
     std::printf("| export at least as fast as mdb-export (from 2M records) | %.2f | %s |\n", exportRatio,
                 yes(exportRatio >= 1));
+    // Against the engine's own restore of the same database.
+    double rowsAlone = 0;
+    for (const auto &p : r.phases)
+        if (p.number == kImportPhase) rowsAlone += p.seconds;
+    const double wholeRatio = r.whole / restore.seconds, importRestore = r.importSeconds / restore.seconds,
+                 rowsRatio = rowsAlone / restoreRows.seconds;
+    std::printf("| whole migration at most 1.25 times the engine's restore (gbak -c) | %.2f (%.1f s against %.1f s) | %s |\n",
+                wholeRatio, r.whole, restore.seconds, yes(wholeRatio <= 1.25));
+    std::printf("| import's rows and indices at most the engine's restore | %.2f (%.1f s against %.1f s) | %s |\n",
+                importRestore, r.importSeconds, restore.seconds, yes(importRestore <= 1.0));
+    std::printf("| import's rows at most 1.2 times gbak -c -i | %.2f (%.1f s against %.1f s) | %s |\n", rowsRatio,
+                rowsAlone, restoreRows.seconds, yes(rowsRatio <= 1.2));
+    if (verify)
+        std::printf("| verification at most half the migration | %.2f (%.1f s against %.1f s) | %s |\n",
+                    verification.seconds / r.whole, verification.seconds, r.whole,
+                    yes(verification.seconds <= 0.5 * r.whole));
+    if (cliente && verify)
+        std::printf("| rehearsal at most 1.4 times the migration | %.2f | %s |\n", rehearsal.seconds / r.whole,
+                    yes(rehearsal.seconds <= 1.4 * r.whole));
     std::fflush(stdout);
     return r;
 }
