@@ -33,19 +33,16 @@ std::string DirittoDiCreareDatabase(const ImpostazioniImportatore &impostazioni,
         giornale.Tolto(prova);
         return "";
     } catch (const NVDB::fb::SQLException &errore) {
-        const std::string utente = impostazioni.utente;
+        const std::string quindi = ", e il nuovo Tessiro non può essere preparato accanto a quello attuale. Tessiro "
+                                   "viene quindi modificato sul posto, dopo una copia di sicurezza (.fbk).";
         if (errore.EngineCode() == ISC_NO_PRIV)
-            return "Il server Firebird " + impostazioni.server + " non permette all'utente " + utente +
-                   " di creare database, e il nuovo Tessiro non può essere preparato accanto a quello attuale. "
-                   "Tessiro viene quindi modificato sul posto, dopo una copia di sicurezza (.fbk). Per la sostituzione "
-                   "in un solo passo, l'amministratore del server può dare il diritto con: GRANT CREATE DATABASE TO "
-                   "USER " +
-                   utente + "\n\n" + errore.what();
+            return "Il server Firebird " + impostazioni.server + " non permette all'utente " + impostazioni.utente +
+                   " di creare database" + quindi +
+                   " Per la sostituzione in un solo passo, l'amministratore del server può dare il diritto con: "
+                   "GRANT CREATE DATABASE TO USER " +
+                   impostazioni.utente + "\n\n" + errore.what();
         return "Il server Firebird " + impostazioni.server + " non riesce a creare un database nella cartella " +
-               cartella +
-               ", e il nuovo Tessiro non può essere preparato accanto a quello attuale. Tessiro viene "
-               "quindi modificato sul posto, dopo una copia di sicurezza (.fbk).\n\n" +
-               errore.what();
+               cartella + quindi + "\n\n" + errore.what();
     }
 }
 

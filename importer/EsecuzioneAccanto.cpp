@@ -115,13 +115,13 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
                              scritti);
     passo();
     const std::string percorsoCopia = UnisciPercorso(file.cartella, NomeCopiaFdb(marca));
-    // Through a server the user's database, held in single-user shutdown,
-    // is closed there whatever its LINGER, so that the server opens the new
-    // file, not the old one it still holds, under Tessiro's name.
     IdentitaFile vecchio;
     IdentitaDi(percorsoDatabase, vecchio);
     passi.CambiaStatoTessiro(StatoTessiro::ScambioIniziato);
     try {
+        // Through a server the user's database, held in single-user shutdown,
+        // is closed there whatever its LINGER, so that the server opens the
+        // new file, not the old one it still holds, under Tessiro's name.
         presa.ChiudiNelServer();
         ScambiaFile(percorsoDatabase, percorsoNuovo, percorsoCopia, giornale);
     } catch (...) {
@@ -150,7 +150,6 @@ EsitoMigrazione CostruisciImportaSostituisci(PassiMigrazione &passi, PresaTessir
     passi.cronometro->Chiudi();
     passi.resoconto.fasi = passi.cronometro->TempiPerIlRapporto();
     rapporto.riepilogo = passi.resoconto.TestoConTitolo();
-    rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + passi.copia;
     return EsitoMigrazione::Completata;
 }
 

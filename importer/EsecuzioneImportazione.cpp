@@ -164,6 +164,7 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
                 : MigraSulPosto(passi_, percorsoDatabase, cartellaArchivi,
                                 UnisciPercorso(locale ? file.cartella : cartellaArchivi, NomeCopiaSicurezza(marca)),
                                 rapporto);
+        // The success notice is written here for both ways (a rehearsal's is its own).
         if (esito == Esito::Completata && !passi_.opzioni.prova) {
             // The notice in the user's words: what came over, in how long, where the old data and the report are.
             double secondi = 0;

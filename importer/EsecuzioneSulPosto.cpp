@@ -81,7 +81,6 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
                               cartellaArchivi);
     }
     database.Disconnect();
-    rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + "\n\nCopia di sicurezza dei dati di prima: " + passi.copia;
     rapporto.riepilogo = passi.resoconto.TestoConTitolo();
     return EsitoMigrazione::Completata;
 }

@@ -1,7 +1,6 @@
 // The run's phases and their guard.
 #include "importer/FasiEsecuzione.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 const std::vector<DescrizioneFase> &TabellaFasi() {
@@ -50,7 +49,6 @@ double Secondi(CronometroFasi::Orologio::duration durata) { return std::chrono::
 } // namespace
 
 void CronometroFasi::Inizia(FaseEsecuzione fase, Orologio::time_point adesso) {
-    std::lock_guard<std::mutex> blocco(mutex_);
     if (aperta_) chiuse_.emplace_back(fase_, Secondi(adesso - inizio_));
     aperta_ = true;
     fase_ = fase;
@@ -58,19 +56,16 @@ void CronometroFasi::Inizia(FaseEsecuzione fase, Orologio::time_point adesso) {
 }
 
 void CronometroFasi::Chiudi(Orologio::time_point adesso) {
-    std::lock_guard<std::mutex> blocco(mutex_);
     if (aperta_) chiuse_.emplace_back(fase_, Secondi(adesso - inizio_));
     aperta_ = false;
 }
 
 void CronometroFasi::Azzera() {
-    std::lock_guard<std::mutex> blocco(mutex_);
     chiuse_.clear();
     aperta_ = false;
 }
 
 std::vector<std::pair<FaseEsecuzione, double>> CronometroFasi::Tempi(Orologio::time_point adesso) const {
-    std::lock_guard<std::mutex> blocco(mutex_);
     auto tempi = chiuse_;
     if (aperta_) tempi.emplace_back(fase_, Secondi(adesso - inizio_));
     return tempi;

@@ -10,7 +10,6 @@
 #include "importer/InterfacciaEsecuzione.h"
 
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,7 +37,7 @@ std::vector<FaseEsecuzione> FasiDellEsecuzione(bool accanto, bool verifica, bool
 
 // The guard every phase is entered through: it announces the phase to the
 // program around the run and times it, the phase ending where the next one
-// begins (or at Chiudi). Safe to call from the run's thread only.
+// begins (or at Chiudi). Used on the run's thread only.
 class CronometroFasi {
 public:
     using Orologio = std::chrono::steady_clock;
@@ -54,7 +53,6 @@ public:
     std::vector<std::pair<std::string, double>> TempiPerIlRapporto() const;
 
 private:
-    mutable std::mutex mutex_;
     std::vector<std::pair<FaseEsecuzione, double>> chiuse_;
     bool aperta_ = false;
     FaseEsecuzione fase_ = FaseEsecuzione::Estrazione;

@@ -149,10 +149,7 @@ void GiornaleMigrazione::Tieni(const std::string &percorso) {
 void GiornaleMigrazione::Collega(const std::string &copia) { Scrivi("collega\t" + Protetto(copia)); }
 void GiornaleMigrazione::Rinomina(const std::string &copia) { Scrivi("rinomina\t" + Protetto(copia)); }
 void GiornaleMigrazione::Scambia(const std::string &nuovo) { Scrivi("scambia\t" + Protetto(nuovo)); }
-void GiornaleMigrazione::Scambiato() {
-    Scrivi("scambiato");
-    scambiato_ = true;
-}
+void GiornaleMigrazione::Scambiato() { Scrivi("scambiato"); }
 
 namespace {
 

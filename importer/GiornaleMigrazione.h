@@ -69,7 +69,6 @@ private:
     std::vector<std::string> annunciati_;                       // announced, in order
     std::vector<std::string> tenuti_;                           // removed, moved away or kept
     std::vector<std::pair<std::string, std::string>> spostati_; // a user's copy moved here, from where
-    bool scambiato_ = false;
 };
 
 // Reads the journals that runs killed before their end left in `cartella`

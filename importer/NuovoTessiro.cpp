@@ -209,35 +209,37 @@ bool SenzaCollegamenti(int errore) {
 
 void ScambiaFile(const std::string &percorsoDatabase, const std::string &percorsoNuovo,
                  const std::string &percorsoCopia, GiornaleMigrazione &giornale) {
+    auto nonAlSuoPosto = [&percorsoDatabase](int errore, const std::string &seguito = "") {
+        return std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
+                                  std::strerror(errore) + "." + seguito);
+    };
+    auto nonConservato = [&](int errore) {
+        return std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
+                                  std::strerror(errore) + ".");
+    };
     giornale.Collega(percorsoCopia);
     if (::link(percorsoDatabase.c_str(), percorsoCopia.c_str()) == 0) {
         giornale.Scambia(percorsoNuovo);
         if (::rename(percorsoNuovo.c_str(), percorsoDatabase.c_str()) != 0) {
             const int errore = errno;
             ::unlink(percorsoCopia.c_str());
-            throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
-                                     std::strerror(errore) + ".");
+            throw nonAlSuoPosto(errore);
         }
     } else if (SenzaCollegamenti(errno)) {
         // Two renames: the journal lets the next start finish the swap if
         // the computer stops between them.
         giornale.Rinomina(percorsoCopia);
         giornale.Scambia(percorsoNuovo);
-        if (::rename(percorsoDatabase.c_str(), percorsoCopia.c_str()) != 0)
-            throw std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
-                                     std::strerror(errno) + ".");
+        if (::rename(percorsoDatabase.c_str(), percorsoCopia.c_str()) != 0) throw nonConservato(errno);
         if (::rename(percorsoNuovo.c_str(), percorsoDatabase.c_str()) != 0) {
             const int errore = errno;
             if (::rename(percorsoCopia.c_str(), percorsoDatabase.c_str()) != 0)
-                throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase +
-                                         ": " + std::strerror(errore) + ". I dati di prima sono in " + percorsoCopia +
-                                         ": rinominarlo in " + percorsoDatabase + ".");
-            throw std::runtime_error("Impossibile mettere il nuovo Tessiro al posto di " + percorsoDatabase + ": " +
-                                     std::strerror(errore) + ".");
+                throw nonAlSuoPosto(errore, " I dati di prima sono in " + percorsoCopia + ": rinominarlo in " +
+                                                percorsoDatabase + ".");
+            throw nonAlSuoPosto(errore);
         }
     } else {
-        throw std::runtime_error("Impossibile conservare " + percorsoDatabase + " come " + percorsoCopia + ": " +
-                                 std::strerror(errno) + ".");
+        throw nonConservato(errno);
     }
     giornale.Scambiato();
     // The rename itself is on the disk once the folder is.

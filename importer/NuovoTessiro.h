@@ -47,13 +47,6 @@ struct ProprietaTessiro {
     std::vector<std::string> fileSecondari; // the further files of a database in several files
 };
 
-// Reads them from an attachment to the database.
-ProprietaTessiro LeggiProprietaTessiro(NVDB::DatabaseBase &database);
-
-// The refusal of a run on a database with these properties (read-only, a
-// shadow, several files), in Italian first, saying what to do; empty when
-// there is none.
-std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const std::string &percorso);
 
 // The free space the build needs in the archive folder. The rows kept are at
 // most the user's file; while they are restored their backup is there too,

@@ -88,6 +88,17 @@ ProprietaTessiro LeggiProprietaTessiro(NVDB::DatabaseBase &database) {
     return proprieta;
 }
 
+namespace {
+
+// "- NAME" a line.
+std::string Elenco(const std::vector<std::string> &voci) {
+    std::string elenco;
+    for (const std::string &voce : voci) elenco += "- " + voce + "\n";
+    return elenco;
+}
+
+} // namespace
+
 std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const std::string &percorso) {
     if (proprieta.solaLettura)
         return "Il database di Tessiro " + percorso +
@@ -96,20 +107,14 @@ std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const s
     // A shadow is a live mirror tied to its path, which the database in use
     // keeps until the swap: the new file could not have it there, and one at
     // another path would change the user's set-up.
-    if (!proprieta.fileOmbra.empty()) {
-        std::string elenco;
-        for (const std::string &ombra : proprieta.fileOmbra) elenco += "- " + ombra + "\n";
-        return "Il database di Tessiro " + percorso + " ha un file ombra (shadow):\n" + elenco +
+    if (!proprieta.fileOmbra.empty())
+        return "Il database di Tessiro " + percorso + " ha un file ombra (shadow):\n" + Elenco(proprieta.fileOmbra) +
                "La migrazione non può sostituire il database insieme alla sua ombra. Eliminare l'ombra (DROP SHADOW "
                "numero), eseguire la migrazione, poi ricrearla (CREATE SHADOW) sul nuovo Tessiro.";
-    }
-    if (!proprieta.fileSecondari.empty()) {
-        std::string elenco;
-        for (const std::string &file : proprieta.fileSecondari) elenco += "- " + file + "\n";
-        return "Il database di Tessiro " + percorso + " è diviso in più file:\n" + elenco +
+    if (!proprieta.fileSecondari.empty())
+        return "Il database di Tessiro " + percorso + " è diviso in più file:\n" + Elenco(proprieta.fileSecondari) +
                "La migrazione sostituisce un database di un solo file. Riunirlo in un file (gbak -b, poi gbak -c) e "
                "riprovare.";
-    }
     return "";
 }
 

@@ -19,6 +19,15 @@ namespace NVDB {
 class DatabaseBase;
 }
 
+// Reads what the build needs to know of the database (ProprietaTessiro) from
+// an attachment to it.
+ProprietaTessiro LeggiProprietaTessiro(NVDB::DatabaseBase &database);
+
+// The refusal of a run on a database with these properties (read-only, a
+// shadow, several files), in Italian first, saying what to do; empty when
+// there is none.
+std::string ControllaProprietaTessiro(const ProprietaTessiro &proprieta, const std::string &percorso);
+
 // Brings a database of a server back online after a hold that did not end
 // (a run killed): quietly, as a database already online is left as it is.
 void RimettiInLinea(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase);

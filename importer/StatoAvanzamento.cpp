@@ -109,11 +109,6 @@ void StatoAvanzamento::ImpostaFasi(std::vector<FaseEsecuzione> fasi) {
     fasiDette_ = true;
 }
 
-std::vector<FaseEsecuzione> StatoAvanzamento::Fasi() const {
-    std::lock_guard<std::mutex> blocco(mutex_);
-    return fasi_;
-}
-
 void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point adesso) {
     std::lock_guard<std::mutex> blocco(mutex_);
     if (iniziata_ && Dimensione() > 0 && SecondiPerMegabyte(fase_) > 0) {

@@ -62,8 +62,6 @@ public:
     // The phases the run said it goes through: the list from here on (a
     // phase that begins outside it still joins it).
     void ImpostaFasi(std::vector<FaseEsecuzione> fasi);
-    // The list as it stands.
-    std::vector<FaseEsecuzione> Fasi() const;
     void IniziaFase(FaseEsecuzione fase, Orologio::time_point adesso = Orologio::now());
     void Avanza(long long fatti, long long totale, Orologio::time_point adesso = Orologio::now());
 

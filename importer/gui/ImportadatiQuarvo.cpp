@@ -181,10 +181,7 @@ void ImportadatiQuarvo::CreateControls() {
 
     // Should the texts still need more room (a larger font), the window grows
     // rather than hiding the gauge.
-    const wxSize necessario = pannello->GetBestSize();
-    const wxSize attuale = GetClientSize();
-    if (necessario.y > attuale.y || necessario.x > attuale.x)
-        SetClientSize(std::max(necessario.x, attuale.x), std::max(necessario.y, attuale.y));
+    Cresci();
 }
 
 void ImportadatiQuarvo::OnProcediClick(wxCommandEvent &) {

@@ -73,18 +73,7 @@ void MostraErroreFatale(const wxString &testo, const std::string &copia, const s
     std::exit(USCITA_ARRESTO);
 }
 
-void MostraErroreCorrente() {
-    try {
-        throw;
-    } catch (const ArrestoImportazione &arresto) {
-        MessaggioErrore(wxString::FromUTF8(arresto.what()));
-        std::exit(arresto.CodiceUscita());
-    } catch (const ArrestoConCopia &arresto) {
-        MostraErroreFatale(wxString::FromUTF8(arresto.what()), arresto.Copia(), arresto.CartellaArchivi());
-    } catch (...) {
-        MostraErroreFatale(wxString::FromUTF8(TestoEccezioneCorrente().c_str()));
-    }
-}
+void MostraErroreCorrente() { std::exit(MostraArrestoMigrazione("")); }
 
 int MostraArrestoMigrazione(const std::string &rapporto) {
     // In the closing paragraph, after Tessiro's state.
