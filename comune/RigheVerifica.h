@@ -1,6 +1,6 @@
 // The lines of the verifier's output that the importer reads back when it
 // runs the verifier: verifica_migrazione begins them with these texts and
-// importer/VerificaMigrazione.cpp finds them by the same ones.
+// importer/esecuzione/VerificaMigrazione.cpp finds them by the same ones.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 // The comparison table of the Tessiro database after a migration.
 #include "verifier/ConfrontiTessiro.h"
 
-#include "importer/Importatore.h"
-#include "importer/RegistroSezioni.h"
+#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/RegistroSezioni.h"
 #include "verifier/RegoleArchivio.h"
 
 #include <algorithm>

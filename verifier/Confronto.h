@@ -12,7 +12,7 @@
 #pragma once
 
 #include "exporter/Archive.h"
-#include "importer/CatalogoTessiro.h"
+#include "importer/tessiro/CatalogoTessiro.h"
 #include "nvdb/fb/Attachment.h"
 #include "verifier/Valori.h"
 

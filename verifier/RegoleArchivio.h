@@ -5,7 +5,7 @@
 // entry comes from.
 //
 // They are written independently of the importer's rules
-// (importer/RegoleSezioni.h) on purpose: the verifier checks what the import
+// (importer/sezioni/RegoleSezioni.h) on purpose: the verifier checks what the import
 // did, and a rule shared with it would agree with any fault of it. What keeps
 // the two from drifting apart silently is a table test
 // (tests/verifier/RegoleIncrociateTest.cpp) that runs the importer's functions

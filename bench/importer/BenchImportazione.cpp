@@ -13,11 +13,11 @@
 #include "bench/importer/CopiaConInsert.h"
 #include "bench/importer/GeneraInterscambio.h"
 
-#include "importer/CatalogoTessiro.h"
-#include "importer/ControlloInterscambio.h"
-#include "importer/Importatore.h"
-#include "importer/ImportazioneInOrdine.h"
-#include "importer/LettoreInterscambio.h"
+#include "importer/tessiro/CatalogoTessiro.h"
+#include "importer/sezioni/ControlloInterscambio.h"
+#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/ImportazioneInOrdine.h"
+#include "importer/interscambio/LettoreInterscambio.h"
 #include "nvdb/Database.h"
 #include "tests/support/TestDatabase.h"
 

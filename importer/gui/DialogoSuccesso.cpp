@@ -1,7 +1,7 @@
 // The success notice with the run's summary.
 #include "importer/gui/DialogoSuccesso.h"
 
-#include "importer/InterfacciaEsecuzione.h"
+#include "importer/interfaccia/InterfacciaEsecuzione.h"
 #include "importer/gui/LavoroConAvanzamento.h"
 #include "importer/gui/MessaggiErrore.h"
 #include "comune/EtichettePulsanti.h"

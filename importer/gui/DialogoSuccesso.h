@@ -7,7 +7,7 @@
 // its verdict and the report's path, and adds them to the summary.
 #pragma once
 
-#include "importer/VerificaMigrazione.h"
+#include "importer/esecuzione/VerificaMigrazione.h"
 
 #include <wx/dialog.h>
 

@@ -4,7 +4,7 @@
 #include "importer/gui/ImportadatiQuarvo.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/gui/MessaggiErrore.h"
-#include "importer/AvvioImportatore.h"
+#include "importer/esecuzione/AvvioImportatore.h"
 
 #include <wx/config.h>
 #include <wx/image.h>

@@ -4,10 +4,10 @@
 #include "importer/gui/InterfacciaFinestra.h"
 #include "importer/gui/MessaggiErrore.h"
 #include "importer/gui/Impostazioni.h"
-#include "importer/EsecuzioneImportazione.h"
-#include "importer/FasiEsecuzione.h"
-#include "importer/Piattaforma.h"
-#include "importer/StatoTessiro.h"
+#include "importer/esecuzione/EsecuzioneImportazione.h"
+#include "importer/esecuzione/FasiEsecuzione.h"
+#include "importer/sistema/Piattaforma.h"
+#include "importer/interfaccia/StatoTessiro.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -13,9 +13,9 @@
 // with the new one the button is disabled: that last step is not cut short.
 #pragma once
 
-#include "importer/EsecuzioneImportazione.h"
-#include "importer/PortaModifica.h"
-#include "importer/StatoAvanzamento.h"
+#include "importer/esecuzione/EsecuzioneImportazione.h"
+#include "importer/esecuzione/PortaModifica.h"
+#include "importer/esecuzione/StatoAvanzamento.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>

@@ -1,7 +1,7 @@
 // Reading the settings files of the importer.
 #include "importer/gui/Impostazioni.h"
 
-#include "importer/Piattaforma.h"
+#include "importer/sistema/Piattaforma.h"
 
 #include <wx/mstream.h>
 

@@ -8,7 +8,7 @@
 // Values are taken literally (no environment variables expanded).
 #pragma once
 
-#include "importer/AperturaTessiro.h"
+#include "importer/tessiro/AperturaTessiro.h"
 
 #include <wx/fileconf.h>
 

@@ -1,9 +1,9 @@
 // The restore of a safety copy from the command line.
 #include "importer/gui/ModalitaRipristino.h"
 
-#include "importer/CopiaSicurezza.h"
-#include "importer/Piattaforma.h"
-#include "importer/TestoEccezione.h"
+#include "importer/tessiro/CopiaSicurezza.h"
+#include "importer/sistema/Piattaforma.h"
+#include "importer/sistema/TestoEccezione.h"
 #include "importer/gui/Impostazioni.h"
 #include "importer/gui/RigaDiComando.h"
 

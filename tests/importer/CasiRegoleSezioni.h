@@ -1,5 +1,5 @@
 // The cases of the sections' special rules, with what each must give: the
-// importer's rules (importer/RegoleSezioni.h) run them, and so do the
+// importer's rules (importer/sezioni/RegoleSezioni.h) run them, and so do the
 // verifier's own expressions of the same rules on the archive, so that the
 // two read every case alike.
 #pragma once

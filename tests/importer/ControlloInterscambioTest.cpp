@@ -3,10 +3,10 @@
 // against its column's character set, and where it places a structure fault.
 #include "tests/importer/ProvaImportazione.h"
 
-#include "importer/CatalogoTessiro.h"
-#include "importer/ControlloInterscambio.h"
-#include "importer/RegistroSezioni.h"
-#include "importer/ValoriInterscambio.h"
+#include "importer/tessiro/CatalogoTessiro.h"
+#include "importer/sezioni/ControlloInterscambio.h"
+#include "importer/sezioni/RegistroSezioni.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"

@@ -1,7 +1,7 @@
 // The safety copy and its restore against real databases: every row and
 // sequence value comes back with the file's mode, and a restore that cannot
 // be done leaves Tessiro.fdb as it is.
-#include "importer/CopiaSicurezza.h"
+#include "importer/tessiro/CopiaSicurezza.h"
 #include "nvdb/Database.h"
 #include "nvdb/fb/Attachment.h"
 #include "tests/importer/ProvaImportazione.h"

@@ -1,12 +1,12 @@
 // The import run against a real database, with the exporter played by the
 // test: the checks before the database is touched, a complete run, a
 // structure error in a later group, an engine error, and the error texts.
-#include "importer/CopiaSicurezza.h"
-#include "importer/NuovoTessiro.h"
-#include "importer/EsecuzioneImportazione.h"
-#include "importer/Importatore.h"
-#include "importer/PortaModifica.h"
-#include "importer/TestoEccezione.h"
+#include "importer/tessiro/CopiaSicurezza.h"
+#include "importer/tessiro/NuovoTessiro.h"
+#include "importer/esecuzione/EsecuzioneImportazione.h"
+#include "importer/sezioni/Importatore.h"
+#include "importer/esecuzione/PortaModifica.h"
+#include "importer/sistema/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "nvdb/Exceptions.h"
 #include "tests/importer/ProvaImportazione.h"

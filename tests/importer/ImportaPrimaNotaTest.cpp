@@ -3,7 +3,7 @@
 #include "tests/importer/ProvaImportazione.h"
 #include "tests/importer/RecordDiProva.h"
 
-#include "importer/ValoriInterscambio.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // engine refuses.
 #include "tests/importer/ProvaImportazione.h"
 
-#include "importer/ValoriInterscambio.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 
 #include <gtest/gtest.h>
 

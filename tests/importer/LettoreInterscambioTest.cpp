@@ -1,6 +1,6 @@
 // The interchange reader: line ends, decoding, the end of the file.
-#include "importer/LettoreInterscambio.h"
-#include "importer/ValoriInterscambio.h"
+#include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 
 #include <gtest/gtest.h>
 

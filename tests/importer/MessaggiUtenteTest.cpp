@@ -1,12 +1,12 @@
 // The errors users meet: each gets its Italian line first (what happened,
 // what to do), then the technical text unchanged; other errors keep their
 // text alone.
-#include "importer/MessaggiUtente.h"
+#include "importer/sistema/MessaggiUtente.h"
 
-#include "importer/Arresti.h"
-#include "importer/CopiaSicurezza.h"
-#include "importer/StatoTessiro.h"
-#include "importer/TestoEccezione.h"
+#include "importer/interfaccia/Arresti.h"
+#include "importer/tessiro/CopiaSicurezza.h"
+#include "importer/interfaccia/StatoTessiro.h"
+#include "importer/sistema/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "tests/support/TestDatabase.h"
 

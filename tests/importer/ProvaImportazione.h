@@ -4,8 +4,8 @@
 // Windows-1252 bytes, and rows read back with SQL as text.
 #pragma once
 
-#include "importer/Importatore.h"
-#include "importer/LettoreInterscambio.h"
+#include "importer/sezioni/Importatore.h"
+#include "importer/interscambio/LettoreInterscambio.h"
 #include "tests/support/TestDatabase.h"
 
 #include <functional>

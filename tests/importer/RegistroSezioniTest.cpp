@@ -2,7 +2,7 @@
 // sequence and value column it names exists, and the names are unique.
 #include "tests/importer/ProvaImportazione.h"
 
-#include "importer/RegistroSezioni.h"
+#include "importer/sezioni/RegistroSezioni.h"
 
 #include <gtest/gtest.h>
 

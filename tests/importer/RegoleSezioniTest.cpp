@@ -1,5 +1,5 @@
 // The special rules of the sections as pure functions, without a database.
-#include "importer/RegoleSezioni.h"
+#include "importer/sezioni/RegoleSezioni.h"
 #include "tests/importer/CasiRegoleSezioni.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Customers and suppliers, agents and each customer's agent.
 #include "tests/importer/ProvaImportazione.h"
 
-#include "importer/ValoriInterscambio.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // journal, supplier links and bills of materials with their sequences.
 #include "tests/importer/ProvaImportazione.h"
 
-#include "importer/ValoriInterscambio.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 
 #include <gtest/gtest.h>
 

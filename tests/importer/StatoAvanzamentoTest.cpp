@@ -1,8 +1,8 @@
 // What the user is shown of a run's progress: the exporter's lines as the
 // export phase's steps, and the phases' longest waits between reports.
-#include "importer/StatoAvanzamento.h"
+#include "importer/esecuzione/StatoAvanzamento.h"
 
-#include "importer/FasiEsecuzione.h"
+#include "importer/esecuzione/FasiEsecuzione.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The value line conversions and the four setters.
-#include "importer/ValoriInterscambio.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Variant.h"
 
 #include <gtest/gtest.h>

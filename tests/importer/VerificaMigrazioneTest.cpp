@@ -2,7 +2,7 @@
 // and report read from its output, and when it cannot verify, why (the
 // program missing, what it wrote on stopping, an end without a verdict).
 // Stand-in verifiers are shell scripts in a folder of the test's own.
-#include "importer/VerificaMigrazione.h"
+#include "importer/esecuzione/VerificaMigrazione.h"
 #include "tests/tools/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // default is counted apart while any other value is a difference, and a key
 // made of columns takes the default where the archive's part is empty. The
 // catalogue gives the constant of each default clause.
-#include "importer/CatalogoTessiro.h"
+#include "importer/tessiro/CatalogoTessiro.h"
 #include "tests/exporter/FakeArchive.h"
 #include "tests/support/TestDatabase.h"
 #include "verifier/Confronto.h"

@@ -5,7 +5,7 @@
 // The verifier is written apart from the importer on purpose; this is what
 // keeps the two from drifting apart unseen.
 #include "exporter/Sqlite.h"
-#include "importer/RegoleSezioni.h"
+#include "importer/sezioni/RegoleSezioni.h"
 #include "tests/importer/CasiRegoleSezioni.h"
 #include "verifier/RegoleArchivio.h"
 

@@ -1,0 +1,70 @@
+// The import run: the checks before the database is touched, the exporter
+// run, the check of the whole file, then the new Tessiro built beside the
+// user's, the clean-up and the section imports into it in file order with
+// the commits between their groups, the document sequences, the index
+// statistics, when asked the verification of the new file, and the swap
+// that puts it in the place of Tessiro.fdb (the user's file becomes the
+// safety copy). Tessiro is held from the check to the swap; any stop before
+// the swap removes the new file and leaves Tessiro as it was. A rehearsal
+// does all but the swap. Where Tessiro is on a server on another computer
+// (its folder is not reachable from here) the run changes it in place after
+// a backup, as the only way there. From the interchange file on it writes
+// the run report into the archive folder, whatever the outcome. It needs no
+// display: the window and the batch mode give it their callbacks
+// (InterfacciaEsecuzione).
+#pragma once
+
+#include "importer/esecuzione/PassiMigrazione.h"
+
+#include <string>
+
+class EsecuzioneImportazione {
+public:
+    using Esito = EsitoMigrazione;
+
+    // cartellaProgramma: the importer's own folder, where the exporter is.
+    EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,
+                           std::string cartellaProgramma);
+
+    // A failed check returns Interrotta after its message (also a folder
+    // without room for the new file); any later stop leaves by an exception,
+    // Tessiro unchanged and the new file removed. Only the in-place run on a
+    // remote server stops with ArrestoConCopia naming the copy from the
+    // clean-up on.
+    Esito Esegui(const std::string &cartellaArchivi);
+
+    void ImpostaOpzioni(const OpzioniEsecuzione &opzioni) { passi_.opzioni = opzioni; }
+
+    // The verification of the last run (stato Errore and no verdict when
+    // none was asked).
+    const EsitoVerificaMigrazione &Verifica() const { return passi_.verifica; }
+    bool Verificata() const { return !passi_.verifica.verdetto.empty(); }
+
+    // The rehearsal's kept file (empty when none).
+    const std::string &FileProva() const { return passi_.fileProva; }
+
+    // The interchange file of the last run (empty before the exporter ran).
+    const std::string &FileScambio() const { return passi_.fileScambio; }
+
+    // What the completed run left in the database, read back after its commit.
+    const Resoconto &Riepilogo() const { return passi_.resoconto; }
+
+    // The safety copy (the user's file before the swap, or the backup of an
+    // in-place run) and the run report of the last run (empty when none was
+    // written).
+    const std::string &CopiaSicurezza() const { return passi_.copia; }
+    const std::string &Rapporto() const { return rapporto_; }
+
+    // Whether the user declined the last run's anomalies (nothing was touched).
+    bool AnomalieRifiutate() const { return passi_.anomalieRifiutate; }
+
+    // What the check pass of the last run found (the anomalies accepted among them).
+    const EsitoControllo &Controllo() const { return passi_.controllo; }
+
+    // Where the free space for the copy is read (the disk's by default).
+    void ImpostaSpazioLibero(FunzioneSpazioLibero spazioLibero) { passi_.spazioLibero = std::move(spazioLibero); }
+
+private:
+    PassiMigrazione passi_;
+    std::string rapporto_;
+};
