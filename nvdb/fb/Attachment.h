@@ -8,6 +8,8 @@
 // The password is kept only to attach; no text of this layer contains it.
 // Destroying a connected attachment detaches it, ignoring errors; transactions
 // and statements on it must be destroyed first.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <string>
@@ -58,11 +60,16 @@ public:
     // The string handed to the engine: the database, or "server:database".
     std::string ConnectionString() const;
 
-    // For the layer's own classes: the engine interface, or a LogicException
-    // naming `origin` when not connected.
-    Firebird::IAttachment* Handle(const char* origin) const;
-
 private:
+    // The layer's own classes reach the engine through the handle; callers
+    // never do (the engine's interfaces are the layer's internals).
+    friend class Blob;
+    friend class Statement;
+    friend class Transaction;
+
+    // The engine interface, or a LogicException naming `origin` when not
+    // connected.
+    Firebird::IAttachment* Handle(const char* origin) const;
     void Attach(bool create, const std::string& defaultCharset, bool forcedWrites);
 
     std::string server_;

@@ -4,6 +4,8 @@
 // the engine until `Start`. `Commit` and `Rollback` end it; a transaction
 // destroyed while still started is rolled back (errors ignored).
 // The attachment must outlive the transaction.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <cstdint>
@@ -52,11 +54,16 @@ public:
     std::uint64_t Serial() const { return serial_; }
 
     Attachment& GetAttachment() const { return attachment_; }
-    // For the layer's own classes: the engine interface, or a LogicException
-    // naming `origin` when not started.
-    Firebird::ITransaction* Handle(const char* origin) const;
 
 private:
+    // As Attachment's: the layer's own classes reach the engine through it.
+    friend class Blob;
+    friend class Statement;
+
+    // The engine interface, or a LogicException naming `origin` when not
+    // started.
+    Firebird::ITransaction* Handle(const char* origin) const;
+
     Attachment& attachment_;
     AccessMode access_;
     Isolation isolation_;
