@@ -60,16 +60,12 @@ public:
     // The string handed to the engine: the database, or "server:database".
     std::string ConnectionString() const;
 
-private:
-    // The layer's own classes reach the engine through the handle; callers
-    // never do (the engine's interfaces are the layer's internals).
-    friend class Blob;
-    friend class Statement;
-    friend class Transaction;
-
-    // The engine interface, or a LogicException naming `origin` when not
-    // connected.
+    // For nvdb's own code only: the engine interface, or a LogicException
+    // naming `origin` when not connected. Programs never call it: the engine's
+    // interfaces are the layer's internals (nvdb/fb/internal/Engine.h).
     Firebird::IAttachment* Handle(const char* origin) const;
+
+private:
     void Attach(bool create, const std::string& defaultCharset, bool forcedWrites);
 
     std::string server_;

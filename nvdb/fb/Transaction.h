@@ -54,16 +54,12 @@ public:
     std::uint64_t Serial() const { return serial_; }
 
     Attachment& GetAttachment() const { return attachment_; }
-
-private:
-    // As Attachment's: the layer's own classes reach the engine through it.
-    friend class Blob;
-    friend class Statement;
-
-    // The engine interface, or a LogicException naming `origin` when not
-    // started.
+    // For nvdb's own code only: the engine interface, or a LogicException
+    // naming `origin` when not started. Programs never call it: the engine's
+    // interfaces are the layer's internals (nvdb/fb/internal/Engine.h).
     Firebird::ITransaction* Handle(const char* origin) const;
 
+private:
     Attachment& attachment_;
     AccessMode access_;
     Isolation isolation_;

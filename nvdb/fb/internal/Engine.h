@@ -1,6 +1,6 @@
 // Internal to the Firebird client layer: do not include this file directly.
-// Only the layer's own .cpp files include it; it pulls in the engine's
-// <firebird/Interface.h>, which nothing above the layer may depend on.
+// Only nvdb's own sources include it; it pulls in the engine's
+// <firebird/Interface.h>, which no program may depend on.
 //
 // The process-wide engine interfaces, the status object every engine call
 // reports into, and the parameter-block builder.
