@@ -3,9 +3,12 @@
 // `DatabaseBase` declares what the application asks of a database: connect
 // and disconnect, one explicit transaction at a time, statements without a
 // cursor (`Execute`, single values, statistics), a backup, the SQL literal of
-// a value, and recordsets (nvdb/Recordset.h). `CreateDatabaseFirebird` makes
-// one over the Firebird client library, unconnected; the implementation and
-// the client layer it rests on are internal to the library.
+// a value, the column catalogue (nvdb/ColumnCatalog.h) and recordsets
+// (nvdb/Recordset.h). `CreateDatabaseFirebird` makes one over the Firebird
+// client library, unconnected; its implementation is internal to the
+// library. The client layer it rests on (nvdb/fb/) is public: programs that
+// need attachments, transactions, statements or the service manager of their
+// own use it directly (nvdb/README.md).
 // Callers hold the object through boost::shared_ptr<DatabaseBase>; every
 // recordset keeps a plain pointer to it and must be destroyed first.
 //
@@ -21,6 +24,7 @@
 // The password is kept to attach and never appears in an error text.
 #pragma once
 
+#include "nvdb/ColumnCatalog.h"
 #include "nvdb/Exceptions.h"
 #include "nvdb/Variant.h"
 
@@ -80,6 +84,11 @@ public:
     // other than 0-3; returns the unopened recordset of the kind.
     virtual boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) = 0;
     virtual std::string ConvertToSQLString(const Variant& value) = 0;
+    // Every column of the user tables (nvdb/ColumnCatalog.h), read where a
+    // read-only recordset reads: in the explicit transaction while one is
+    // pending, else in a read-only read-committed transaction of its own.
+    // Engine errors: CDataErrorException.
+    virtual std::vector<CatalogColumn> ReadColumnCatalog() = 0;
 
     // One statement that returns no rows.
     virtual void Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;

@@ -98,6 +98,18 @@ fb::Transaction* DatabaseFirebird::PendingTransaction() {
 
 std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) { return NVDB::ConvertToSQLString(value); }
 
+std::vector<CatalogColumn> DatabaseFirebird::ReadColumnCatalog() {
+    return GuardEngineCall([this] {
+        if (fb::Transaction* pending = PendingTransaction()) return NVDB::ReadColumnCatalog(*pending);
+        fb::Transaction own(*m_attachment, fb::AccessMode::Read, fb::Isolation::ReadCommitted,
+                            fb::LockResolution::Wait);
+        own.Start();
+        std::vector<CatalogColumn> columns = NVDB::ReadColumnCatalog(own);
+        own.Commit();
+        return columns;
+    });
+}
+
 template <typename Reader>
 void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read) {
     InWorkTransaction([&](fb::Transaction& transaction, bool) {

@@ -42,6 +42,7 @@ public:
 
     boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) override;
     std::string ConvertToSQLString(const Variant& value) override;
+    std::vector<CatalogColumn> ReadColumnCatalog() override;
 
     void Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
     void Execute(const std::string& sql) override;

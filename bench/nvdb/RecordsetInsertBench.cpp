@@ -1,7 +1,8 @@
 // Inserts the same rows into 11-column and 41-column tables, in one
 // transaction per loop: through a plain prepared INSERT loop of the Firebird
 // client layer, and through AddNew, field assignments and Update of a
-// forward-only read-write recordset, as the importer does. Each path runs
+// forward-only read-write recordset, as the importer does (each path on an
+// attachment of its own to the same database). Each path runs
 // twice, in the order plain, recordset, recordset, plain, so that the growth
 // of the database file weighs on both alike. Prints rows per
 // second for both and their ratio (recordset / plain), by wall-clock time
@@ -10,8 +11,9 @@
 // commits, and other programs sharing the machine).
 //
 // Usage: bench_recordset_insert [rows]   (default 100000)
-#include "nvdb/DatabaseFirebird.h"
+#include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
+#include "nvdb/fb/Attachment.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
 #include "tests/support/TestDatabase.h"
@@ -22,6 +24,7 @@
 #include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,15 +106,15 @@ private:
     double m_cpu;
 };
 
-Stopwatch::Lap PlainLoop(DatabaseFirebird& db, const std::string& table, const std::vector<Column>& columns, long rows,
-                         const Values& values) {
+Stopwatch::Lap PlainLoop(fb::Attachment& attachment, const std::string& table, const std::vector<Column>& columns,
+                         long rows, const Values& values) {
     std::string names, markers;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         names += (i ? ", " : "") + columns[i].name;
         markers += i ? ", ?" : "?";
     }
     const Stopwatch watch;
-    fb::Transaction transaction(db.GetAttachment());
+    fb::Transaction transaction(attachment);
     transaction.Start();
     {
         fb::Statement insert(transaction);
@@ -151,8 +154,8 @@ Stopwatch::Lap PlainLoop(DatabaseFirebird& db, const std::string& table, const s
     return watch.Elapsed();
 }
 
-Stopwatch::Lap RecordsetLoop(DatabaseFirebird& db, const std::string& table, const std::vector<Column>& columns,
-                             long rows, const Values& values) {
+Stopwatch::Lap RecordsetLoop(DatabaseBase& db, const std::string& table, const std::vector<Column>& columns, long rows,
+                             const Values& values) {
     const Stopwatch watch;
     db.BeginTransaction();
     boost::shared_ptr<RecordsetBase> rs = db.CreateRecordset(FO_RW);
@@ -209,18 +212,21 @@ int main(int argc, char** argv) {
         }
         testDb.RunScript(schema);
 
-        DatabaseFirebird db("", testDb.Path(), testsupport::kTestUser, "", "");
+        const boost::shared_ptr<DatabaseBase> database =
+            CreateDatabaseFirebird("", testDb.Path(), testsupport::kTestUser, "", "");
+        DatabaseBase& db = *database;
         db.Connect();
+        const std::unique_ptr<fb::Attachment> plain = testDb.Attach();
         const Values values;
         std::printf("%-8s %10s | %12s %12s %6s | %12s %12s %6s\n", "columns", "rows", "plain/s", "recordset/s", "ratio",
                     "plain/user-s", "rs/user-s", "ratio");
         for (int width : widths) {
             const std::vector<Column> columns = Columns(width);
             const std::string w = std::to_string(width);
-            const Stopwatch::Lap plain1 = PlainLoop(db, "PLAIN_" + w + "_1", columns, rows, values);
+            const Stopwatch::Lap plain1 = PlainLoop(*plain, "PLAIN_" + w + "_1", columns, rows, values);
             const Stopwatch::Lap rs1 = RecordsetLoop(db, "RS_" + w + "_1", columns, rows, values);
             const Stopwatch::Lap rs2 = RecordsetLoop(db, "RS_" + w + "_2", columns, rows, values);
-            const Stopwatch::Lap plain2 = PlainLoop(db, "PLAIN_" + w + "_2", columns, rows, values);
+            const Stopwatch::Lap plain2 = PlainLoop(*plain, "PLAIN_" + w + "_2", columns, rows, values);
             for (const char* table : {"_1", "_2"}) {
                 const long stored = db.ExecuteScalarInt("SELECT COUNT(*) FROM RS_" + w + table);
                 if (stored != rows) std::printf("warning: %ld rows stored, %ld expected\n", stored, rows);

@@ -1,30 +1,15 @@
-// Reading the column descriptions from RDB$RELATION_FIELDS and RDB$FIELDS,
-// with each text's character set from RDB$CHARACTER_SETS.
+// The importer's reading of the column catalogue nvdb reads
+// (nvdb/ColumnCatalog.h).
 #include "importer/tessiro/CatalogoTessiro.h"
 
+#include "nvdb/ColumnCatalog.h"
 #include "nvdb/Database.h"
-#include "nvdb/Recordset.h"
-#include "nvdb/fb/Statement.h"
-#include "nvdb/fb/Transaction.h"
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
+#include <vector>
 
 namespace {
-
-const char SQL_COLONNE[] =
-    "SELECT TRIM(RF.RDB$RELATION_NAME) AS TABELLA, TRIM(RF.RDB$FIELD_NAME) AS COLONNA, "
-    "F.RDB$FIELD_TYPE AS TIPO, F.RDB$FIELD_LENGTH AS LUNGHEZZA, "
-    "F.RDB$CHARACTER_LENGTH AS CARATTERI, F.RDB$FIELD_SCALE AS SCALA, "
-    "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) AS NON_NULLA, "
-    "CAST(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) AS VARCHAR(4000)) AS PREDEFINITO, "
-    "TRIM(CS.RDB$CHARACTER_SET_NAME) AS INSIEME, CS.RDB$BYTES_PER_CHARACTER AS BYTE_CARATTERE "
-    "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-    "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = COALESCE(F.RDB$CHARACTER_SET_ID, "
-    "(SELECT S.RDB$CHARACTER_SET_ID FROM RDB$DATABASE D JOIN RDB$CHARACTER_SETS S "
-    "ON S.RDB$CHARACTER_SET_NAME = D.RDB$CHARACTER_SET_NAME), 0) "
-    "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0";
 
 // RDB$FIELD_TYPE codes.
 ColonnaTessiro Descrivi(long tipo, long lunghezza, long caratteri, long scala) {
@@ -61,62 +46,31 @@ ColonnaTessiro Descrivi(long tipo, long lunghezza, long caratteri, long scala) {
     return colonna;
 }
 
-// One row of SQL_COLONNE into the catalogue, its columns read by name:
-// `numero` gives 0 for a null, `testo` an empty text. A text's field names
-// its set (the engine gives a column declared without one the database's
-// default when it is made); a field without one takes the database's
-// default, and a database without a default has NONE (id 0).
-void AggiungiRiga(CatalogoTessiro& catalogo, const std::function<long(const char*)>& numero,
-                  const std::function<std::string(const char*)>& testo, bool predefinitoNullo) {
-    ColonnaTessiro colonna = Descrivi(numero("TIPO"), numero("LUNGHEZZA"), numero("CARATTERI"), numero("SCALA"));
-    if (colonna.Genere == ColonnaTessiro::Tipo::Testo) {
-        const std::string insieme = testo("INSIEME");
-        if (!insieme.empty()) colonna.Insieme = insieme;
-        colonna.ByteCarattere = std::max(1, static_cast<int>(numero("BYTE_CARATTERE")));
+// The catalogue's columns as the check pass and the verifier measure them: a
+// text by its characters and its set, a default by the constant it gives.
+CatalogoTessiro Interpreta(const std::vector<NVDB::CatalogColumn>& colonne) {
+    CatalogoTessiro catalogo;
+    for (const NVDB::CatalogColumn& letta : colonne) {
+        ColonnaTessiro colonna = Descrivi(letta.Type, letta.Length, letta.CharacterLength, letta.Scale);
+        if (colonna.Genere == ColonnaTessiro::Tipo::Testo) {
+            if (!letta.CharacterSet.empty()) colonna.Insieme = letta.CharacterSet;
+            colonna.ByteCarattere = std::max(1, static_cast<int>(letta.BytesPerCharacter));
+        }
+        colonna.NonNulla = letta.NotNull;
+        if (letta.DefaultSource) colonna.Predefinito = CostantePredefinita(*letta.DefaultSource);
+        catalogo.Aggiungi(letta.Table, letta.Column, colonna);
     }
-    colonna.NonNulla = numero("NON_NULLA") != 0;
-    if (!predefinitoNullo) colonna.Predefinito = CostantePredefinita(testo("PREDEFINITO"));
-    catalogo.Aggiungi(testo("TABELLA"), testo("COLONNA"), colonna);
+    return catalogo;
 }
 
 } // namespace
 
 CatalogoTessiro CatalogoTessiro::Leggi(NVDB::DatabaseBase& database) {
-    CatalogoTessiro catalogo;
-    boost::shared_ptr<NVDB::RecordsetBase> colonne = database.CreateRecordset(NVDB::FO_RO);
-    colonne->Open(SQL_COLONNE, "", "");
-    auto numero = [&](const char* nome) -> long {
-        const NVDB::Variant& valore = colonne->Field(nome);
-        return valore.IsNull() ? 0 : valore.GetLong();
-    };
-    auto testo = [&](const char* nome) { return colonne->Field(nome).GetString(); };
-    while (!colonne->IsEOF()) {
-        AggiungiRiga(catalogo, numero, testo, colonne->Field("PREDEFINITO").IsNull());
-        colonne->MoveNext();
-    }
-    colonne->Close();
-    return catalogo;
+    return Interpreta(database.ReadColumnCatalog());
 }
 
 CatalogoTessiro CatalogoTessiro::Leggi(NVDB::fb::Attachment& tessiro) {
-    CatalogoTessiro catalogo;
-    NVDB::fb::Transaction transazione(tessiro, NVDB::fb::AccessMode::Read);
-    transazione.Start();
-    {
-        NVDB::fb::Statement colonne(transazione);
-        colonne.Execute(SQL_COLONNE);
-        auto numero = [&](const char* nome) -> long {
-            const int c = colonne.ColumnNum(nome);
-            return colonne.IsNull(c) ? 0 : static_cast<long>(colonne.GetInt64(c));
-        };
-        auto testo = [&](const char* nome) {
-            const int c = colonne.ColumnNum(nome);
-            return colonne.IsNull(c) ? std::string() : colonne.GetString(c);
-        };
-        while (colonne.Fetch()) AggiungiRiga(catalogo, numero, testo, colonne.IsNull(colonne.ColumnNum("PREDEFINITO")));
-    }
-    transazione.Commit();
-    return catalogo;
+    return Interpreta(NVDB::ReadColumnCatalog(tessiro));
 }
 
 void CatalogoTessiro::Aggiungi(const std::string& tabella, const std::string& colonna,

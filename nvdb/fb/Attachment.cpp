@@ -1,7 +1,7 @@
 // Attachment to one Firebird database.
 #include "nvdb/fb/Attachment.h"
 
-#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 
 #include <utility>
@@ -39,9 +39,9 @@ void Attachment::Attach(bool create, const std::string& defaultCharset, bool for
     if (handle_ != nullptr) throw LogicException(origin, "The database is already connected");
     engine::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
 #ifndef _WIN32
-    // Paths are UTF-8 here (see FileNames.h); without this item the engine
-    // would read the path in the process's character set. On Windows the
-    // caller passes the ANSI code page.
+    // Paths are UTF-8 here (see fb/internal/FileNames.h); without this item
+    // the engine would read the path in the process's character set. On
+    // Windows the caller passes the ANSI code page.
     dpb.Tag(isc_dpb_utf8_filename);
 #endif
     if (!user_.empty()) dpb.String(isc_dpb_user_name, user_);

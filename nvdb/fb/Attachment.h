@@ -8,6 +8,8 @@
 // The password is kept only to attach; no text of this layer contains it.
 // Destroying a connected attachment detaches it, ignoring errors; transactions
 // and statements on it must be destroyed first.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <string>
@@ -58,8 +60,9 @@ public:
     // The string handed to the engine: the database, or "server:database".
     std::string ConnectionString() const;
 
-    // For the layer's own classes: the engine interface, or a LogicException
-    // naming `origin` when not connected.
+    // For nvdb's own code only: the engine interface, or a LogicException
+    // naming `origin` when not connected. Programs never call it: the engine's
+    // interfaces are the layer's internals (nvdb/fb/internal/Engine.h).
     Firebird::IAttachment* Handle(const char* origin) const;
 
 private:

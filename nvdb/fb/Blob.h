@@ -8,6 +8,8 @@
 // new one whole. A blob destroyed while open is cancelled
 // (a new one) or closed (a read one), errors ignored.
 // The attachment and the transaction must outlive the blob.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <cstddef>

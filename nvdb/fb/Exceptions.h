@@ -8,6 +8,8 @@
 //   read before a fetch, a value of the wrong type).
 // Both carry the origin: the class and operation of the layer that failed.
 // `what()` is the message alone; callers that want the origin append it.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <exception>

@@ -5,6 +5,8 @@
 // belongs to the server's account (mode 0770) and a normal user cannot open
 // any database through the embedded engine. `PrepareLockFolder` picks a
 // folder the current user can use and exports it before the engine starts.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // Service manager: online backup and restore.
 #include "nvdb/fb/Service.h"
 
-#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 
 #include <algorithm>
@@ -25,7 +25,8 @@ void Service::Connect() {
     if (handle_ != nullptr) throw LogicException(origin, "The service manager is already connected");
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
 #ifndef _WIN32
-    // The paths of the requests are UTF-8, as the attachment's (FileNames.h).
+    // The paths of the requests are UTF-8, as the attachment's
+    // (fb/internal/FileNames.h).
     spb.Tag(isc_spb_utf8_filename);
 #endif
     if (!user_.empty()) spb.String(isc_spb_user_name, user_);

@@ -8,6 +8,8 @@
 // such a file; `Wait` blocks until the service has finished. An error of
 // either is thrown from the start or from `Wait`, depending on how soon the
 // engine detects it. The password is kept only to attach.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <functional>

@@ -2,7 +2,7 @@
 #include "nvdb/fb/Statement.h"
 
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Transaction.h"
 

@@ -10,6 +10,8 @@
 // `IsNull` first; every typed getter throws LogicException on a null value,
 // on a type it does not convert, or when no row is current.
 // The transaction (and its attachment) must outlive the statement.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include "nvdb/fb/Blob.h"

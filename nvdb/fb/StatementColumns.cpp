@@ -1,7 +1,7 @@
 // SQL statement: column descriptions and typed reads of the current row.
 #include "nvdb/fb/Statement.h"
 
-#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 
 #include <algorithm>

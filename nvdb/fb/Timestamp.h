@@ -4,6 +4,8 @@
 // hours (0-23), minutes and seconds (0-59) and ten-thousandths of a second
 // (0-9999), the unit the engine itself uses. Construction validates every
 // part and throws LogicException for a part out of range.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 namespace NVDB {

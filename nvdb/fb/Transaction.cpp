@@ -2,7 +2,7 @@
 #include "nvdb/fb/Transaction.h"
 
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 
 #include <atomic>

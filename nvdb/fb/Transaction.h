@@ -4,6 +4,8 @@
 // the engine until `Start`. `Commit` and `Rollback` end it; a transaction
 // destroyed while still started is rolled back (errors ignored).
 // The attachment must outlive the transaction.
+//
+// A public header of the client layer: programs include it (nvdb/README.md).
 #pragma once
 
 #include <cstdint>
@@ -52,8 +54,9 @@ public:
     std::uint64_t Serial() const { return serial_; }
 
     Attachment& GetAttachment() const { return attachment_; }
-    // For the layer's own classes: the engine interface, or a LogicException
-    // naming `origin` when not started.
+    // For nvdb's own code only: the engine interface, or a LogicException
+    // naming `origin` when not started. Programs never call it: the engine's
+    // interfaces are the layer's internals (nvdb/fb/internal/Engine.h).
     Firebird::ITransaction* Handle(const char* origin) const;
 
 private:

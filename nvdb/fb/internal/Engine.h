@@ -1,7 +1,9 @@
-// Internal to the Firebird client layer: the process-wide engine interfaces,
-// the status object every engine call reports into, and the parameter-block
-// builder. Only the layer's .cpp files include this header (it pulls in
-// <firebird/Interface.h>).
+// Internal to the Firebird client layer: do not include this file directly.
+// Only nvdb's own sources include it; it pulls in the engine's
+// <firebird/Interface.h>, which no program may depend on.
+//
+// The process-wide engine interfaces, the status object every engine call
+// reports into, and the parameter-block builder.
 //
 // Every engine call takes a `Status`; `Status::Check` turns a failed call into
 // our SQLException with the engine's formatted text, so the engine's own

@@ -1,8 +1,8 @@
 // Process-wide engine interfaces, status checking and parameter blocks.
-#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/internal/Engine.h"
 
 #include "nvdb/fb/Exceptions.h"
-#include "nvdb/fb/FileNames.h"
+#include "nvdb/fb/internal/FileNames.h"
 #include "nvdb/fb/LockFolder.h"
 
 namespace NVDB {

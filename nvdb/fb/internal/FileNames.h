@@ -1,3 +1,7 @@
+// Internal to the Firebird client layer: do not include this file directly.
+// The engine's start (fb/internal/Engine.cpp) calls it, once per process,
+// before the first engine call.
+//
 // File names with letters outside ASCII.
 //
 // The layer hands database and backup paths to the engine as UTF-8 and says

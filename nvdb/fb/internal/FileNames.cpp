@@ -1,5 +1,5 @@
 // A UTF-8 character type for the engine's file names.
-#include "nvdb/fb/FileNames.h"
+#include "nvdb/fb/internal/FileNames.h"
 
 #ifndef _WIN32
 #include <clocale>
