@@ -6,7 +6,7 @@
 // restarts a sequence itself. Columns a table does not name stay null and
 // take Tessiro's defaults: UM_PESO of the accompanying invoices is one of
 // them, as their section carries no unit of weight.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
@@ -238,24 +238,6 @@ const ElencoValori VALORI_PREVENTIVI = Elenco(PREVENTIVI);
 const ElencoValori VALORI_DOC_GEN1 = Elenco(DOC_GEN1);
 const ElencoValori VALORI_ORD_FORN = Elenco(ORD_FORN);
 
-void Importatore::ImportaTestataFattAcc(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataFattAcc");
-}
-void Importatore::ImportaTestataFatture(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataFatture");
-}
-void Importatore::ImportaTestataBolle(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataBolle"); }
-void Importatore::ImportaTestataOrdCli(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataOrdCli"); }
-void Importatore::ImportaTestataPreventivi(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataPreventivi");
-}
-void Importatore::ImportaTestataDocGen1(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataDocGen1");
-}
-void Importatore::ImportaTestataOrdForn(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataOrdForn");
-}
-
 bool TipoDocumentoVelmo(const std::string& codice, int& tipo) {
     for (const TipoDocumento& velmo : TIPI_DOCUMENTO)
         if (codice == velmo.Codice) {
@@ -263,10 +245,4 @@ bool TipoDocumentoVelmo(const std::string& codice, int& tipo) {
             return true;
         }
     return false;
-}
-
-int Importatore::ConvertiTipoDocumento(const std::string& codice) {
-    int tipo = 0;
-    if (!TipoDocumentoVelmo(codice, tipo)) ArrestoFatale("Errore interno ConvertiTipoDocumento");
-    return tipo;
 }
