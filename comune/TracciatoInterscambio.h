@@ -49,21 +49,24 @@ constexpr GenereValore Q = GenereValore::Qualsiasi;
 
 template <std::size_t N> using Valori = std::array<ValoreTracciato, N>;
 
-template <std::size_t N> constexpr Valori<N> Parte(const ValoreTracciato (&valori)[N]) {
-    Valori<N> parte{};
+// A run of values as an array, to be joined to others (the importer builds
+// its descriptions' shared runs the same way, with entries of its own).
+template <typename V = ValoreTracciato, std::size_t N> constexpr std::array<V, N> Parte(const V (&valori)[N]) {
+    std::array<V, N> parte{};
     for (std::size_t i = 0; i < N; ++i) parte[i] = valori[i];
     return parte;
 }
 
 // The values of the parts one after the other.
-template <std::size_t N, std::size_t M> constexpr Valori<N + M> Unisci(const Valori<N>& primi, const Valori<M>& altri) {
-    Valori<N + M> tutti{};
+template <typename V, std::size_t N, std::size_t M>
+constexpr std::array<V, N + M> Unisci(const std::array<V, N>& primi, const std::array<V, M>& altri) {
+    std::array<V, N + M> tutti{};
     for (std::size_t i = 0; i < N; ++i) tutti[i] = primi[i];
     for (std::size_t i = 0; i < M; ++i) tutti[N + i] = altri[i];
     return tutti;
 }
-template <std::size_t N, std::size_t M, typename... Altre>
-constexpr auto Unisci(const Valori<N>& primi, const Valori<M>& secondi, const Altre&... altre) {
+template <typename V, std::size_t N, std::size_t M, typename... Altre>
+constexpr auto Unisci(const std::array<V, N>& primi, const std::array<V, M>& secondi, const Altre&... altre) {
     return Unisci(Unisci(primi, secondi), altre...);
 }
 
