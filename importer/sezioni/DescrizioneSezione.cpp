@@ -73,25 +73,10 @@ bool GenereAccettato(const ValoreSezione& valore, GenereValore genere) {
     return true;
 }
 
-const char* NomeGenere(GenereValore genere) {
-    switch (genere) {
-    case GenereValore::Intero:
-        return "Intero";
-    case GenereValore::Reale:
-        return "Reale";
-    case GenereValore::Data:
-        return "Data";
-    case GenereValore::Testo:
-        return "Testo";
-    case GenereValore::Flag:
-        return "Flag";
-    case GenereValore::Memo:
-        return "Memo";
-    case GenereValore::Qualsiasi:
-        break;
-    }
-    return "Qualsiasi";
-}
+// In the order of GenereValore.
+const char* const NOMI_GENERE[] = {"Intero", "Reale", "Data", "Testo", "Flag", "Memo", "Qualsiasi"};
+
+const char* NomeGenere(GenereValore genere) { return NOMI_GENERE[static_cast<int>(genere)]; }
 
 } // namespace
 
