@@ -78,31 +78,78 @@ inline constexpr auto BANCHE_APPOGGIO =
 inline constexpr auto CAUSALI_TRASPORTO = Parte({{"idRecord", I}, {"Descrizione", T}, {"FatturareDDT", F}});
 
 inline constexpr auto COND_PAG = Parte({
-    {"idCondPag", I},    {"Descrizione", T}, {"Giorni1", I},      {"FineMese1", T},    {"Percentuale1", R},
-    {"Giorni2", I},      {"FineMese2", T},   {"Percentuale2", R}, {"Giorni3", I},      {"FineMese3", T},
-    {"Percentuale3", R}, {"Giorni4", I},     {"FineMese4", T},    {"Percentuale4", R}, {"RicevutaBancaria", T},
+    {"idCondPag", I},
+    {"Descrizione", T},
+    {"Giorni1", I},
+    {"FineMese1", T},
+    {"Percentuale1", R},
+    {"Giorni2", I},
+    {"FineMese2", T},
+    {"Percentuale2", R},
+    {"Giorni3", I},
+    {"FineMese3", T},
+    {"Percentuale3", R},
+    {"Giorni4", I},
+    {"FineMese4", T},
+    {"Percentuale4", R},
+    {"RicevutaBancaria", T},
 });
 
 inline constexpr auto TABELLA_IVA = Parte({{"idTabIva", I}, {"Descrizione", T}, {"Aliquota", R}});
 
 inline constexpr auto VETTORI = Parte({
-    {"idRecord", I},     {"Descrizione", T}, {"Descrizione2", T},   {"Descrizione3", T},
-    {"Descrizione4", T}, {"PartitaIVA", T},  {"IscrizioneAlbo", T},
+    {"idRecord", I},
+    {"Descrizione", T},
+    {"Descrizione2", T},
+    {"Descrizione3", T},
+    {"Descrizione4", T},
+    {"PartitaIVA", T},
+    {"IscrizioneAlbo", T},
 });
 
 inline constexpr auto CAUS_PRIM = Parte({{"idCausPrim", I}, {"Descrizione", T}, {"PagamentoIncasso", T}});
 
 inline constexpr auto CLI_FOR = Parte({
-    {"idCliFor", I},          {"ClienteOFornitore", T}, {"NomeAbituale", T},      {"RagioneSociale1", T},
-    {"RagioneSociale2", T},   {"Indirizzo", T},         {"Indirizzo2", T},        {"CAP", T},
-    {"Citta", T},             {"Provincia", T},         {"PartitaIVA", T},        {"CodiceFiscale", T},
-    {"Telefono1", T},         {"Telefono2", T},         {"Fax", T},               {"FasciaDiPrezzo", T},
-    {"Note", M},              {"Tipo", T},              {"idCondPag", I},         {"Vettore1", T},
-    {"Vettore2", T},          {"BancaAppoggio", T},     {"Annullato", T},         {"E-Mail", T},
-    {"BancaAppoggio2", T},    {"ABI", T},               {"CAB", T},               {"idTabIva", I},
-    {"SLRagioneSociale1", T}, {"SLRagioneSociale2", T}, {"SLIndirizzo", T},       {"SLIndirizzo2", T},
-    {"SLCAP", T},             {"SLCitta", T},           {"SLProvincia", T},       {"NoteInFattura", T},
-    {"ScontoAbituale", R},    {"NoteInPreventivo", T},  {"SpeseBanca", R},        {"SpeseTrasporto", R},
+    {"idCliFor", I},
+    {"ClienteOFornitore", T},
+    {"NomeAbituale", T},
+    {"RagioneSociale1", T},
+    {"RagioneSociale2", T},
+    {"Indirizzo", T},
+    {"Indirizzo2", T},
+    {"CAP", T},
+    {"Citta", T},
+    {"Provincia", T},
+    {"PartitaIVA", T},
+    {"CodiceFiscale", T},
+    {"Telefono1", T},
+    {"Telefono2", T},
+    {"Fax", T},
+    {"FasciaDiPrezzo", T},
+    {"Note", M},
+    {"Tipo", T},
+    {"idCondPag", I},
+    {"Vettore1", T},
+    {"Vettore2", T},
+    {"BancaAppoggio", T},
+    {"Annullato", T},
+    {"E-Mail", T},
+    {"BancaAppoggio2", T},
+    {"ABI", T},
+    {"CAB", T},
+    {"idTabIva", I},
+    {"SLRagioneSociale1", T},
+    {"SLRagioneSociale2", T},
+    {"SLIndirizzo", T},
+    {"SLIndirizzo2", T},
+    {"SLCAP", T},
+    {"SLCitta", T},
+    {"SLProvincia", T},
+    {"NoteInFattura", T},
+    {"ScontoAbituale", R},
+    {"NoteInPreventivo", T},
+    {"SpeseBanca", R},
+    {"SpeseTrasporto", R},
     {"idVettore1", I},
 });
 
@@ -126,22 +173,50 @@ inline constexpr auto MAGAZZINO = Parte({
 inline constexpr auto BARCODE = Parte({{"codice", T}, {"Barcode", T}});
 
 inline constexpr auto GIORNALE = Parte({
-    {"idGiornaleMagazzino", I}, {"codice", T},     {"Quantita", R},      {"DataMovimento", D}, {"DataRegistrazione", D},
-    {"idCausale", I},           {"NDocumento", T}, {"DataDocumento", D}, {"idCliFor", I},      {"PrezzoNetto", R},
+    {"idGiornaleMagazzino", I},
+    {"codice", T},
+    {"Quantita", R},
+    {"DataMovimento", D},
+    {"DataRegistrazione", D},
+    {"idCausale", I},
+    {"NDocumento", T},
+    {"DataDocumento", D},
+    {"idCliFor", I},
+    {"PrezzoNetto", R},
 });
 
 inline constexpr auto FORNITORI = Parte({
-    {"idMagazzinoFornitori", I}, {"idCliFor", I},      {"CodiceArticolo", T}, {"Sc1", R},          {"Sc2", R},
-    {"Sc3", R},                  {"CodPForn", T},      {"Preferenziale", F},  {"UltimoCarico", D}, {"PrezzoNetto", R},
+    {"idMagazzinoFornitori", I},
+    {"idCliFor", I},
+    {"CodiceArticolo", T},
+    {"Sc1", R},
+    {"Sc2", R},
+    {"Sc3", R},
+    {"CodPForn", T},
+    {"Preferenziale", F},
+    {"UltimoCarico", D},
+    {"PrezzoNetto", R},
 });
 
 inline constexpr auto DISTINTE =
     Parte({{"idDistinte", I}, {"Sequenza", T}, {"CodPadre", T}, {"CodFiglio", T}, {"Quantita", R}});
 
 inline constexpr auto STAMPA = Parte({
-    {"TipoDocumento", T}, {"TestataRighe", T}, {"NumeroOrdine", I}, {"Descrizione", T}, {"X", R},
-    {"Y", R},             {"X2", R},           {"Y2", R},           {"InUso", F},       {"InUso2", F},
-    {"InizioFine", T},    {"InizioFine2", T},  {"Lung", I},         {"Lung2", I},       {"Numerico", F},
+    {"TipoDocumento", T},
+    {"TestataRighe", T},
+    {"NumeroOrdine", I},
+    {"Descrizione", T},
+    {"X", R},
+    {"Y", R},
+    {"X2", R},
+    {"Y2", R},
+    {"InUso", F},
+    {"InUso2", F},
+    {"InizioFine", T},
+    {"InizioFine2", T},
+    {"Lung", I},
+    {"Lung2", I},
+    {"Numerico", F},
 });
 
 inline constexpr auto STAMPA2 =
@@ -155,18 +230,15 @@ inline constexpr auto BANCHE_DOCUMENTO = Parte({{"BancaAppoggio", T}, {"BancaApp
 inline constexpr auto STAMPATO_MODIFICA = Parte({{"Stampato", F}, {"UltimaModifica", D}});
 inline constexpr auto ABI_CAB = Parte({{"ABI", T}, {"CAB", T}});
 // The amounts of the two kinds of invoice; the discount there has no fixed type.
-inline constexpr auto IMPORTI_FATTURA = Unisci(Parte({{"Sconto", Q},
-                                                      {"ImportoVoci", R},
-                                                      {"ImportoTotale", R},
-                                                      {"idCondPag", I}}),
-                                               BANCHE_DOCUMENTO,
-                                               Parte({{"SpeseTrasporto", R},
-                                                      {"SpeseBanca", R},
-                                                      {"SpeseBolli", R},
-                                                      {"ImportoIVA", R},
-                                                      {"PercRitAcconto", R},
-                                                      {"ImportoRitAcc", R}}),
-                                               STAMPATO_MODIFICA);
+inline constexpr auto IMPORTI_FATTURA =
+    Unisci(Parte({{"Sconto", Q}, {"ImportoVoci", R}, {"ImportoTotale", R}, {"idCondPag", I}}), BANCHE_DOCUMENTO,
+           Parte({{"SpeseTrasporto", R},
+                  {"SpeseBanca", R},
+                  {"SpeseBolli", R},
+                  {"ImportoIVA", R},
+                  {"PercRitAcconto", R},
+                  {"ImportoRitAcc", R}}),
+           STAMPATO_MODIFICA);
 // The goods' carriage, of accompanying invoices and delivery notes.
 inline constexpr auto TRASPORTO = Parte({
     {"Causale", T},
@@ -183,44 +255,43 @@ inline constexpr auto NOTE_STAMPATE =
 inline constexpr auto IVA_COMPRESA = Parte({{"PrezziUnitariIVACompresa", F}});
 inline constexpr auto SCONTO_IVA_COMPRESA = Unisci(Parte({{"ScontoAbituale", R}}), IVA_COMPRESA);
 // Values 1 to 14 of customer orders, quotations, generic documents and supplier orders.
-inline constexpr auto TESTATA_COMUNE = Unisci(Parte({{"idDocumento", I}, {"idCliFor", I}}), NUMERO_ANNO_DATA,
-                                              Parte({{"Sconto", R}, {"ImportoVoci", R}, {"ImportoTotale", R},
-                                                     {"idCondPag", I}}),
-                                              BANCHE_DOCUMENTO, Parte({{"ImportoIVA", R}}), STAMPATO_MODIFICA);
+inline constexpr auto TESTATA_COMUNE =
+    Unisci(Parte({{"idDocumento", I}, {"idCliFor", I}}), NUMERO_ANNO_DATA,
+           Parte({{"Sconto", R}, {"ImportoVoci", R}, {"ImportoTotale", R}, {"idCondPag", I}}), BANCHE_DOCUMENTO,
+           Parte({{"ImportoIVA", R}}), STAMPATO_MODIFICA);
 // Values 15 to 24 of customer orders, quotations and generic documents.
 inline constexpr auto TESTATA_CLIENTE =
     Unisci(TESTATA_COMUNE, Parte({{"idFattura", I}, {"ConsegnaPrevista", T}, {"ValiditaOfferta", T}}), NOTE_STAMPATE,
            Parte({{"idBolla", I}}), IVA_COMPRESA);
 
-inline constexpr auto TESTATA_FATT_ACC =
-    Unisci(DOCUMENTO_E_DESTINAZIONE, IMPORTI_FATTURA, TRASPORTO, Parte({{"idVettore1", I}}), PORTO_E_NOTE,
-           SCONTO_IVA_COMPRESA, ABI_CAB);
+inline constexpr auto TESTATA_FATT_ACC = Unisci(DOCUMENTO_E_DESTINAZIONE, IMPORTI_FATTURA, TRASPORTO,
+                                                Parte({{"idVettore1", I}}), PORTO_E_NOTE, SCONTO_IVA_COMPRESA, ABI_CAB);
 
 inline constexpr auto TESTATA_FATTURE =
     Unisci(Parte({{"idDocumento", I}, {"TipoDocumento", T}, {"idCliFor", I}}), NUMERO_ANNO_DATA, IMPORTI_FATTURA,
            Parte({{"DescrizioneEstesa", F}}), ABI_CAB, Parte({{"LetteraDopoNumero", T}}), SCONTO_IVA_COMPRESA,
            Parte({{"idAgente", I}, {"UsaRitenutaAcconto", F}, {"GestirePrezziTotali", Q}}));
 
-inline constexpr auto TESTATA_BOLLE = Unisci(DOCUMENTO_E_DESTINAZIONE, Parte({{"Stampato", F}}), TRASPORTO,
-                                             Parte({{"idFattura", I}, {"UltimaModifica", D}}), PORTO_E_NOTE,
-                                             Parte({
-                                                 {"DestinazioneInBolla", F},
-                                                 {"DDT_RagioneSociale1", T},
-                                                 {"DDT_RagioneSociale2", T},
-                                                 {"DDT_Indirizzo", T},
-                                                 {"DDT_Indirizzo2", T},
-                                                 {"DDT_CAP", T},
-                                                 {"DDT_Citta", T},
-                                                 {"DDT_Provincia", T},
-                                                 {"LetteraDopoNumero", T},
-                                                 {"FatturareDDT", F},
-                                                 {"UMPeso", T},
-                                             }),
-                                             IVA_COMPRESA,
-                                             Parte({{"idFattAcc", I}, {"StampaPrezzi", F}, {"idVettore1", I}}));
+inline constexpr auto TESTATA_BOLLE =
+    Unisci(DOCUMENTO_E_DESTINAZIONE, Parte({{"Stampato", F}}), TRASPORTO,
+           Parte({{"idFattura", I}, {"UltimaModifica", D}}), PORTO_E_NOTE,
+           Parte({
+               {"DestinazioneInBolla", F},
+               {"DDT_RagioneSociale1", T},
+               {"DDT_RagioneSociale2", T},
+               {"DDT_Indirizzo", T},
+               {"DDT_Indirizzo2", T},
+               {"DDT_CAP", T},
+               {"DDT_Citta", T},
+               {"DDT_Provincia", T},
+               {"LetteraDopoNumero", T},
+               {"FatturareDDT", F},
+               {"UMPeso", T},
+           }),
+           IVA_COMPRESA, Parte({{"idFattAcc", I}, {"StampaPrezzi", F}, {"idVettore1", I}}));
 
-inline constexpr auto TESTATA_ORD_CLI = Unisci(
-    TESTATA_CLIENTE, Parte({{"Evaso", F}, {"DataEvasione", D}, {"IgnoraBolleFatture", F}, {"Impegnato", F}}));
+inline constexpr auto TESTATA_ORD_CLI =
+    Unisci(TESTATA_CLIENTE, Parte({{"Evaso", F}, {"DataEvasione", D}, {"IgnoraBolleFatture", F}, {"Impegnato", F}}));
 
 inline constexpr auto TESTATA_PREVENTIVI = Unisci(TESTATA_CLIENTE, Parte({{"idOrdCli", I}}));
 
@@ -230,20 +301,47 @@ inline constexpr auto TESTATA_ORD_FORN = Unisci(TESTATA_COMUNE, NOTE_STAMPATE, P
 
 // One layout for the rows of every kind of document.
 inline constexpr auto RIGHE = Parte({
-    {"idRigaDocumento", I}, {"idDocumento", I}, {"NumeroRiga", I}, {"codice", T}, {"Descrizione", T}, {"Quantita", R},
-    {"Sconto", R},          {"UM", T},          {"idTabIva", I},   {"Prezzo", R}, {"ScontoTxt", T},
+    {"idRigaDocumento", I},
+    {"idDocumento", I},
+    {"NumeroRiga", I},
+    {"codice", T},
+    {"Descrizione", T},
+    {"Quantita", R},
+    {"Sconto", R},
+    {"UM", T},
+    {"idTabIva", I},
+    {"Prezzo", R},
+    {"ScontoTxt", T},
 });
 
 inline constexpr auto PRIMANOTA_DOCUMENTI = Parte({
-    {"idPrimanota", I},       {"idDocumento", I},   {"CreatoDa", T},   {"idCausPrim", I},    {"PagamentoIncasso", T},
-    {"DataRegistrazione", D}, {"DataDocumento", D}, {"NDocumento", T}, {"ImportoTotale", R}, {"ImportoIVA", R},
-    {"idCliFor", I},          {"Note", M},          {"Tipo", T},       {"idCondPag", I},     {"idTabIva", Q},
+    {"idPrimanota", I},
+    {"idDocumento", I},
+    {"CreatoDa", T},
+    {"idCausPrim", I},
+    {"PagamentoIncasso", T},
+    {"DataRegistrazione", D},
+    {"DataDocumento", D},
+    {"NDocumento", T},
+    {"ImportoTotale", R},
+    {"ImportoIVA", R},
+    {"idCliFor", I},
+    {"Note", M},
+    {"Tipo", T},
+    {"idCondPag", I},
+    {"idTabIva", Q},
     {"Saldato", F},
 });
 
 inline constexpr auto PRIMANOTA_MOVIMENTI = Parte({
-    {"idMovimento", I},   {"idPrimanota", I},     {"DataScadenza", D}, {"Importo", R},
-    {"DataMovimento", D}, {"idContoCorrente", I}, {"NumAssegno", T},   {"StampatoRIBA", F},
+    {"idMovimento", I},
+    {"idPrimanota", I},
+    {"DataScadenza", D},
+    {"Importo", R},
+    {"DataMovimento", D},
+    {"idContoCorrente", I},
+    {"NumAssegno", T},
+    {"StampatoRIBA", F},
 });
 
 inline constexpr auto PROGR_DOCUMENTI = Parte({{"Anno", I}, {"TipoDocumento", T}, {"Progressivo", I}});

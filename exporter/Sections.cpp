@@ -76,7 +76,8 @@ const SectionSpec kSections[] = {
             "LinkMagazzinoFornitori.idCliFor = CliFor.idCliFor"),
     Section("DistinteMagazzino", "ExportDistinteMagazzino", "SELECT * FROM DistinteMagazzino"),
     Section("StampaPersonalizzata", "ExportStampaPersonalizzata",
-            "SELECT * FROM StampaPersonalizzata ORDER BY TipoDocumento, TestataRighe, NumeroOrdine", Special::SkipLayoutRows),
+            "SELECT * FROM StampaPersonalizzata ORDER BY TipoDocumento, TestataRighe, NumeroOrdine",
+            Special::SkipLayoutRows),
     Section("StampaPersonalizzata2", "ExportStampaPersonalizzata2",
             "SELECT * FROM StampaPersonalizzata2 ORDER BY TipoDocumento"),
     Section(
@@ -107,7 +108,8 @@ const SectionSpec kSections[] = {
     Rows("RigheOrdForn", "TestataOrdForn"),
     Section("PrimanotaDocumenti", "ExportPrimanotaDocumenti",
             "SELECT PrimanotaDocumenti.* FROM PrimanotaDocumenti INNER JOIN CliFor ON PrimanotaDocumenti.idCliFor = "
-            "CliFor.idCliFor", Special::OriginAdjustment),
+            "CliFor.idCliFor",
+            Special::OriginAdjustment),
     Section("PrimanotaMovimenti", "ExportPrimanotaMovimenti",
             "SELECT PrimanotaMovimenti.* FROM (PrimanotaMovimenti INNER JOIN PrimanotaDocumenti ON "
             "PrimanotaMovimenti.idPrimanota = PrimanotaDocumenti.idPrimanota) INNER JOIN CliFor ON "

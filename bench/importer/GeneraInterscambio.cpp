@@ -166,7 +166,8 @@ private:
     void Valore(const char* sezione, const ValoreTracciato& valore, std::size_t k, long i) {
         const char* nome = valore.Nome;
         const long v = i + static_cast<long>(k); // values of a record differ
-        if (valore.Genere == GenereValore::Intero && Inizia(nome, "id")) return s_.Intero(Identificativo(sezione, nome, k, i));
+        if (valore.Genere == GenereValore::Intero && Inizia(nome, "id"))
+            return s_.Intero(Identificativo(sezione, nome, k, i));
         if (Uguale(nome, "Anno")) return s_.Intero(2000 + i % 25);
         if (Uguale(nome, "codice") || Uguale(nome, "CodiceArticolo") || Uguale(nome, "CodPadre"))
             return s_.Riga(Articolo(Uguale(sezione, "Magazzino") ? i : i % q_.articoli));
@@ -214,7 +215,8 @@ private:
             return primaFattura_ + i % q_.testate; // an entry made by an invoice
         }
         if (Uguale(nome, "idCliFor"))
-            return Uguale(sezione, "LinkAgentiCliFor") ? q_.agenti + 1 + i % (q_.cliFor - q_.agenti) : 1 + i % q_.cliFor;
+            return Uguale(sezione, "LinkAgentiCliFor") ? q_.agenti + 1 + i % (q_.cliFor - q_.agenti)
+                                                       : 1 + i % q_.cliFor;
         if (Uguale(nome, "idAgente")) return 1 + i % q_.agenti;
         if (Uguale(nome, "idCondPag")) return 1 + i % q_.condPag;
         if (Uguale(nome, "idPrimanota")) return 1 + i % q_.primanota;

@@ -241,8 +241,8 @@ private:
         const std::size_t fine = FineSenzaSpazi(riga);
         auto rilievo = [&](RilieviControllo& elenco, std::string motivo) {
             if (elenco.Totale < static_cast<long long>(RilieviControllo::kElencati))
-                elenco.Aggiungi(
-                    {sezione.Nome, record, NomeValore(valore), numeri_[posizione], TestoAccorciato(riga), std::move(motivo)});
+                elenco.Aggiungi({sezione.Nome, record, NomeValore(valore), numeri_[posizione], TestoAccorciato(riga),
+                                 std::move(motivo)});
             else
                 ++elenco.Totale;
         };

@@ -87,8 +87,8 @@ std::string CollegaAlTracciato(DescrizioneSezione& sezione, const SezioneTraccia
     for (std::size_t i = 0; i < sezione.NumeroValori; ++i) {
         const ValoreSezione& valore = sezione.Valori[i];
         if (!LeggeRiga(valore.Tipo)) continue;
-        const std::string voce = std::string(sezione.Nome) + ", voce " + std::to_string(i + 1) + " (" +
-                                 NomeValore(valore) + ")";
+        const std::string voce =
+            std::string(sezione.Nome) + ", voce " + std::to_string(i + 1) + " (" + NomeValore(valore) + ")";
         if (posizione == tracciato.Numero) return voce + ": the layout has no more values";
         const ValoreTracciato& nelFile = tracciato.Valori[posizione];
         if (!GenereAccettato(valore, nelFile.Genere))

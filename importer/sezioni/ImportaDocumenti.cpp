@@ -46,8 +46,7 @@ constexpr auto IMPORTI_FATTURA = Unisci(Parte<ValoreSezione>({{nullptr, C::Salta
 constexpr std::array<ValoreSezione, 7> Trasporto(Conversione colli) {
     return Unisci(Parte<ValoreSezione>({{"CAUSALE", C::Testo}, {"ASPETTO_BENI", C::Testo}, {"PESO", C::Reale}}),
                   std::array<ValoreSezione, 1>{{{"N_COLLI", colli}}},
-                  Parte<ValoreSezione>(
-                      {{"DATA_PARTENZA", C::Data}, {"ORA_PARTENZA", C::Testo}, {"A_CURA", C::Testo}}));
+                  Parte<ValoreSezione>({{"DATA_PARTENZA", C::Data}, {"ORA_PARTENZA", C::Testo}, {"A_CURA", C::Testo}}));
 }
 constexpr auto PORTO_E_NOTE = Parte<ValoreSezione>(
     {{"PORTO", C::Testo}, {"NOTE1", C::Testo}, {"NOTE2", C::Testo}, {"DESCRIZIONE_ESTESA", C::Flag}});
@@ -61,13 +60,11 @@ constexpr auto SCONTO_IVA_COMPRESA = Unisci(Parte<ValoreSezione>({{"SCONTO", C::
 
 // Values 1 to 14, shared by customer orders, quotations, generic documents
 // and supplier orders.
-constexpr auto TESTATA_COMUNE =
-    Unisci(Parte<ValoreSezione>({{"ID_DOCUMENTO", C::IdMassimo}, {"ID_CLI_FOR", C::Intero}}), NUMERO_ANNO_DATA,
-           Parte<ValoreSezione>({{"SCONTO", C::Reale},
-                                 {"IMPORTO_VOCI", C::Reale},
-                                 {"IMPORTO_TOTALE", C::Reale},
-                                 {"ID_COND_PAG", C::Intero}}),
-           BANCHE, Parte<ValoreSezione>({{"IMPORTO_IVA", C::Reale}}), STAMPATO_MODIFICA);
+constexpr auto TESTATA_COMUNE = Unisci(
+    Parte<ValoreSezione>({{"ID_DOCUMENTO", C::IdMassimo}, {"ID_CLI_FOR", C::Intero}}), NUMERO_ANNO_DATA,
+    Parte<ValoreSezione>(
+        {{"SCONTO", C::Reale}, {"IMPORTO_VOCI", C::Reale}, {"IMPORTO_TOTALE", C::Reale}, {"ID_COND_PAG", C::Intero}}),
+    BANCHE, Parte<ValoreSezione>({{"IMPORTO_IVA", C::Reale}}), STAMPATO_MODIFICA);
 
 // Values 1 to 24 of customer orders, quotations and generic documents.
 constexpr auto TESTATA_CLIENTE = Unisci(
@@ -75,10 +72,10 @@ constexpr auto TESTATA_CLIENTE = Unisci(
     Parte<ValoreSezione>({{"ID_FATTURA", C::Intero}, {"CONSEGNA_PREVISTA", C::Testo}, {"VALIDITA_OFFERTA", C::Testo}}),
     NOTE_STAMPATE, Parte<ValoreSezione>({{"ID_DDT", C::Intero}}), IVA_COMPRESA);
 
-constexpr auto ORD_CLI = Unisci(TESTATA_CLIENTE, Parte<ValoreSezione>({{"EVASO", C::Flag},
-                                                                       {"DATA_EVASIONE", C::Data},
-                                                                       {"IGNORA_DDT_FATTURE", C::Flag},
-                                                                       {"IMPEGNATO", C::Flag}}));
+constexpr auto ORD_CLI = Unisci(
+    TESTATA_CLIENTE,
+    Parte<ValoreSezione>(
+        {{"EVASO", C::Flag}, {"DATA_EVASIONE", C::Data}, {"IGNORA_DDT_FATTURE", C::Flag}, {"IMPEGNATO", C::Flag}}));
 
 constexpr auto PREVENTIVI = Unisci(TESTATA_CLIENTE, Parte<ValoreSezione>({{"ID_ORD_CLI", C::Intero}}));
 
@@ -88,47 +85,46 @@ constexpr auto ORD_FORN =
     Unisci(TESTATA_COMUNE, NOTE_STAMPATE, Parte<ValoreSezione>({{"CARICATO", C::Flag}}), IVA_COMPRESA);
 
 // Delivery notes carry no amounts: the four amount columns get 0.
-constexpr auto DDT = Unisci(DOCUMENTO_E_DESTINAZIONE,
-                            Parte<ValoreSezione>({{"SCONTO", C::ZeroReale},
-                                                  {"IMPORTO_VOCI", C::ZeroReale},
-                                                  {"IMPORTO_TOTALE", C::ZeroReale},
-                                                  {"IMPORTO_IVA", C::ZeroReale},
-                                                  {"STAMPATO", C::Flag}}),
-                            Trasporto(C::Intero),
-                            Parte<ValoreSezione>({{"ID_FATTURA", C::Intero}, {"ULTIMA_MODIFICA", C::Data}}),
-                            PORTO_E_NOTE,
-                            Parte<ValoreSezione>({{"DESTINAZIONE_IN_DDT", C::Flag},
-                                                  {"DDT_RAGIONE_SOCIALE1", C::Testo},
-                                                  {"DDT_RAGIONE_SOCIALE2", C::Testo},
-                                                  {"DDT_INDIRIZZO1", C::Testo},
-                                                  {"DDT_INDIRIZZO2", C::Testo},
-                                                  {"DDT_CAP", C::Testo},
-                                                  {"DDT_CITTA", C::Testo},
-                                                  {"DDT_PROVINCIA", C::Testo},
-                                                  {"SERIE_NUMERAZIONE", C::Testo},
-                                                  {"FATTURARE_DDT", C::Flag},
-                                                  {"UM_PESO", C::Testo}}),
-                            IVA_COMPRESA,
-                            Parte<ValoreSezione>({{"ID_FATT_ACC", C::Intero},
-                                                  {"STAMPA_PREZZI", C::Flag},
-                                                  {"ID_VETTORE1", C::Intero},
-                                                  {"SCARICARE_MAGAZZINO", C::Falso}}));
+constexpr auto DDT = Unisci(
+    DOCUMENTO_E_DESTINAZIONE,
+    Parte<ValoreSezione>({{"SCONTO", C::ZeroReale},
+                          {"IMPORTO_VOCI", C::ZeroReale},
+                          {"IMPORTO_TOTALE", C::ZeroReale},
+                          {"IMPORTO_IVA", C::ZeroReale},
+                          {"STAMPATO", C::Flag}}),
+    Trasporto(C::Intero), Parte<ValoreSezione>({{"ID_FATTURA", C::Intero}, {"ULTIMA_MODIFICA", C::Data}}), PORTO_E_NOTE,
+    Parte<ValoreSezione>({{"DESTINAZIONE_IN_DDT", C::Flag},
+                          {"DDT_RAGIONE_SOCIALE1", C::Testo},
+                          {"DDT_RAGIONE_SOCIALE2", C::Testo},
+                          {"DDT_INDIRIZZO1", C::Testo},
+                          {"DDT_INDIRIZZO2", C::Testo},
+                          {"DDT_CAP", C::Testo},
+                          {"DDT_CITTA", C::Testo},
+                          {"DDT_PROVINCIA", C::Testo},
+                          {"SERIE_NUMERAZIONE", C::Testo},
+                          {"FATTURARE_DDT", C::Flag},
+                          {"UM_PESO", C::Testo}}),
+    IVA_COMPRESA,
+    Parte<ValoreSezione>({{"ID_FATT_ACC", C::Intero},
+                          {"STAMPA_PREZZI", C::Flag},
+                          {"ID_VETTORE1", C::Intero},
+                          {"SCARICARE_MAGAZZINO", C::Falso}}));
 
 // The invoice's type code is kept as text.
-constexpr auto FATTURE = Unisci(Parte<ValoreSezione>({{"ID_DOCUMENTO", C::IdMassimo},
-                                                      {"FATTURA_NOTA_CREDITO", C::Testo},
-                                                      {"ID_CLI_FOR", C::Intero}}),
-                                NUMERO_ANNO_DATA, IMPORTI_FATTURA, Parte<ValoreSezione>({{"DESCRIZIONE_ESTESA", C::Flag}}),
-                                ABI_CAB, Parte<ValoreSezione>({{"SERIE_NUMERAZIONE", C::Testo}}), SCONTO_IVA_COMPRESA,
-                                Parte<ValoreSezione>({{"ID_AGENTE", C::Intero},
-                                                      {"USA_RIT_ACCONTO", C::Flag},
-                                                      {nullptr, C::Saltato}, // GestirePrezziTotali
-                                                      {"SCARICARE_MAGAZZINO", C::Falso}}));
+constexpr auto FATTURE =
+    Unisci(Parte<ValoreSezione>(
+               {{"ID_DOCUMENTO", C::IdMassimo}, {"FATTURA_NOTA_CREDITO", C::Testo}, {"ID_CLI_FOR", C::Intero}}),
+           NUMERO_ANNO_DATA, IMPORTI_FATTURA, Parte<ValoreSezione>({{"DESCRIZIONE_ESTESA", C::Flag}}), ABI_CAB,
+           Parte<ValoreSezione>({{"SERIE_NUMERAZIONE", C::Testo}}), SCONTO_IVA_COMPRESA,
+           Parte<ValoreSezione>({{"ID_AGENTE", C::Intero},
+                                 {"USA_RIT_ACCONTO", C::Flag},
+                                 {nullptr, C::Saltato}, // GestirePrezziTotali
+                                 {"SCARICARE_MAGAZZINO", C::Falso}}));
 
-constexpr auto FATT_ACC = Unisci(
-    DOCUMENTO_E_DESTINAZIONE, IMPORTI_FATTURA, Trasporto(C::InteroOZero),
-    Parte<ValoreSezione>({{"ID_VETTORE1", C::Intero}}), PORTO_E_NOTE, SCONTO_IVA_COMPRESA, ABI_CAB,
-    Parte<ValoreSezione>({{"SCARICARE_MAGAZZINO", C::Falso}, {"USA_RIT_ACCONTO", C::Falso}}));
+constexpr auto FATT_ACC =
+    Unisci(DOCUMENTO_E_DESTINAZIONE, IMPORTI_FATTURA, Trasporto(C::InteroOZero),
+           Parte<ValoreSezione>({{"ID_VETTORE1", C::Intero}}), PORTO_E_NOTE, SCONTO_IVA_COMPRESA, ABI_CAB,
+           Parte<ValoreSezione>({{"SCARICARE_MAGAZZINO", C::Falso}, {"USA_RIT_ACCONTO", C::Falso}}));
 
 struct TipoDocumento {
     const char* Codice;

@@ -14,7 +14,6 @@
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
-
 namespace {
 
 using C = Conversione;

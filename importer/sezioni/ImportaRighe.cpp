@@ -54,4 +54,3 @@ ScontiRiga DividiSconti(const std::string& sconto, const std::string& scontoTxt)
     }
     return sconti;
 }
-

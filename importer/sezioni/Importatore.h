@@ -6,8 +6,9 @@
 // clean-up of the target tables and the one import of any section from its
 // description (ImportaSezione), which the run calls for every section of the
 // registry in the order of the file. The run gives it its callbacks
-// (InterfacciaEsecuzione), of which it uses the progress range and position. The section imports use
-// the run's open transaction and neither begin nor commit one.
+// (InterfacciaEsecuzione), of which it uses the progress range and position.
+// The section imports use the run's open transaction and neither begin nor
+// commit one.
 //
 // A malformed file (a section name line that is not the expected one, a file
 // that ends inside a section) and an unknown document type stop the import
@@ -96,16 +97,6 @@ public:
     // ImportaSezione with the description of the registry's section `nome`.
     void ImportaSezione(LettoreInterscambio& file, const std::string& nome);
 
-    // The lines of the next record of `sezione`, one a value of its layout;
-    // a record the file does not hold whole is the structure error of the
-    // section. The lines stay valid until the next call.
-    std::vector<std::string>& LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione);
-
-    // Assigns one value of a record by its conversion from its line (the
-    // line of the entry's position in the layout; an empty one for an entry
-    // without a line).
-    void AssegnaValore(RecordInCorso& record, std::size_t indice);
-
     // Reads the section name line; anything but exactly `nome` is the
     // structure error of that section. From here on, a file that ends is a
     // structure error of this section.
@@ -131,6 +122,16 @@ public:
     const std::string& SezioneCorrente() const { return sezioneCorrente_; }
 
 private:
+    // The lines of the next record of `sezione`, one a value of its layout;
+    // a record the file does not hold whole is the structure error of the
+    // section. The lines stay valid until the next call.
+    std::vector<std::string>& LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione);
+
+    // Assigns one value of a record by its conversion from its line (the
+    // line of the entry's position in the layout; an empty one for an entry
+    // without a line).
+    void AssegnaValore(RecordInCorso& record, std::size_t indice);
+
     std::string sezioneCorrente_;
     std::string riga_;
     std::string senzaRiga_; // the line given to the rules of entries without one

@@ -50,7 +50,6 @@ std::vector<SezioneRegistro> Componi() {
     stampa.Descrizione.SequenzaDaZero = "GEN_STAMPA_PERSONALIZZATA_ID"; // items numbered from 1 again
     stampa.SequenzaResoconto = "GEN_STAMPA_PERSONALIZZATA_ID";
 
-
     SezioneRegistro progressivi =
         Sezione("ProgrDocumenti", "PROGRESSIVI", "ID_PROGRESSIVO", nullptr, VALORI_PROGRESSIVI, G::PrimaNota);
     progressivi.Descrizione.SequenzaDaZero = "GEN_PROGRESSIVI_ID";
@@ -122,8 +121,8 @@ std::vector<SezioneRegistro> ComponiSulTracciato() {
         DescrizioneSezione& descrizione = registro[i].Descrizione;
         const SezioneTracciato& tracciato = SEZIONI_INTERSCAMBIO[i];
         if (std::string(descrizione.Nome) != tracciato.Nome)
-            throw std::logic_error(std::string("The registry's section ") + descrizione.Nome + " stands where the file has " +
-                                   tracciato.Nome);
+            throw std::logic_error(std::string("The registry's section ") + descrizione.Nome +
+                                   " stands where the file has " + tracciato.Nome);
         const std::string differenza = CollegaAlTracciato(descrizione, tracciato);
         if (!differenza.empty()) throw std::logic_error("The description does not match the layout: " + differenza);
     }

@@ -108,4 +108,3 @@ int RepartoDaCollocazione(bool repartoInCollocazione, const std::string& colloca
         return reparto;
     return 0;
 }
-

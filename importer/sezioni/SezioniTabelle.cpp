@@ -83,4 +83,3 @@ bool DescrizioneDiNotaDiCredito(const std::string& descrizione) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return maiuscola.find("CREDITO") != std::string::npos;
 }
-

@@ -137,7 +137,8 @@ TEST(LettoreInterscambio, ReadsAFileOnDiskAndReportsAMissingOneWithItsPath) {
 // terminator, any other value one line; where it stops short the reader says
 // which value and at which line.
 TEST(LettoreRecord, ReadsByTheLayoutAndSaysWhereARecordStopsShort) {
-    const ValoreTracciato valori[] = {{"id", GenereValore::Intero}, {"Note", GenereValore::Memo}, {"Nome", GenereValore::Testo}};
+    const ValoreTracciato valori[] = {
+        {"id", GenereValore::Intero}, {"Note", GenereValore::Memo}, {"Nome", GenereValore::Testo}};
     const SezioneTracciato tracciato{"Prova", valori, 3};
     const std::string fine = "@#\xA3$%&/()=?<>FINE MEMO@#\xA3$%&/()=?<>\r\n"; // the terminator's bytes
     struct Caso {

@@ -52,7 +52,8 @@ TEST(RegistroSezioni, EveryRowNamesTablesKeysSequencesAndColumnsOfTheSchema) {
 TEST(RegistroSezioni, ADescriptionMustMatchItsLayoutEntryForEntry) {
     using C = Conversione;
     using G = GenereValore;
-    const ValoreTracciato valori[] = {{"id", G::Intero}, {"Note", G::Memo}, {"Importo", G::Reale}, {"Altro", G::Qualsiasi}};
+    const ValoreTracciato valori[] = {
+        {"id", G::Intero}, {"Note", G::Memo}, {"Importo", G::Reale}, {"Altro", G::Qualsiasi}};
     const SezioneTracciato tracciato{"Prova", valori, 4};
     struct Caso {
         const char* nome;
