@@ -202,19 +202,19 @@ void Exporter::ExportSection(const SectionSpec &section, InterchangeFile &file) 
             for (size_t i = 0; i < section.valueCount; ++i) {
                 const ValueSpec &entry = section.values[i];
                 Value value;
-                if (adjustOrigin && entry.column == std::string_view("CreatoDa"))
+                if (adjustOrigin && entry.Nome == std::string_view("CreatoDa"))
                     value = origin.creatoDa;
-                else if (adjustOrigin && entry.column == std::string_view("idDocumento"))
+                else if (adjustOrigin && entry.Nome == std::string_view("idDocumento"))
                     value = origin.idDocumento;
                 else
-                    value = rs->Field(entry.column);
-                if (entry.rule == Rule::ExportedIdsOnly) value = ValidCondPag(value);
-                if (!value.isNull && !KindAccepts(entry.kind, value.type))
+                    value = rs->Field(entry.Nome);
+                if (RuleOf(section, i) == Rule::ExportedIdsOnly) value = ValidCondPag(value);
+                if (!value.isNull && !KindAccepts(entry.Genere, value.type))
                     throw ExportError(kErrTypeMismatch, std::string("Tipo non corrispondente: la colonna ") +
-                                                            entry.column + " della tabella " + section.name +
+                                                            entry.Nome + " della tabella " + section.name +
                                                             " è di tipo " + jet::JetTypeName(value.type) + " (" +
                                                             section.writer + ")");
-                const bool memo = entry.kind == Kind::Memo;
+                const bool memo = entry.Genere == Kind::Memo;
                 WriteValue(file, value, memo);
                 if (memo) file.WriteLine(kMemoTerminator);
             }

@@ -1,10 +1,11 @@
-// The 36 sections of the interchange file as data: for each, its name, the
-// writer routine's name, the archive query it reads and its values in file
-// order with their kinds. One generic routine (Exporter::ExportSection)
-// writes any of them; the few special rules are named below and live beside
-// it in the exporter.
+// The 36 sections of the interchange file as data: for each, its layout
+// (name and values in file order with their kinds, from the interchange
+// file's table in comune/), the writer routine's name and the archive query
+// it reads. One generic routine (Exporter::ExportSection) writes any of them;
+// the few special rules are named below and live beside it in the exporter.
 #pragma once
 
+#include "comune/TracciatoInterscambio.h"
 #include "exporter/JetTypes.h"
 
 #include <cstddef>
@@ -12,26 +13,22 @@
 
 namespace travaso {
 
-// What the importer expects at a value's position. The line itself follows
-// the archive value's type (ValueWriter.h); Memo also makes the writer pass
-// the memo flag and write the terminator line after the value.
-enum class Kind { Integer, Real, Date, Text, Flag, Memo, Any };
+// What the importer expects at a value's position is its kind in the
+// layout. The line itself follows the archive value's type (ValueWriter.h);
+// Memo also makes the writer pass the memo flag and write the terminator
+// line after the value.
+using Kind = GenereValore;
+using ValueSpec = ValoreTracciato; // Nome: the archive field
 
 // Whether an archive value of that Jet type gives the line the importer
-// expects for the kind (a whole number for Integer, any number for Real, a
-// date for Date, a text for Text, Flag and Memo).
+// expects for the kind (a whole number for Intero, any number for Reale, a
+// date for Data, a text for Testo, Flag and Memo).
 bool KindAccepts(Kind kind, jet::JetType type);
 
 // How a value is taken from its field.
 enum class Rule {
     AsIs,
     ExportedIdsOnly, // a payment condition id: written only when CondPag wrote it
-};
-
-struct ValueSpec {
-    const char *column;
-    Kind kind;
-    Rule rule = Rule::AsIs;
 };
 
 enum class Special {
@@ -50,6 +47,10 @@ struct SectionSpec {
     size_t valueCount;
     Special special;
 };
+
+// How value `i` of the section is taken: a payment condition id is one of
+// those CondPag wrote, in every section but CondPag itself.
+Rule RuleOf(const SectionSpec &section, size_t i);
 
 // The sections in file order.
 extern const SectionSpec kSections[];

@@ -3,6 +3,9 @@
 // rows it skips, the counters recomputed from the headers) and the value of
 // every column the import maps, plus the identifiers the import gives
 // itself and the sequences it restarts.
+// The mapping is read here on its own, never from the interchange file's
+// layout (comune/TracciatoInterscambio.h) or the importer's descriptions: a
+// second opinion.
 #pragma once
 
 #include "verifier/Confronto.h"

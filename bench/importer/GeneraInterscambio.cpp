@@ -1,18 +1,23 @@
-// Generator of interchange files for the import benchmark.
+// Generator of interchange files for the import benchmark, by the file's
+// layout (comune/TracciatoInterscambio.h): every value by its kind, but for
+// the keys, the references and the codes the import reads as such.
 #include "bench/importer/GeneraInterscambio.h"
 
+#include "comune/TracciatoInterscambio.h"
+
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
 const char* const FINE_RIGA = "\r\n";
 const char* const TERMINATORE = "@#\xA3$%&/()=?<>FINE MEMO@#\xA3$%&/()=?<>";
 const char* const CODICI_TIPO[] = {"OC", "P_", "FA", "OF", "D1"};
+const char* const TUTTI_I_TIPI[] = {"OC", "P_", "B_", "F_", "FA", "OF", "D1"};
 
 // How many records of each kind, for a file of about `totale` records.
 struct Quantita {
@@ -100,6 +105,132 @@ private:
 
 std::string Articolo(long i) { return "ART" + std::to_string(i + 1); }
 
+bool Inizia(const char* testo, const char* inizio) { return std::strncmp(testo, inizio, std::strlen(inizio)) == 0; }
+bool Uguale(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// The records of a section, by its name.
+long QuantiRecord(const Quantita& q, const char* sezione) {
+    struct Voce {
+        const char* Nome;
+        long Quantita::*Quanti;
+    };
+    static const Voce voci[] = {
+        {"CondPag", &Quantita::condPag},
+        {"CliFor", &Quantita::cliFor},
+        {"Agenti", &Quantita::agenti},
+        {"LinkAgentiCliFor", &Quantita::link},
+        {"Magazzino", &Quantita::articoli},
+        {"BarcodeMagazzino", &Quantita::barcode},
+        {"GiornaleMagazzino", &Quantita::giornale},
+        {"LinkMagazzinoFornitori", &Quantita::fornitori},
+        {"DistinteMagazzino", &Quantita::distinte},
+        {"StampaPersonalizzata", &Quantita::layout},
+        {"StampaPersonalizzata2", &Quantita::layout2},
+        {"PrimanotaDocumenti", &Quantita::primanota},
+        {"PrimanotaMovimenti", &Quantita::movimenti},
+        {"ProgrDocumenti", &Quantita::progressivi},
+    };
+    for (const Voce& voce : voci)
+        if (Uguale(sezione, voce.Nome)) return q.*voce.Quanti;
+    if (Inizia(sezione, "Testata")) return q.testate;
+    if (Inizia(sezione, "Righe")) return q.righe;
+    return q.tabelle;
+}
+
+// Writes the sections in the layout's order. Documents: each kind has its
+// headers and rows; identifiers run over all kinds so that they stay unique
+// across the tables, and each kind's rows point to its headers.
+class Generatore {
+public:
+    Generatore(Scrittore& s, const Quantita& q) : s_(s), q_(q) {
+        // The invoices' first identifier, which the accounting entries point to.
+        long prima = 1;
+        for (const SezioneTracciato& sezione : SEZIONI_INTERSCAMBIO) {
+            if (Uguale(sezione.Nome, "TestataFatture")) primaFattura_ = prima;
+            if (Inizia(sezione.Nome, "Testata")) prima += q.testate;
+        }
+    }
+
+    void Sezione(const SezioneTracciato& sezione) {
+        if (Inizia(sezione.Nome, "Testata")) {
+            primaTestata_ = idTestata_ + 1;
+            idTestata_ += q_.testate;
+        }
+        s_.Sezione(sezione.Nome, QuantiRecord(q_, sezione.Nome), [&](long i) {
+            for (std::size_t k = 0; k < sezione.Numero; ++k) Valore(sezione.Nome, sezione.Valori[k], k, i);
+        });
+    }
+
+private:
+    // Value `k` of record `i` of the section.
+    void Valore(const char* sezione, const ValoreTracciato& valore, std::size_t k, long i) {
+        const char* nome = valore.Nome;
+        const long v = i + static_cast<long>(k); // values of a record differ
+        if (valore.Genere == GenereValore::Intero && Inizia(nome, "id"))
+            return s_.Intero(Identificativo(sezione, nome, k, i));
+        if (Uguale(nome, "Anno")) return s_.Intero(2000 + i % 25);
+        if (Uguale(nome, "codice") || Uguale(nome, "CodiceArticolo") || Uguale(nome, "CodPadre"))
+            return s_.Riga(Articolo(Uguale(sezione, "Magazzino") ? i : i % q_.articoli));
+        if (Uguale(nome, "CodFiglio")) return s_.Riga(Articolo((i + 1) % q_.articoli));
+        if (Uguale(nome, "TipoDocumento")) {
+            if (Uguale(sezione, "TestataFatture")) return s_.Riga(i % 10 ? "F_" : "NC");
+            return s_.Riga(Uguale(sezione, "ProgrDocumenti") ? TUTTI_I_TIPI[i % 7] : CODICI_TIPO[i % 5]);
+        }
+        if (Uguale(nome, "CreatoDa")) return s_.Riga(i % 2 ? "F_" : "P_");
+        if (Uguale(nome, "PagamentoIncasso")) return s_.Riga(i % 3 ? "I" : "P");
+        if (Uguale(nome, "ClienteOFornitore")) return s_.Riga(i % 3 ? "C" : "F");
+        if (Uguale(nome, "Collocazione")) return s_.Riga(std::to_string(i % 25));
+        if (Uguale(nome, "ScontoTxt")) return s_.Riga(i % 4 == 0 ? "" : i % 4 == 1 ? "10" : "10+5");
+        if (Uguale(nome, "Annullato")) return s_.Riga(i % 50 ? "" : "S");
+        if (Uguale(nome, "TestataRighe")) return s_.Riga(i % 2 ? "T" : "R");
+        switch (valore.Genere) {
+        case GenereValore::Intero:
+            return s_.Intero(v % 100);
+        case GenereValore::Reale:
+            return s_.Reale(v);
+        case GenereValore::Data:
+            return s_.Data(v);
+        case GenereValore::Testo:
+            return s_.Testo(nome, i);
+        case GenereValore::Flag:
+            return s_.Flag(v);
+        case GenereValore::Memo:
+            return s_.Memo(i);
+        case GenereValore::Qualsiasi:
+            break;
+        }
+        s_.Intero(1 + v % 3);
+    }
+
+    // A key (the section's first value), or a reference to a record of the file.
+    long Identificativo(const char* sezione, const char* nome, std::size_t k, long i) {
+        const bool righe = Inizia(sezione, "Righe");
+        if (k == 0 && !Uguale(sezione, "LinkAgentiCliFor")) {
+            if (Inizia(sezione, "Testata")) return primaTestata_ + i;
+            if (righe) return ++idRiga_;
+            return i + 1;
+        }
+        if (Uguale(nome, "idDocumento")) {
+            if (righe) return primaTestata_ + i % q_.testate;
+            return primaFattura_ + i % q_.testate; // an entry made by an invoice
+        }
+        if (Uguale(nome, "idCliFor"))
+            return Uguale(sezione, "LinkAgentiCliFor") ? q_.agenti + 1 + i % (q_.cliFor - q_.agenti)
+                                                       : 1 + i % q_.cliFor;
+        if (Uguale(nome, "idAgente")) return 1 + i % q_.agenti;
+        if (Uguale(nome, "idCondPag")) return 1 + i % q_.condPag;
+        if (Uguale(nome, "idPrimanota")) return 1 + i % q_.primanota;
+        return 1 + i % q_.tabelle;
+    }
+
+    Scrittore& s_;
+    const Quantita& q_;
+    long primaFattura_ = 1;
+    long primaTestata_ = 0;
+    long idTestata_ = 0;
+    long idRiga_ = 0;
+};
+
 } // namespace
 
 long GeneraInterscambio(const std::string& percorso, long record) {
@@ -107,378 +238,8 @@ long GeneraInterscambio(const std::string& percorso, long record) {
     Scrittore s(percorso);
     s.Conteggio(record);
     s.Riga("T");
-
-    auto idETesto = [&](long i) {
-        s.Intero(i + 1);
-        s.Testo("Voce", i);
-    };
-    s.Sezione("TabellaAspettoBeni", q.tabelle, idETesto);
-    s.Sezione("BancheAppoggio", q.tabelle, [&](long i) {
-        s.Intero(i + 1);
-        s.Testo("Banca", i);
-        s.Testo("Filiale", i);
-        s.Riga("01005");
-        s.Riga("03200");
-    });
-    s.Sezione("TabellaCausaliTrasporto", q.tabelle, [&](long i) {
-        s.Intero(i + 1);
-        s.Testo("Causale", i);
-        s.Flag(i);
-    });
-    s.Sezione("CondPag", q.condPag, [&](long i) {
-        s.Intero(i + 1);
-        s.Testo("Pagamento", i);
-        for (int rata = 0; rata < 4; ++rata) {
-            s.Riga(rata <= i % 4 ? std::to_string(30 * (rata + 1)) : "");
-            s.Riga(rata % 2 ? "S" : "N");
-            s.Reale(i + rata);
-        }
-        s.Riga("S");
-    });
-    s.Sezione("TabellaIVA", q.tabelle, [&](long i) {
-        s.Intero(i + 1);
-        s.Testo("IVA", i);
-        s.Intero(i * 2);
-    });
-    s.Sezione("TabellaProduttori", q.tabelle, idETesto);
-    s.Sezione("TabellaVettori", q.tabelle, [&](long i) {
-        s.Intero(i + 1);
-        for (int k = 0; k < 6; ++k) s.Testo("Vettore", i);
-    });
-    s.Sezione("CausPrim", q.tabelle, [&](long i) {
-        s.Intero(i + 1);
-        s.Riga(i % 4 ? "Incasso fattura" : "Nota di credito");
-        s.Riga(i % 2 ? "P" : "I");
-    });
-    s.Sezione("TabellaContiCorrenti", q.tabelle, idETesto);
-
-    s.Sezione("CliFor", q.cliFor, [&](long i) {
-        s.Intero(i + 1);
-        s.Riga(i % 3 ? "C" : "F");
-        for (int k = 0; k < 14; ++k) s.Testo("Anagrafica", i);
-        s.Memo(i);
-        s.Riga("A");
-        s.Riga(std::to_string(1 + i % q.condPag));
-        s.Testo("Vettore", i);
-        s.Testo("Vettore", i);
-        s.Testo("Banca", i);
-        s.Riga(i % 50 ? "" : "S");
-        for (int k = 0; k < 4; ++k) s.Testo("Dato", i);
-        s.Intero(1 + i % q.tabelle);
-        for (int k = 0; k < 8; ++k) s.Testo("Sede", i);
-        s.Reale(i);
-        s.Testo("Preventivo", i);
-        s.Reale(i + 1);
-        s.Reale(i + 2);
-        s.Intero(1 + i % q.tabelle);
-    });
-    s.Sezione("Agenti", q.agenti, [&](long i) {
-        s.Intero(i + 1);
-        s.Riga("F");
-        for (int k = 0; k < 17; ++k) s.Reale(i + k);
-    });
-    s.Sezione("LinkAgentiCliFor", q.link, [&](long i) {
-        s.Intero(q.agenti + 1 + i % (q.cliFor - q.agenti));
-        s.Intero(1 + i % q.agenti);
-    });
-
-    s.Sezione("Magazzino", q.articoli, [&](long i) {
-        s.Testo("Famiglia", i % 10);
-        s.Riga(Articolo(i));
-        s.Testo("Articolo", i);
-        s.Intero(1 + i % q.tabelle);
-        s.Riga("PZ");
-        for (int k = 0; k < 9; ++k) s.Reale(i + k);
-        s.Riga(std::to_string(i % 25));
-        s.Memo(i);
-        s.Testo("Descrizione aggiuntiva", i);
-        s.Intero(1 + i % q.tabelle);
-        s.Reale(i);
-        s.Reale(i + 1);
-        s.Reale(i + 2);
-    });
-    s.Sezione("BarcodeMagazzino", q.barcode, [&](long i) {
-        s.Riga(Articolo(i % q.articoli));
-        s.Riga("80" + std::to_string(1000000000 + i));
-    });
-    s.Sezione("GiornaleMagazzino", q.giornale, [&](long i) {
-        s.Intero(i + 1);
-        s.Riga(Articolo(i % q.articoli));
-        s.Reale(i);
-        s.Data(i);
-        s.Data(i + 1);
-        s.Intero(1 + i % 5);
-        s.Testo("DDT", i);
-        s.Data(i + 2);
-        s.Intero(1 + i % q.cliFor);
-        s.Reale(i + 3);
-    });
-    s.Sezione("LinkMagazzinoFornitori", q.fornitori, [&](long i) {
-        s.Intero(i + 1);
-        s.Intero(1 + i % q.cliFor);
-        s.Riga(Articolo(i % q.articoli));
-        s.Reale(i);
-        s.Reale(i + 1);
-        s.Reale(i + 2);
-        s.Testo("CF", i);
-        s.Flag(i);
-        s.Data(i);
-        s.Reale(i + 3);
-    });
-    s.Sezione("DistinteMagazzino", q.distinte, [&](long i) {
-        s.Intero(i + 1);
-        s.Intero(i % 10);
-        s.Riga(Articolo(i % q.articoli));
-        s.Riga(Articolo((i + 1) % q.articoli));
-        s.Reale(i);
-    });
-    s.Sezione("StampaPersonalizzata", q.layout, [&](long i) {
-        s.Riga(CODICI_TIPO[i % 5]);
-        s.Riga(i % 2 ? "T" : "R");
-        s.Intero(i * 10);
-        s.Testo("Campo", i);
-        for (int k = 0; k < 4; ++k) s.Reale(i + k);
-        s.Flag(i);
-        s.Flag(i + 1);
-        s.Riga("I");
-        s.Riga("F");
-        s.Intero(i % 40);
-        s.Intero(i % 30);
-        s.Flag(i);
-    });
-    s.Sezione("StampaPersonalizzata2", q.layout2, [&](long i) {
-        s.Riga(CODICI_TIPO[i % 5]);
-        for (int k = 0; k < 4; ++k) s.Reale(i + k + 1);
-    });
-
-    // Documents: each kind has its headers and rows; identifiers run over all
-    // kinds so that they stay unique across the tables.
-    long idTestata = 0, idRiga = 0;
-    const long primaFattura = q.testate + 1; // TestataFatture comes second
-    auto testataComune = [&](long id, long i, int quanti) {
-        s.Intero(id);
-        s.Intero(1 + i % q.cliFor);
-        s.Intero(i + 1);
-        s.Intero(2000 + i % 25);
-        s.Data(i);
-        s.Reale(i);
-        s.Reale(i + 1);
-        s.Reale(i + 2);
-        s.Intero(1 + i % q.condPag);
-        s.Testo("Banca", i);
-        s.Testo("Banca", i);
-        s.Reale(i + 3);
-        s.Flag(i);
-        s.Data(i + 1);
-        if (quanti > 14) {
-            s.Intero(i);
-            s.Testo("Consegna", i);
-            s.Testo("Validita", i);
-            s.Testo("Nota", i);
-            s.Testo("Nota", i);
-            s.Testo("Nota", i);
-            s.Flag(i);
-            s.Flag(i + 1);
-            s.Intero(i);
-            s.Flag(i);
-        }
-    };
-    auto righe = [&](const char* sezione, long primaTestata) {
-        s.Sezione(sezione, q.righe, [&](long i) {
-            s.Intero(++idRiga);
-            s.Intero(primaTestata + i % q.testate);
-            s.Intero(i % 20 + 1);
-            s.Riga(Articolo(i % q.articoli));
-            s.Testo("Riga", i);
-            s.Reale(i);
-            s.Reale(i + 1);
-            s.Riga("PZ");
-            s.Intero(1 + i % q.tabelle);
-            s.Reale(i + 2);
-            s.Riga(i % 4 == 0 ? "" : i % 4 == 1 ? "10" : "10+5");
-        });
-    };
-    auto prossimeTestate = [&]() {
-        const long prima = idTestata + 1;
-        idTestata += q.testate;
-        return prima;
-    };
-
-    long prima = prossimeTestate();
-    s.Sezione("TestataFattAcc", q.testate, [&](long i) {
-        s.Intero(prima + i);
-        s.Intero(1 + i % q.cliFor);
-        s.Intero(0);
-        s.Intero(i + 1);
-        s.Intero(2000 + i % 25);
-        s.Data(i);
-        s.Riga("3");
-        s.Reale(i);
-        s.Reale(i + 1);
-        s.Intero(1 + i % q.condPag);
-        s.Testo("Banca", i);
-        s.Testo("Banca", i);
-        for (int k = 0; k < 6; ++k) s.Reale(i + k);
-        s.Flag(i);
-        s.Data(i);
-        s.Testo("Vendita", i);
-        s.Testo("Sfuso", i);
-        s.Reale(i);
-        s.Intero(i % 9);
-        s.Data(i);
-        s.Riga("10:30");
-        s.Riga("Mittente");
-        s.Intero(1 + i % q.tabelle);
-        s.Riga("Franco");
-        s.Testo("Nota", i);
-        s.Testo("Nota", i);
-        s.Flag(i);
-        s.Reale(i);
-        s.Flag(i);
-        s.Riga("01005");
-        s.Riga("03200");
-    });
-    righe("RigheFattAcc", prima);
-
-    prima = prossimeTestate();
-    s.Sezione("TestataFatture", q.testate, [&](long i) {
-        s.Intero(prima + i);
-        s.Riga(i % 10 ? "F_" : "NC");
-        s.Intero(1 + i % q.cliFor);
-        s.Intero(i + 1);
-        s.Intero(2000 + i % 25);
-        s.Data(i);
-        s.Riga("3");
-        s.Reale(i);
-        s.Reale(i + 1);
-        s.Intero(1 + i % q.condPag);
-        s.Testo("Banca", i);
-        s.Testo("Banca", i);
-        for (int k = 0; k < 6; ++k) s.Reale(i + k);
-        s.Flag(i);
-        s.Data(i);
-        s.Flag(i);
-        s.Riga("01005");
-        s.Riga("03200");
-        s.Riga(i % 3 ? "" : "A");
-        s.Reale(i);
-        s.Flag(i);
-        s.Intero(1 + i % q.agenti);
-        s.Flag(i);
-        s.Riga("F");
-    });
-    righe("RigheFatture", prima);
-
-    prima = prossimeTestate();
-    s.Sezione("TestataBolle", q.testate, [&](long i) {
-        s.Intero(prima + i);
-        s.Intero(1 + i % q.cliFor);
-        s.Intero(0);
-        s.Intero(i + 1);
-        s.Intero(2000 + i % 25);
-        s.Data(i);
-        s.Flag(i);
-        s.Testo("Vendita", i);
-        s.Testo("Cartoni", i);
-        s.Reale(i);
-        s.Intero(i % 9);
-        s.Data(i);
-        s.Riga("09:00");
-        s.Riga("Vettore");
-        s.Intero(0);
-        s.Data(i);
-        s.Riga("Franco");
-        s.Testo("Nota", i);
-        s.Testo("Nota", i);
-        s.Flag(i);
-        s.Flag(i + 1);
-        for (int k = 0; k < 7; ++k) s.Testo("Destinazione", i);
-        s.Riga(i % 3 ? "" : "B");
-        s.Flag(i);
-        s.Riga("Kg");
-        s.Flag(i);
-        s.Intero(0);
-        s.Flag(i);
-        s.Intero(1 + i % q.tabelle);
-    });
-    righe("RigheBolle", prima);
-
-    prima = prossimeTestate();
-    s.Sezione("TestataOrdCli", q.testate, [&](long i) {
-        testataComune(prima + i, i, 24);
-        s.Flag(i);
-        s.Data(i);
-        s.Flag(i);
-        s.Flag(i);
-    });
-    righe("RigheOrdCli", prima);
-
-    prima = prossimeTestate();
-    s.Sezione("TestataPreventivi", q.testate, [&](long i) {
-        testataComune(prima + i, i, 24);
-        s.Intero(0);
-    });
-    righe("RighePreventivi", prima);
-
-    prima = prossimeTestate();
-    s.Sezione("TestataDocGen1", q.testate, [&](long i) {
-        testataComune(prima + i, i, 24);
-        s.Flag(i);
-    });
-    righe("RigheDocGen1", prima);
-
-    prima = prossimeTestate();
-    s.Sezione("TestataOrdForn", q.testate, [&](long i) {
-        testataComune(prima + i, i, 14);
-        s.Testo("Nota", i);
-        s.Testo("Nota", i);
-        s.Testo("Nota", i);
-        s.Flag(i);
-        s.Flag(i);
-        s.Flag(i);
-        s.Flag(i);
-    });
-    righe("RigheOrdForn", prima);
-
-    s.Sezione("PrimanotaDocumenti", q.primanota, [&](long i) {
-        s.Intero(i + 1);
-        if (i % 2) {
-            s.Intero(primaFattura + i % q.testate);
-            s.Riga("F_");
-        } else {
-            s.Riga("");
-            s.Riga("P_");
-        }
-        s.Intero(1 + i % q.tabelle);
-        s.Riga(i % 3 ? "I" : "P");
-        s.Data(i);
-        s.Data(i + 1);
-        s.Testo("Doc", i);
-        s.Reale(i);
-        s.Reale(i + 1);
-        s.Intero(1 + i % q.cliFor);
-        s.Memo(i);
-        s.Riga("C");
-        s.Intero(1 + i % q.condPag);
-        s.Riga("1");
-        s.Flag(i);
-    });
-    s.Sezione("PrimanotaMovimenti", q.movimenti, [&](long i) {
-        s.Intero(i + 1);
-        s.Intero(1 + i % q.primanota);
-        s.Data(i);
-        s.Reale(i);
-        s.Data(i + 1);
-        s.Intero(1 + i % q.tabelle);
-        s.Testo("Assegno", i);
-        s.Flag(i);
-    });
-    s.Sezione("ProgrDocumenti", q.progressivi, [&](long i) {
-        static const char* const tutti[] = {"OC", "P_", "B_", "F_", "FA", "OF", "D1"};
-        s.Intero(2000 + i % 25);
-        s.Riga(tutti[i % 7]);
-        s.Intero(i * 3);
-    });
+    Generatore generatore(s, q);
+    for (const SezioneTracciato& sezione : SEZIONI_INTERSCAMBIO) generatore.Sezione(sezione);
     s.Chiudi();
     return s.Scritti();
 }

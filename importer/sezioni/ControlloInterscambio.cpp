@@ -235,13 +235,14 @@ private:
 
     void ControllaValore(const DescrizioneSezione& sezione, long long record, std::size_t i) {
         const ValoreSezione& valore = sezione.Valori[i];
-        const std::string& riga = righe_[i];
+        const std::size_t posizione = sezione.Posizioni[i];
+        const std::string& riga = righe_[posizione];
         const ColonnaTessiro* colonna = colonne_[i];
         const std::size_t fine = FineSenzaSpazi(riga);
         auto rilievo = [&](RilieviControllo& elenco, std::string motivo) {
             if (elenco.Totale < static_cast<long long>(RilieviControllo::kElencati))
-                elenco.Aggiungi(
-                    {sezione.Nome, record, NomeValore(valore), numeri_[i], TestoAccorciato(riga), std::move(motivo)});
+                elenco.Aggiungi({sezione.Nome, record, NomeValore(valore), numeri_[posizione], TestoAccorciato(riga),
+                                 std::move(motivo)});
             else
                 ++elenco.Totale;
         };

@@ -4,22 +4,28 @@
 // of a table of (column, conversion), in file order. A section is described by
 // its name, its Tessiro table and key column, the sequence restarted after it
 // and that table; Importatore::ImportaSezione runs every such description and
-// the check pass before the import reads the same descriptions. A record is
-// read whole first (LeggiRecord: one line per entry that takes one, a memo up
-// to its terminator), then its values are assigned.
+// the check pass before the import reads the same descriptions. Each entry
+// that takes a line stands for the value at its position in the section's
+// layout (comune/TracciatoInterscambio.h), which the registry checks entry
+// for entry (CollegaAlTracciato). A record is read whole first, by its layout
+// (LeggiRecord), then its values are assigned.
 // Special rules (a line that fills two columns, a value computed from another
 // line of the record, an identifier made from the record's position) are
 // named functions placed in the table as entries of kind Regola (they take a
 // line) or Calcolato (they do not); ZeroReale and Falso fill a column without
-// a line as well.
+// a line as well. A section whose records are not rows of its table, or that
+// adds rows of its own, says so with its section rules (RegoleDiSezione).
+// Rules take the run's shared state (StatoImportazione), not the import.
 #pragma once
+
+#include "comune/TracciatoInterscambio.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-class Importatore;
 class LettoreInterscambio;
+class StatoImportazione;
 namespace NVDB {
 class RecordsetBase;
 }
@@ -59,7 +65,7 @@ struct DescrizioneSezione;
 
 // The record being built: its recordset row, its position in the section
 // (1 for the first record), the section's highest identifier so far, and all
-// its value lines as read (one per entry, empty for entries without a line).
+// its value lines as read (one per value of the section's layout).
 struct RecordInCorso {
     NVDB::RecordsetBase& Recordset;
     int Posizione;
@@ -75,8 +81,20 @@ struct RecordInCorso {
 // A special rule: `riga` is the entry's own value line (empty for Calcolato
 // entries), trimmed by nobody; it may be changed in place. A rule that needs
 // another line of the record asks the record for it by name.
-using RegolaValore = void (*)(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore,
+using RegolaValore = void (*)(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione& valore,
                               std::string& riga);
+
+// The rules of a section as a whole, each nullptr where the section has none.
+struct RegoleDiSezione {
+    // The records update rows instead of adding them: each is written by the
+    // rule from its lines (in the layout's order), with no recordset opened.
+    void (*Scrittura)(StatoImportazione& stato, const std::vector<std::string>& righe) = nullptr;
+    // False: the record is read and left out (no row, no progress step).
+    bool (*Scelta)(const std::vector<std::string>& righe) = nullptr;
+    // After the last record, before the sequence restart: the rows the
+    // section adds of its own through its recordset.
+    void (*Chiusura)(StatoImportazione& stato, NVDB::RecordsetBase& recordset) = nullptr;
+};
 
 struct ValoreSezione {
     const char* Colonna; // Tessiro column; nullptr for a value stored in no column of its own
@@ -93,9 +111,22 @@ struct DescrizioneSezione {
     const char* Sequenza; // restarted with the highest identifier; nullptr for none
     const ValoreSezione* Valori;
     std::size_t NumeroValori;
-    int Importatore::*MassimoCondiviso = nullptr; // run-wide counter that IdMassimo also raises
-    const char* SequenzaDaZero = nullptr;         // restarted with 0 after the name check, before any insert
+    int StatoImportazione::*MassimoCondiviso = nullptr; // run-wide counter that IdMassimo also raises
+    const char* SequenzaDaZero = nullptr;               // restarted with 0 after the name check, before any insert
+    RegoleDiSezione Regole;
+    // Set by CollegaAlTracciato: the section's layout, and for each entry the
+    // position of its value there (NESSUNA_RIGA for an entry without a line).
+    const SezioneTracciato* Tracciato = nullptr;
+    std::vector<std::size_t> Posizioni;
 };
+
+constexpr std::size_t NESSUNA_RIGA = static_cast<std::size_t>(-1);
+
+// Joins the description to the layout of its section: every entry that
+// takes a line stands for the next value of the layout, of a kind its
+// conversion can take (a memo for a memo and only there). Returns an empty
+// text, or the first entry that does not match, for the registry to refuse.
+std::string CollegaAlTracciato(DescrizioneSezione& sezione, const SezioneTracciato& tracciato);
 
 // A table of values as the section files export it.
 struct ElencoValori {
@@ -114,14 +145,9 @@ ContenutoRiga Contenuto(const ValoreSezione& valore);
 // The column of the entry, or its name in the file, for messages.
 const char* NomeValore(const ValoreSezione& valore);
 
-// The lines of one memo value up to its terminator (consumed), joined by LF;
-// a separator only once the text gathered is not empty. False when the file
-// ends first.
-bool LeggiMemo(LettoreInterscambio& file, std::string& memo);
-
-// Reads the lines of one record of `sezione` into `righe` (one element per
-// entry) and, when `numeri` is given, the line number in the file where each
-// entry's value starts. Returns an empty text, or where the record could not
+// Reads the lines of one record of `sezione` by its layout into `righe` (one
+// element a value) and, when `numeri` is given, the line number in the file
+// where each value starts. Returns an empty text, or where the record could not
 // be read (as PosizioneNelFile tells it): the file ended, or the memo
 // terminator stood where a value line belongs.
 std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione, std::vector<std::string>& righe,

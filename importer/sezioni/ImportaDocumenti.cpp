@@ -6,207 +6,125 @@
 // restarts a sequence itself. Columns a table does not name stay null and
 // take Tessiro's defaults: UM_PESO of the accompanying invoices is one of
 // them, as their section carries no unit of weight.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
 
 #include <array>
-#include <cstddef>
 
 namespace {
 
 using C = Conversione;
 
-// Joins value tables into one, so that headers sharing their first values
-// are written once and compared with the file's layout part by part.
-template <std::size_t N, std::size_t M>
-constexpr std::array<ValoreSezione, N + M> Unisci(const std::array<ValoreSezione, N>& primi,
-                                                  const std::array<ValoreSezione, M>& altri) {
-    std::array<ValoreSezione, N + M> tutti{};
-    for (std::size_t i = 0; i < N; ++i) tutti[i] = primi[i];
-    for (std::size_t i = 0; i < M; ++i) tutti[N + i] = altri[i];
-    return tutti;
+using tracciato::Parte;
+using tracciato::Unisci;
+
+// The headers' shared runs of entries, as the layout shares its values
+// (comune/TracciatoInterscambio.h).
+constexpr auto NUMERO_ANNO_DATA = Parte<ValoreSezione>({{"NUMERO", C::Intero}, {"ANNO", C::Intero}, {"DATA", C::Data}});
+constexpr auto DOCUMENTO_E_DESTINAZIONE = Unisci(
+    Parte<ValoreSezione>({{"ID_DOCUMENTO", C::IdMassimo}, {"ID_CLI_FOR", C::Intero}, {"ID_DESTINAZIONE", C::Intero}}),
+    NUMERO_ANNO_DATA);
+constexpr auto BANCHE = Parte<ValoreSezione>({{"BANCA1", C::Testo}, {"BANCA2", C::Testo}});
+constexpr auto STAMPATO_MODIFICA = Parte<ValoreSezione>({{"STAMPATO", C::Flag}, {"ULTIMA_MODIFICA", C::Data}});
+constexpr auto ABI_CAB = Parte<ValoreSezione>({{"ABI", C::Testo}, {"CAB", C::Testo}});
+// The invoice's discount line is not stored: its discount is ScontoAbituale.
+constexpr auto IMPORTI_FATTURA = Unisci(Parte<ValoreSezione>({{nullptr, C::Saltato}, // Sconto
+                                                              {"IMPORTO_VOCI", C::Reale},
+                                                              {"IMPORTO_TOTALE", C::Reale},
+                                                              {"ID_COND_PAG", C::Intero}}),
+                                        BANCHE,
+                                        Parte<ValoreSezione>({{"SPESE_TRASPORTO", C::Reale},
+                                                              {"SPESE_BANCA", C::Reale},
+                                                              {"SPESE_BOLLI", C::Reale},
+                                                              {"IMPORTO_IVA", C::Reale},
+                                                              {"PERC_RIT_ACCONTO", C::Reale},
+                                                              {"IMPORTO_RIT_ACCONTO", C::Reale}}),
+                                        STAMPATO_MODIFICA);
+// The goods' carriage; the number of packages is read as the header takes it.
+constexpr std::array<ValoreSezione, 7> Trasporto(Conversione colli) {
+    return Unisci(Parte<ValoreSezione>({{"CAUSALE", C::Testo}, {"ASPETTO_BENI", C::Testo}, {"PESO", C::Reale}}),
+                  std::array<ValoreSezione, 1>{{{"N_COLLI", colli}}},
+                  Parte<ValoreSezione>({{"DATA_PARTENZA", C::Data}, {"ORA_PARTENZA", C::Testo}, {"A_CURA", C::Testo}}));
 }
-
-// Values 1 to 14, shared by customer orders, quotations, generic documents
-// and supplier orders.
-constexpr std::array<ValoreSezione, 14> TESTATA_COMUNE{{
-    {"ID_DOCUMENTO", C::IdMassimo},
-    {"ID_CLI_FOR", C::Intero},
-    {"NUMERO", C::Intero},
-    {"ANNO", C::Intero},
-    {"DATA", C::Data},
-    {"SCONTO", C::Reale},
-    {"IMPORTO_VOCI", C::Reale},
-    {"IMPORTO_TOTALE", C::Reale},
-    {"ID_COND_PAG", C::Intero},
-    {"BANCA1", C::Testo},
-    {"BANCA2", C::Testo},
-    {"IMPORTO_IVA", C::Reale},
-    {"STAMPATO", C::Flag},
-    {"ULTIMA_MODIFICA", C::Data},
-}};
-
-// Values 15 to 24 of customer orders, quotations and generic documents.
-constexpr std::array<ValoreSezione, 10> TESTATA_CLIENTE{{
-    {"ID_FATTURA", C::Intero},
-    {"CONSEGNA_PREVISTA", C::Testo},
-    {"VALIDITA_OFFERTA", C::Testo},
-    {"NOTE1", C::Testo},
-    {"NOTE2", C::Testo},
-    {"NOTE3", C::Testo},
-    {"STAMPA_NOTE", C::Flag},
-    {"DESCRIZIONE_ESTESA", C::Flag},
-    {"ID_DDT", C::Intero},
-    {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
-}};
-
-constexpr auto TESTATA_CLIENTE_COMPLETA = Unisci(TESTATA_COMUNE, TESTATA_CLIENTE);
-
-constexpr auto ORD_CLI = Unisci(TESTATA_CLIENTE_COMPLETA, std::array<ValoreSezione, 4>{{
-                                                              {"EVASO", C::Flag},
-                                                              {"DATA_EVASIONE", C::Data},
-                                                              {"IGNORA_DDT_FATTURE", C::Flag},
-                                                              {"IMPEGNATO", C::Flag},
-                                                          }});
-
-constexpr auto PREVENTIVI = Unisci(TESTATA_CLIENTE_COMPLETA, std::array<ValoreSezione, 1>{{
-                                                                 {"ID_ORD_CLI", C::Intero},
-                                                             }});
-
-constexpr auto DOC_GEN1 = Unisci(TESTATA_CLIENTE_COMPLETA, std::array<ValoreSezione, 1>{{
-                                                               {"SCARICATO", C::Flag},
-                                                           }});
-
-constexpr auto ORD_FORN = Unisci(TESTATA_COMUNE, std::array<ValoreSezione, 7>{{
-                                                     {"NOTE1", C::Testo},
+constexpr auto PORTO_E_NOTE = Parte<ValoreSezione>(
+    {{"PORTO", C::Testo}, {"NOTE1", C::Testo}, {"NOTE2", C::Testo}, {"DESCRIZIONE_ESTESA", C::Flag}});
+constexpr auto NOTE_STAMPATE = Parte<ValoreSezione>({{"NOTE1", C::Testo},
                                                      {"NOTE2", C::Testo},
                                                      {"NOTE3", C::Testo},
                                                      {"STAMPA_NOTE", C::Flag},
-                                                     {"DESCRIZIONE_ESTESA", C::Flag},
-                                                     {"CARICATO", C::Flag},
-                                                     {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
-                                                 }});
+                                                     {"DESCRIZIONE_ESTESA", C::Flag}});
+constexpr auto IVA_COMPRESA = Parte<ValoreSezione>({{"PREZZI_UNITARI_IVA_COMPRESA", C::Flag}});
+constexpr auto SCONTO_IVA_COMPRESA = Unisci(Parte<ValoreSezione>({{"SCONTO", C::Reale}}), IVA_COMPRESA);
+
+// Values 1 to 14, shared by customer orders, quotations, generic documents
+// and supplier orders.
+constexpr auto TESTATA_COMUNE = Unisci(
+    Parte<ValoreSezione>({{"ID_DOCUMENTO", C::IdMassimo}, {"ID_CLI_FOR", C::Intero}}), NUMERO_ANNO_DATA,
+    Parte<ValoreSezione>(
+        {{"SCONTO", C::Reale}, {"IMPORTO_VOCI", C::Reale}, {"IMPORTO_TOTALE", C::Reale}, {"ID_COND_PAG", C::Intero}}),
+    BANCHE, Parte<ValoreSezione>({{"IMPORTO_IVA", C::Reale}}), STAMPATO_MODIFICA);
+
+// Values 1 to 24 of customer orders, quotations and generic documents.
+constexpr auto TESTATA_CLIENTE = Unisci(
+    TESTATA_COMUNE,
+    Parte<ValoreSezione>({{"ID_FATTURA", C::Intero}, {"CONSEGNA_PREVISTA", C::Testo}, {"VALIDITA_OFFERTA", C::Testo}}),
+    NOTE_STAMPATE, Parte<ValoreSezione>({{"ID_DDT", C::Intero}}), IVA_COMPRESA);
+
+constexpr auto ORD_CLI = Unisci(
+    TESTATA_CLIENTE,
+    Parte<ValoreSezione>(
+        {{"EVASO", C::Flag}, {"DATA_EVASIONE", C::Data}, {"IGNORA_DDT_FATTURE", C::Flag}, {"IMPEGNATO", C::Flag}}));
+
+constexpr auto PREVENTIVI = Unisci(TESTATA_CLIENTE, Parte<ValoreSezione>({{"ID_ORD_CLI", C::Intero}}));
+
+constexpr auto DOC_GEN1 = Unisci(TESTATA_CLIENTE, Parte<ValoreSezione>({{"SCARICATO", C::Flag}}));
+
+constexpr auto ORD_FORN =
+    Unisci(TESTATA_COMUNE, NOTE_STAMPATE, Parte<ValoreSezione>({{"CARICATO", C::Flag}}), IVA_COMPRESA);
 
 // Delivery notes carry no amounts: the four amount columns get 0.
-constexpr std::array<ValoreSezione, 40> DDT{{
-    {"ID_DOCUMENTO", C::IdMassimo},
-    {"ID_CLI_FOR", C::Intero},
-    {"ID_DESTINAZIONE", C::Intero},
-    {"NUMERO", C::Intero},
-    {"ANNO", C::Intero},
-    {"DATA", C::Data},
-    {"SCONTO", C::ZeroReale},
-    {"IMPORTO_VOCI", C::ZeroReale},
-    {"IMPORTO_TOTALE", C::ZeroReale},
-    {"IMPORTO_IVA", C::ZeroReale},
-    {"STAMPATO", C::Flag},
-    {"CAUSALE", C::Testo},
-    {"ASPETTO_BENI", C::Testo},
-    {"PESO", C::Reale},
-    {"N_COLLI", C::Intero},
-    {"DATA_PARTENZA", C::Data},
-    {"ORA_PARTENZA", C::Testo},
-    {"A_CURA", C::Testo},
-    {"ID_FATTURA", C::Intero},
-    {"ULTIMA_MODIFICA", C::Data},
-    {"PORTO", C::Testo},
-    {"NOTE1", C::Testo},
-    {"NOTE2", C::Testo},
-    {"DESCRIZIONE_ESTESA", C::Flag},
-    {"DESTINAZIONE_IN_DDT", C::Flag},
-    {"DDT_RAGIONE_SOCIALE1", C::Testo},
-    {"DDT_RAGIONE_SOCIALE2", C::Testo},
-    {"DDT_INDIRIZZO1", C::Testo},
-    {"DDT_INDIRIZZO2", C::Testo},
-    {"DDT_CAP", C::Testo},
-    {"DDT_CITTA", C::Testo},
-    {"DDT_PROVINCIA", C::Testo},
-    {"SERIE_NUMERAZIONE", C::Testo},
-    {"FATTURARE_DDT", C::Flag},
-    {"UM_PESO", C::Testo},
-    {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
-    {"ID_FATT_ACC", C::Intero},
-    {"STAMPA_PREZZI", C::Flag},
-    {"ID_VETTORE1", C::Intero},
-    {"SCARICARE_MAGAZZINO", C::Falso},
-}};
+constexpr auto DDT = Unisci(
+    DOCUMENTO_E_DESTINAZIONE,
+    Parte<ValoreSezione>({{"SCONTO", C::ZeroReale},
+                          {"IMPORTO_VOCI", C::ZeroReale},
+                          {"IMPORTO_TOTALE", C::ZeroReale},
+                          {"IMPORTO_IVA", C::ZeroReale},
+                          {"STAMPATO", C::Flag}}),
+    Trasporto(C::Intero), Parte<ValoreSezione>({{"ID_FATTURA", C::Intero}, {"ULTIMA_MODIFICA", C::Data}}), PORTO_E_NOTE,
+    Parte<ValoreSezione>({{"DESTINAZIONE_IN_DDT", C::Flag},
+                          {"DDT_RAGIONE_SOCIALE1", C::Testo},
+                          {"DDT_RAGIONE_SOCIALE2", C::Testo},
+                          {"DDT_INDIRIZZO1", C::Testo},
+                          {"DDT_INDIRIZZO2", C::Testo},
+                          {"DDT_CAP", C::Testo},
+                          {"DDT_CITTA", C::Testo},
+                          {"DDT_PROVINCIA", C::Testo},
+                          {"SERIE_NUMERAZIONE", C::Testo},
+                          {"FATTURARE_DDT", C::Flag},
+                          {"UM_PESO", C::Testo}}),
+    IVA_COMPRESA,
+    Parte<ValoreSezione>({{"ID_FATT_ACC", C::Intero},
+                          {"STAMPA_PREZZI", C::Flag},
+                          {"ID_VETTORE1", C::Intero},
+                          {"SCARICARE_MAGAZZINO", C::Falso}}));
 
-// The invoice's type code is kept as text; its discount is ScontoAbituale.
-constexpr std::array<ValoreSezione, 30> FATTURE{{
-    {"ID_DOCUMENTO", C::IdMassimo},
-    {"FATTURA_NOTA_CREDITO", C::Testo},
-    {"ID_CLI_FOR", C::Intero},
-    {"NUMERO", C::Intero},
-    {"ANNO", C::Intero},
-    {"DATA", C::Data},
-    {nullptr, C::Saltato}, // Sconto
-    {"IMPORTO_VOCI", C::Reale},
-    {"IMPORTO_TOTALE", C::Reale},
-    {"ID_COND_PAG", C::Intero},
-    {"BANCA1", C::Testo},
-    {"BANCA2", C::Testo},
-    {"SPESE_TRASPORTO", C::Reale},
-    {"SPESE_BANCA", C::Reale},
-    {"SPESE_BOLLI", C::Reale},
-    {"IMPORTO_IVA", C::Reale},
-    {"PERC_RIT_ACCONTO", C::Reale},
-    {"IMPORTO_RIT_ACCONTO", C::Reale},
-    {"STAMPATO", C::Flag},
-    {"ULTIMA_MODIFICA", C::Data},
-    {"DESCRIZIONE_ESTESA", C::Flag},
-    {"ABI", C::Testo},
-    {"CAB", C::Testo},
-    {"SERIE_NUMERAZIONE", C::Testo},
-    {"SCONTO", C::Reale},
-    {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
-    {"ID_AGENTE", C::Intero},
-    {"USA_RIT_ACCONTO", C::Flag},
-    {nullptr, C::Saltato}, // GestirePrezziTotali
-    {"SCARICARE_MAGAZZINO", C::Falso},
-}};
+// The invoice's type code is kept as text.
+constexpr auto FATTURE =
+    Unisci(Parte<ValoreSezione>(
+               {{"ID_DOCUMENTO", C::IdMassimo}, {"FATTURA_NOTA_CREDITO", C::Testo}, {"ID_CLI_FOR", C::Intero}}),
+           NUMERO_ANNO_DATA, IMPORTI_FATTURA, Parte<ValoreSezione>({{"DESCRIZIONE_ESTESA", C::Flag}}), ABI_CAB,
+           Parte<ValoreSezione>({{"SERIE_NUMERAZIONE", C::Testo}}), SCONTO_IVA_COMPRESA,
+           Parte<ValoreSezione>({{"ID_AGENTE", C::Intero},
+                                 {"USA_RIT_ACCONTO", C::Flag},
+                                 {nullptr, C::Saltato}, // GestirePrezziTotali
+                                 {"SCARICARE_MAGAZZINO", C::Falso}}));
 
-constexpr std::array<ValoreSezione, 38> FATT_ACC{{
-    {"ID_DOCUMENTO", C::IdMassimo},
-    {"ID_CLI_FOR", C::Intero},
-    {"ID_DESTINAZIONE", C::Intero},
-    {"NUMERO", C::Intero},
-    {"ANNO", C::Intero},
-    {"DATA", C::Data},
-    {nullptr, C::Saltato}, // Sconto
-    {"IMPORTO_VOCI", C::Reale},
-    {"IMPORTO_TOTALE", C::Reale},
-    {"ID_COND_PAG", C::Intero},
-    {"BANCA1", C::Testo},
-    {"BANCA2", C::Testo},
-    {"SPESE_TRASPORTO", C::Reale},
-    {"SPESE_BANCA", C::Reale},
-    {"SPESE_BOLLI", C::Reale},
-    {"IMPORTO_IVA", C::Reale},
-    {"PERC_RIT_ACCONTO", C::Reale},
-    {"IMPORTO_RIT_ACCONTO", C::Reale},
-    {"STAMPATO", C::Flag},
-    {"ULTIMA_MODIFICA", C::Data},
-    {"CAUSALE", C::Testo},
-    {"ASPETTO_BENI", C::Testo},
-    {"PESO", C::Reale},
-    {"N_COLLI", C::InteroOZero},
-    {"DATA_PARTENZA", C::Data},
-    {"ORA_PARTENZA", C::Testo},
-    {"A_CURA", C::Testo},
-    {"ID_VETTORE1", C::Intero},
-    {"PORTO", C::Testo},
-    {"NOTE1", C::Testo},
-    {"NOTE2", C::Testo},
-    {"DESCRIZIONE_ESTESA", C::Flag},
-    {"SCONTO", C::Reale},
-    {"PREZZI_UNITARI_IVA_COMPRESA", C::Flag},
-    {"ABI", C::Testo},
-    {"CAB", C::Testo},
-    {"SCARICARE_MAGAZZINO", C::Falso},
-    {"USA_RIT_ACCONTO", C::Falso},
-}};
+constexpr auto FATT_ACC =
+    Unisci(DOCUMENTO_E_DESTINAZIONE, IMPORTI_FATTURA, Trasporto(C::InteroOZero),
+           Parte<ValoreSezione>({{"ID_VETTORE1", C::Intero}}), PORTO_E_NOTE, SCONTO_IVA_COMPRESA, ABI_CAB,
+           Parte<ValoreSezione>({{"SCARICARE_MAGAZZINO", C::Falso}, {"USA_RIT_ACCONTO", C::Falso}}));
 
 struct TipoDocumento {
     const char* Codice;
@@ -238,24 +156,6 @@ const ElencoValori VALORI_PREVENTIVI = Elenco(PREVENTIVI);
 const ElencoValori VALORI_DOC_GEN1 = Elenco(DOC_GEN1);
 const ElencoValori VALORI_ORD_FORN = Elenco(ORD_FORN);
 
-void Importatore::ImportaTestataFattAcc(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataFattAcc");
-}
-void Importatore::ImportaTestataFatture(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataFatture");
-}
-void Importatore::ImportaTestataBolle(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataBolle"); }
-void Importatore::ImportaTestataOrdCli(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TestataOrdCli"); }
-void Importatore::ImportaTestataPreventivi(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataPreventivi");
-}
-void Importatore::ImportaTestataDocGen1(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataDocGen1");
-}
-void Importatore::ImportaTestataOrdForn(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TestataOrdForn");
-}
-
 bool TipoDocumentoVelmo(const std::string& codice, int& tipo) {
     for (const TipoDocumento& velmo : TIPI_DOCUMENTO)
         if (codice == velmo.Codice) {
@@ -263,10 +163,4 @@ bool TipoDocumentoVelmo(const std::string& codice, int& tipo) {
             return true;
         }
     return false;
-}
-
-int Importatore::ConvertiTipoDocumento(const std::string& codice) {
-    int tipo = 0;
-    if (!TipoDocumentoVelmo(codice, tipo)) ArrestoFatale("Errore interno ConvertiTipoDocumento");
-    return tipo;
 }

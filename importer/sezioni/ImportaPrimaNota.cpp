@@ -6,18 +6,13 @@
 // their entry; the side of the entry (purchase "A" or sale "V") decides
 // whether a movement's amount goes out or comes in. Both sections restart
 // their table's sequence with their highest identifier.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
 #include "importer/interscambio/ValoriInterscambio.h"
-#include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
-
-#include <algorithm>
-#include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -25,7 +20,7 @@ using C = Conversione;
 
 // The entry's origin links it to the document that made it (the line
 // idDocumento, trimmed; null when it is empty).
-void OrigineRegistrazione(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& creatoDa) {
+void OrigineRegistrazione(StatoImportazione&, RecordInCorso& record, const ValoreSezione&, std::string& creatoDa) {
     const char* colonna = ColonnaDocumentoDiOrigine(creatoDa);
     if (!colonna) return;
     std::string idDocumento = record.Riga("idDocumento");
@@ -38,18 +33,18 @@ void OrigineRegistrazione(Importatore&, RecordInCorso& record, const ValoreSezio
 }
 
 // "P" (payment) is the purchase side, anything else the sale side.
-void AcquistoOVendita(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void AcquistoOVendita(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
     const std::string lato = riga == "P" ? "A" : "V";
     record.Recordset.Field(valore.Colonna).SetString(lato);
-    importatore.RicordaAcqVend(static_cast<int>(record.Recordset.Field("ID_PRIMANOTA").GetLong()), lato);
+    stato.RicordaAcqVend(static_cast<int>(record.Recordset.Field("ID_PRIMANOTA").GetLong()), lato);
 }
 
 // An entry without a document number gets ".".
-void NumeroDocumento(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void NumeroDocumento(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
     record.Recordset.Field(valore.Colonna).SetString(riga.empty() ? std::string(".") : riga);
 }
 
-void DocumentoGiroconto(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void DocumentoGiroconto(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
     record.Recordset.Field(valore.Colonna).SetString("D");
 }
 
@@ -76,9 +71,9 @@ const ValoreSezione DOCUMENTI[] = {
 
 // The amount goes out (IMPORTO_USCITE) on the purchase side of the entry and
 // comes in (IMPORTO_ENTRATE) on the sale side; the other column gets 0.
-void ImportoPerLato(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga) {
+void ImportoPerLato(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione&, std::string& riga) {
     const long idPrimanota = record.Recordset.Field("ID_PRIMANOTA").GetLong();
-    std::string lato = importatore.AcqVendDelMovimento(static_cast<int>(idPrimanota));
+    std::string lato = stato.AcqVendDelMovimento(static_cast<int>(idPrimanota));
     lato.erase(lato.find_last_not_of(' ') + 1); // a fixed-width column may come back padded
     const bool acquisto = lato == "A";
     SetRealOrZero(record.Recordset.Field(acquisto ? "IMPORTO_USCITE" : "IMPORTO_ENTRATE"), riga);
@@ -86,7 +81,7 @@ void ImportoPerLato(Importatore& importatore, RecordInCorso& record, const Valor
 }
 
 // Movements are numbered through the whole section, from 1.
-void PosizioneNellaSezione(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void PosizioneNellaSezione(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
     record.Recordset.Field(valore.Colonna).SetLong(record.Posizione);
 }
 
@@ -111,44 +106,4 @@ const char* ColonnaDocumentoDiOrigine(const std::string& creatoDa) {
     if (creatoDa == "F_") return "ID_FATTURA";
     if (creatoDa == "FA") return "ID_FATT_ACC";
     return nullptr;
-}
-
-void Importatore::ImportaPrimanotaDocumenti(LettoreInterscambio& file) {
-    latiRegistrazioni_.clear();
-    latiOrdinati_ = false;
-    ImportaSezioneDelRegistro(file, "PrimanotaDocumenti");
-}
-
-void Importatore::ImportaPrimanotaMovimenti(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "PrimanotaMovimenti");
-}
-
-void Importatore::RicordaAcqVend(int idPrimanota, const std::string& acqVend) {
-    latiRegistrazioni_.emplace_back(idPrimanota, acqVend == "A" ? 'A' : 'V');
-    latiOrdinati_ = false;
-}
-
-std::string Importatore::AcqVendDelMovimento(int idPrimanota) {
-    if (!latiOrdinati_) {
-        std::sort(latiRegistrazioni_.begin(), latiRegistrazioni_.end());
-        latiOrdinati_ = true;
-    }
-    const auto lato =
-        std::lower_bound(latiRegistrazioni_.begin(), latiRegistrazioni_.end(), std::make_pair(idPrimanota, '\0'));
-    if (lato != latiRegistrazioni_.end() && lato->first == idPrimanota) return std::string(1, lato->second);
-    return LeggiAcqVend(idPrimanota);
-}
-
-std::string Importatore::LeggiAcqVend(int idPrimanota) {
-    boost::shared_ptr<NVDB::RecordsetBase> registrazione = BaseDati->CreateRecordset(NVDB::FO_RO);
-    registrazione->Open("SELECT ACQ_VEND FROM PRIMANOTA_DOCUMENTI WHERE ID_PRIMANOTA = " + std::to_string(idPrimanota),
-                        "", "");
-    if (registrazione->IsEOF()) {
-        registrazione->Close();
-        throw std::runtime_error("Movimento di prima nota senza registrazione: la registrazione " +
-                                 std::to_string(idPrimanota) + " non esiste");
-    }
-    const std::string acqVend = registrazione->Field("ACQ_VEND").GetString();
-    registrazione->Close();
-    return acqVend;
 }

@@ -6,7 +6,7 @@
 // discount expression such as 10+5; Tessiro keeps two discounts, SCONTO1 and
 // SCONTO2, taken from the expression, or from the numeric discount when the
 // expression is empty.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
@@ -19,7 +19,7 @@ namespace {
 using C = Conversione;
 
 // SCONTO1 and SCONTO2 from the numeric discount and the expression.
-void Sconti(Importatore&, RecordInCorso& record, const ValoreSezione&, std::string& scontoTxt) {
+void Sconti(StatoImportazione&, RecordInCorso& record, const ValoreSezione&, std::string& scontoTxt) {
     const ScontiRiga sconti = DividiSconti(record.Riga("Sconto"), scontoTxt);
     record.Recordset.Field("SCONTO1").SetDouble(sconti.Sconto1);
     record.Recordset.Field("SCONTO2").SetDouble(sconti.Sconto2);
@@ -53,8 +53,4 @@ ScontiRiga DividiSconti(const std::string& sconto, const std::string& scontoTxt)
         if (piu != std::string::npos) sconti.Sconto2 = ConvertiReale(scontoTxt.substr(piu + 1));
     }
     return sconti;
-}
-
-void Importatore::ImportaRighe(LettoreInterscambio& file, const std::string& sezione) {
-    ImportaSezioneDelRegistro(file, sezione);
 }

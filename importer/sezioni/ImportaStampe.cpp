@@ -6,9 +6,8 @@
 // they are recomputed from the imported headers, one per year and numbering
 // series, as the highest number used; the counters of the other kinds are
 // carried over as they are.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
-#include "importer/sezioni/RegistroSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
 #include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Database.h"
@@ -19,12 +18,12 @@ namespace {
 
 using C = Conversione;
 
-void TipoDelDocumento(Importatore& importatore, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
-    record.Recordset.Field(valore.Colonna).SetLong(importatore.ConvertiTipoDocumento(riga));
+void TipoDelDocumento(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+    record.Recordset.Field(valore.Colonna).SetLong(stato.ConvertiTipoDocumento(riga));
 }
 
 // A position or length that is absent stays null instead of 0.
-void RealeSePresente(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void RealeSePresente(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
     TogliSpaziFinali(riga);
     if (!riga.empty()) record.Recordset.Field(valore.Colonna).SetDouble(ConvertiReale(riga));
 }
@@ -56,12 +55,16 @@ const ValoreSezione STAMPA2[] = {
 };
 
 // A counter: year, document type and its last number. Delivery notes' and
-// invoices' counters are skipped by the section's routine.
+// invoices' counters are left out by the section's rule.
 const ValoreSezione PROGRESSIVI[] = {
     {"ANNO", C::Intero},
-    {"TIPO_DOCUMENTO", C::Saltato, nullptr, ContenutoRiga::TipoDocumento},
+    {"TIPO_DOCUMENTO", C::Regola, TipoDelDocumento, ContenutoRiga::TipoDocumento},
     {"PROGRESSIVO", C::Intero},
 };
+
+// Delivery notes' and invoices' counters are recomputed from the imported
+// headers (ContatoriRicalcolati), not carried over.
+bool ContatoreRiportato(const std::vector<std::string>& righe) { return righe[1] != "B_" && righe[1] != "F_"; }
 
 // The recomputed counters: the highest number per year and series of the
 // headers of one table, in the order of year and series.
@@ -79,59 +82,31 @@ const ContatoreRicalcolato CONTATORI_RICALCOLATI[] = {
      4},
 };
 
+void ContatoriRicalcolati(StatoImportazione& stato, NVDB::RecordsetBase& progressivi) {
+    for (const ContatoreRicalcolato& contatore : CONTATORI_RICALCOLATI) {
+        // Each query reads every imported header of its kind: told apart.
+        stato.RiportaProgresso();
+        boost::shared_ptr<NVDB::RecordsetBase> massimi = stato.BaseDati->CreateRecordset(NVDB::FO_RO);
+        massimi->Open(contatore.Query, "", "");
+        while (!massimi->IsEOF()) {
+            progressivi.AddNew();
+            progressivi.Field("ANNO").SetLong(massimi->Field("ANNO").GetLong());
+            progressivi.Field("TIPO_DOCUMENTO").SetLong(contatore.TipoDocumento);
+            progressivi.Field("PROGRESSIVO").SetLong(massimi->Field("MASSIMO").GetLong());
+            const NVDB::Variant& serie = massimi->Field("SERIE_NUMERAZIONE");
+            if (!serie.IsNull()) progressivi.Field("SERIE_NUMERAZIONE").SetString(serie.GetString());
+            progressivi.Update();
+            stato.AvanzaProgresso();
+            massimi->MoveNext();
+        }
+        massimi->Close();
+    }
+    stato.RiportaProgresso();
+}
+
 } // namespace
 
 const ElencoValori VALORI_STAMPA = {STAMPA, Quanti(STAMPA)};
 const ElencoValori VALORI_STAMPA2 = {STAMPA2, Quanti(STAMPA2)};
 const ElencoValori VALORI_PROGRESSIVI = {PROGRESSIVI, Quanti(PROGRESSIVI)};
-
-void Importatore::ImportaStampaPersonalizzata(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "StampaPersonalizzata");
-}
-
-void Importatore::ImportaStampaPersonalizzata2(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "StampaPersonalizzata2");
-}
-
-void Importatore::ImportaProgrDocumenti(LettoreInterscambio& file) {
-    const DescrizioneSezione& sezione = SezioneDelRegistro("ProgrDocumenti").Descrizione;
-    ControllaNomeSezione(file, sezione.Nome);
-    RiavviaSequenza(sezione.SequenzaDaZero, 0);
-    boost::shared_ptr<NVDB::RecordsetBase> progressivi = BaseDati->CreateRecordset(NVDB::FO_RW);
-    progressivi->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
-    const int quanti = LeggiConteggio(file);
-    for (int i = 0; i < quanti; ++i) {
-        std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
-        std::string& anno = righe[0];
-        const std::string& tipo = righe[1];
-        std::string& progressivo = righe[2];
-        if (tipo == "B_" || tipo == "F_") continue; // recomputed below from the imported headers
-        progressivi->AddNew();
-        SetIntegerIfPresent(progressivi->Field("ANNO"), anno);
-        progressivi->Field("TIPO_DOCUMENTO").SetLong(ConvertiTipoDocumento(tipo));
-        SetIntegerIfPresent(progressivi->Field("PROGRESSIVO"), progressivo);
-        progressivi->Update();
-        AvanzaProgresso();
-    }
-
-    for (const ContatoreRicalcolato& contatore : CONTATORI_RICALCOLATI) {
-        // Each query reads every imported header of its kind: told apart.
-        RiportaProgresso();
-        boost::shared_ptr<NVDB::RecordsetBase> massimi = BaseDati->CreateRecordset(NVDB::FO_RO);
-        massimi->Open(contatore.Query, "", "");
-        while (!massimi->IsEOF()) {
-            progressivi->AddNew();
-            progressivi->Field("ANNO").SetLong(massimi->Field("ANNO").GetLong());
-            progressivi->Field("TIPO_DOCUMENTO").SetLong(contatore.TipoDocumento);
-            progressivi->Field("PROGRESSIVO").SetLong(massimi->Field("MASSIMO").GetLong());
-            const NVDB::Variant& serie = massimi->Field("SERIE_NUMERAZIONE");
-            if (!serie.IsNull()) progressivi->Field("SERIE_NUMERAZIONE").SetString(serie.GetString());
-            progressivi->Update();
-            AvanzaProgresso();
-            massimi->MoveNext();
-        }
-        massimi->Close();
-    }
-    RiportaProgresso();
-    progressivi->Close();
-}
+const RegoleDiSezione REGOLE_PROGRESSIVI = {nullptr, ContatoreRiportato, ContatoriRicalcolati};

@@ -2,8 +2,8 @@
 // section import.
 #include "importer/sezioni/Importatore.h"
 
-#include "comune/CodiciUscita.h"
 #include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/interscambio/LettoreRecord.h"
 #include "importer/sezioni/RegistroSezioni.h"
 #include "importer/sistema/TestoEccezione.h"
 #include "importer/interscambio/ValoriInterscambio.h"
@@ -12,7 +12,6 @@
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
-#include <algorithm>
 #include <cassert>
 #include <limits>
 #include <stdexcept>
@@ -62,7 +61,7 @@ const std::vector<std::string>& TabelleLetteDallImportazione() {
 }
 
 Importatore::Importatore(InterfacciaEsecuzione interfaccia)
-    : interfaccia_(std::move(interfaccia)), sezioneCorrente_(INTESTAZIONE) {}
+    : StatoImportazione(std::move(interfaccia)), sezioneCorrente_(INTESTAZIONE) {}
 
 Importatore::~Importatore() = default;
 
@@ -82,16 +81,6 @@ void Importatore::ImpostaTotaleAvanzamento(long long record) {
 void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
     sezioneCorrente_ = INTESTAZIONE;
     RepartoInCollocazione = LeggiRiga(file) == "T";
-}
-
-void Importatore::AvanzaProgresso() {
-    if (++ContatoreAvanzamento % 100 == 0) RiportaProgresso();
-}
-
-void Importatore::RiportaProgresso() {
-    // Past an understated total the gauge stays full, still told the run goes on.
-    if (interfaccia_.ImpostaPosizione) interfaccia_.ImpostaPosizione(std::min(ContatoreAvanzamento, totaleRecord_));
-    ControllaInterruzione(interfaccia_);
 }
 
 void Importatore::IniziaFase(FaseEsecuzione fase) const {
@@ -127,45 +116,52 @@ void Importatore::RiavviaSequenza(const std::string& sequenza, int valore) {
 
 void Importatore::ErroreStruttura(const std::string& sezione) { ArrestoFatale(MESSAGGIO_STRUTTURA + sezione); }
 
-void Importatore::ArrestoFatale(const std::string& messaggio) {
-    if (BaseDati && BaseDati->IsConnected()) BaseDati->Rollback();
-    throw ArrestoImportazione(messaggio, USCITA_ARRESTO);
-}
-
 void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione) {
     // A section writes in its group's transaction, committed with the group.
     assert(BaseDati && BaseDati->InTransaction());
+    const RegoleDiSezione& regole = sezione.Regole;
     ControllaNomeSezione(file, sezione.Nome);
     if (sezione.SequenzaDaZero) RiavviaSequenza(sezione.SequenzaDaZero, 0);
-    boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
-    recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
+    boost::shared_ptr<NVDB::RecordsetBase> recordset;
+    if (!regole.Scrittura) {
+        recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
+        recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
+    }
     const int quanti = LeggiConteggio(file);
     int massimo = 0;
     for (int posizione = 1; posizione <= quanti; ++posizione) {
         const long long riga = file.RigheLette() + 1;
         std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
-        try {
-            recordset->AddNew();
-            RecordInCorso record{*recordset, posizione, massimo, sezione, righe};
-            for (std::size_t i = 0; i < sezione.NumeroValori; ++i) AssegnaValore(record, i);
-            recordset->Update();
-        } catch (const CDataErrorException&) {
-            ScritturaRifiutata(sezione, posizione, riga);
+        if (regole.Scelta && !regole.Scelta(righe)) continue;
+        if (regole.Scrittura) {
+            regole.Scrittura(*this, righe);
+        } else {
+            try {
+                recordset->AddNew();
+                RecordInCorso record{*recordset, posizione, massimo, sezione, righe};
+                for (std::size_t i = 0; i < sezione.NumeroValori; ++i) AssegnaValore(record, i);
+                recordset->Update();
+            } catch (const CDataErrorException&) {
+                ScritturaRifiutata(sezione, posizione, riga);
+            }
         }
         AvanzaProgresso();
     }
+    if (regole.Chiusura) regole.Chiusura(*this, *recordset);
     if (sezione.Sequenza) RiavviaSequenza(sezione.Sequenza, massimo);
-    recordset->Close();
+    if (recordset) recordset->Close();
 }
 
-void Importatore::ImportaSezioneDelRegistro(LettoreInterscambio& file, const std::string& nome) {
+void Importatore::ImportaSezione(LettoreInterscambio& file, const std::string& nome) {
     ImportaSezione(file, SezioneDelRegistro(nome).Descrizione);
 }
 
 void Importatore::AssegnaValore(RecordInCorso& record, std::size_t indice) {
     const DescrizioneSezione& sezione = record.Sezione;
     const ValoreSezione& valore = sezione.Valori[indice];
-    std::string& riga = record.Righe[indice];
+    const std::size_t posizione = sezione.Posizioni[indice];
+    senzaRiga_.clear();
+    std::string& riga = posizione == NESSUNA_RIGA ? senzaRiga_ : record.Righe[posizione];
     switch (valore.Tipo) {
     case Conversione::Id:
         record.Recordset.Field(valore.Colonna).SetLong(ConvertiIntero(riga));

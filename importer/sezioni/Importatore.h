@@ -1,12 +1,14 @@
 // Importatore: the import of the interchange file into Tessiro, without a window.
 //
-// It holds the run state (the database object, the run-wide highest document
-// and row identifiers, the department flag, the progress counter), the
-// clean-up of the target tables and one member per section of the file,
-// named Importa followed by the section name, which the run calls in the
-// order of the file. The run gives it its callbacks (InterfacciaEsecuzione),
-// of which it uses the progress range and position. The section imports use
-// the run's open transaction and neither begin nor commit one.
+// It is the run state the sections share (StatoImportazione: the database
+// object, the run-wide highest document and row identifiers, the department
+// flag, the progress counter) and holds the file header's reading, the
+// clean-up of the target tables and the one import of any section from its
+// description (ImportaSezione), which the run calls for every section of the
+// registry in the order of the file. The run gives it its callbacks
+// (InterfacciaEsecuzione), of which it uses the progress range and position.
+// The section imports use the run's open transaction and neither begin nor
+// commit one.
 //
 // A malformed file (a section name line that is not the expected one, a file
 // that ends inside a section) and an unknown document type stop the import
@@ -20,6 +22,7 @@
 #include "importer/interfaccia/Arresti.h"
 #include "importer/sezioni/DescrizioneSezione.h"
 #include "importer/interfaccia/InterfacciaEsecuzione.h"
+#include "importer/sezioni/StatoImportazione.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -49,19 +52,11 @@ extern const char* const SEQUENZA_PULITA;
 // and series).
 const std::vector<std::string>& TabelleLetteDallImportazione();
 
-class Importatore {
+class Importatore : public StatoImportazione {
 public:
     explicit Importatore(InterfacciaEsecuzione interfaccia = {});
     ~Importatore();
-    Importatore(const Importatore&) = delete;
-    Importatore& operator=(const Importatore&) = delete;
 
-    // Run state, set and read by the run and the section imports.
-    boost::shared_ptr<NVDB::DatabaseBase> BaseDati;
-    int MaxIdDocumento = 0;
-    int MaxIdRigaDocumento = 0;
-    bool RepartoInCollocazione = false;
-    int ContatoreAvanzamento = 0;
     // The indices the import's rows go into that are still to be built, in
     // order: built in their own phase after the rows, before the statistics
     // (a new Tessiro built beside the user's has its indices built after its
@@ -75,13 +70,6 @@ public:
     void LeggiTotaleRecord(LettoreInterscambio& file);
     void LeggiFlagReparto(LettoreInterscambio& file);
 
-    // One record processed: every 100th within the range moves the gauge,
-    // and every 100th asks whether the user wants to stop (RunInterrotta).
-    void AvanzaProgresso();
-    // Tells the position as it is, between steps that are not records (a
-    // query over the imported rows).
-    void RiportaProgresso();
-    int TotaleRecord() const { return totaleRecord_; }
     // The progress's total when it is larger than the header's: the records
     // the check pass counted in the file's sections.
     void ImpostaTotaleAvanzamento(long long record);
@@ -89,93 +77,25 @@ public:
     // Tells the program around the run that a new phase begins.
     void IniziaFase(FaseEsecuzione fase) const;
 
-    // The run's callbacks, for the steps that are not records (the clean-up,
-    // the index statistics).
-    const InterfacciaEsecuzione& Interfaccia() const { return interfaccia_; }
-
     // Empties the target tables in the open transaction, asking between two
     // statements whether the user wants to stop.
     void PulisciTabelle();
 
-    // Master tables.
-    void ImportaTabellaAspettoBeni(LettoreInterscambio& file);
-    void ImportaBancheAppoggio(LettoreInterscambio& file);
-    void ImportaTabellaCausaliTrasporto(LettoreInterscambio& file);
-    void ImportaCondPag(LettoreInterscambio& file);
-    void ImportaTabellaIVA(LettoreInterscambio& file);
-    void ImportaTabellaProduttori(LettoreInterscambio& file);
-    void ImportaTabellaVettori(LettoreInterscambio& file);
-    void ImportaCausPrim(LettoreInterscambio& file);
-    void ImportaTabellaContiCorrenti(LettoreInterscambio& file);
-
-    // Customers, suppliers and agents.
-    void ImportaCliFor(LettoreInterscambio& file);
-    void ImportaAgenti(LettoreInterscambio& file);
-    void ImportaLinkAgentiCliFor(LettoreInterscambio& file);
-
-    // Warehouse.
-    void ImportaMagazzino(LettoreInterscambio& file);
-    void ImportaBarcodeMagazzino(LettoreInterscambio& file);
-    void ImportaGiornaleMagazzino(LettoreInterscambio& file);
-    void ImportaLinkMagazzinoFornitori(LettoreInterscambio& file);
-    void ImportaDistinteMagazzino(LettoreInterscambio& file);
-
-    // Print layouts (after the warehouse) and document counters (last).
-    void ImportaStampaPersonalizzata(LettoreInterscambio& file);
-    void ImportaStampaPersonalizzata2(LettoreInterscambio& file);
-    void ImportaProgrDocumenti(LettoreInterscambio& file);
-
-    // Document headers, each followed by its rows.
-    void ImportaTestataFattAcc(LettoreInterscambio& file);
-    void ImportaTestataFatture(LettoreInterscambio& file);
-    void ImportaTestataBolle(LettoreInterscambio& file);
-    void ImportaTestataOrdCli(LettoreInterscambio& file);
-    void ImportaTestataPreventivi(LettoreInterscambio& file);
-    void ImportaTestataDocGen1(LettoreInterscambio& file);
-    void ImportaTestataOrdForn(LettoreInterscambio& file);
-    void ImportaRighe(LettoreInterscambio& file, const std::string& sezione);
-
-    // Accounting entries and their movements.
-    void ImportaPrimanotaDocumenti(LettoreInterscambio& file);
-    void ImportaPrimanotaMovimenti(LettoreInterscambio& file);
-
-    // Velmo's document type code ("OC", "P_", "B_", "F_", "FA", "OF", "D1")
-    // as Tessiro's document type 1 to 7; any other code stops the import.
-    int ConvertiTipoDocumento(const std::string& codice);
-
-    // ACQ_VEND of the accounting entry `idPrimanota`.
-    std::string LeggiAcqVend(int idPrimanota);
-
-    // The same while the movements are imported: the side each entry got
-    // when it was imported in this run (the entries no longer change), else
-    // read from the entry.
-    std::string AcqVendDelMovimento(int idPrimanota);
-
-    // Keeps the side given to the entry `idPrimanota` while it is imported.
-    void RicordaAcqVend(int idPrimanota, const std::string& acqVend);
-
     // --- Building blocks of the section imports ---
 
-    // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
-    // table, count line, per record its lines read, AddNew / values /
-    // Update / progress, sequence restart with the highest identifier, Close.
-    // An engine error while a record is written becomes std::runtime_error
-    // "Errore nella scrittura in Tessiro: sezione S, record N (dalla riga R
-    // del file), tabella T[, colonna C]:" and the engine's text on the next
-    // line (the column where the engine's text names one).
+    // Imports any section from its description: name check, FO_RW
+    // recordset on "SELECT * FROM " + table, count line, per record its
+    // lines read, AddNew / values / Update / progress, sequence restart with
+    // the highest identifier, Close; the section's own rules (Regole) where
+    // it has them. An engine error while a record is written as a row
+    // becomes std::runtime_error "Errore nella scrittura in Tessiro: sezione
+    // S, record N (dalla riga R del file), tabella T[, colonna C]:" and the
+    // engine's text on the next line (the column where the engine's text
+    // names one).
     void ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione);
 
     // ImportaSezione with the description of the registry's section `nome`.
-    void ImportaSezioneDelRegistro(LettoreInterscambio& file, const std::string& nome);
-
-    // The lines of the next record of `sezione`; a record the file does not
-    // hold whole is the structure error of the section. The lines stay valid
-    // until the next call.
-    std::vector<std::string>& LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione);
-
-    // Assigns one value of a record by its conversion from its line
-    // (record.Righe[indice]).
-    void AssegnaValore(RecordInCorso& record, std::size_t indice);
+    void ImportaSezione(LettoreInterscambio& file, const std::string& nome);
 
     // Reads the section name line; anything but exactly `nome` is the
     // structure error of that section. From here on, a file that ends is a
@@ -199,19 +119,21 @@ public:
     // "Errore nella struttura del file da importare: " + section, then ArrestoFatale.
     [[noreturn]] void ErroreStruttura(const std::string& sezione);
 
-    // Rollback of the open transaction, then ArrestoImportazione with exit code 3.
-    [[noreturn]] void ArrestoFatale(const std::string& messaggio);
-
     const std::string& SezioneCorrente() const { return sezioneCorrente_; }
 
 private:
-    InterfacciaEsecuzione interfaccia_;
-    int totaleRecord_ = 0;
+    // The lines of the next record of `sezione`, one a value of its layout;
+    // a record the file does not hold whole is the structure error of the
+    // section. The lines stay valid until the next call.
+    std::vector<std::string>& LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione);
+
+    // Assigns one value of a record by its conversion from its line (the
+    // line of the entry's position in the layout; an empty one for an entry
+    // without a line).
+    void AssegnaValore(RecordInCorso& record, std::size_t indice);
+
     std::string sezioneCorrente_;
     std::string riga_;
+    std::string senzaRiga_; // the line given to the rules of entries without one
     std::vector<std::string> righeRecord_;
-    // The sides of the entries imported in this run, by entry id (sorted
-    // when first looked up): a few bytes an entry, no query per entry.
-    std::vector<std::pair<int, char>> latiRegistrazioni_;
-    bool latiOrdinati_ = false;
 };

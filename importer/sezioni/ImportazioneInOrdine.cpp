@@ -44,10 +44,7 @@ ImportazioneEseguita ImportaInOrdine(Importatore &importatore, LettoreInterscamb
 
         const auto inizio = Orologio::now();
         const int prima = importatore.ContatoreAvanzamento;
-        if (sezione.Importa)
-            (importatore.*sezione.Importa)(file);
-        else
-            importatore.ImportaSezione(file, sezione.Descrizione);
+        importatore.ImportaSezione(file, sezione.Descrizione);
         sezioni.push_back({sezione.Descrizione.Nome, importatore.ContatoreAvanzamento - prima, SecondiDa(inizio)});
 
         if (!ultimaDelGruppo) continue;

@@ -1,7 +1,7 @@
 // The sections of the interchange file, one row each.
 #include "importer/sezioni/RegistroSezioni.h"
 
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 #include "importer/sezioni/TabelleValori.h"
 
 #include <stdexcept>
@@ -13,17 +13,16 @@ using G = GruppoSezioni;
 // A section run by the generic import.
 SezioneRegistro Sezione(const char* nome, const char* tabella, const char* chiave, const char* sequenza,
                         const ElencoValori& valori, G gruppo) {
-    return {{nome, tabella, chiave, sequenza, valori.Valori, valori.Numero}, gruppo, nullptr, sequenza, nullptr, true};
+    return {{nome, tabella, chiave, sequenza, valori.Valori, valori.Numero}, gruppo, sequenza, nullptr, true};
 }
 
 // A document header or rows section: its identifiers raise the run-wide
 // highest one, with which the run restarts the shared sequence after the
 // last document section (the summary shows it on the last pair).
 SezioneRegistro Documento(const char* nome, const char* tabella, const char* chiave, const ElencoValori& valori,
-                          int Importatore::*massimo, const char* sequenzaResoconto = nullptr) {
+                          int StatoImportazione::*massimo, const char* sequenzaResoconto = nullptr) {
     return {{nome, tabella, chiave, nullptr, valori.Valori, valori.Numero, massimo},
             G::Documenti,
-            nullptr,
             sequenzaResoconto,
             nullptr,
             true};
@@ -31,18 +30,18 @@ SezioneRegistro Documento(const char* nome, const char* tabella, const char* chi
 
 SezioneRegistro Testata(const char* nome, const char* tabella, const ElencoValori& valori,
                         const char* sequenzaResoconto = nullptr) {
-    return Documento(nome, tabella, "ID_DOCUMENTO", valori, &Importatore::MaxIdDocumento, sequenzaResoconto);
+    return Documento(nome, tabella, "ID_DOCUMENTO", valori, &StatoImportazione::MaxIdDocumento, sequenzaResoconto);
 }
 
 SezioneRegistro Righe(const char* nome, const char* tabella, const char* sequenzaResoconto = nullptr) {
-    return Documento(nome, tabella, "ID_RIGA_DOCUMENTO", VALORI_RIGA, &Importatore::MaxIdRigaDocumento,
+    return Documento(nome, tabella, "ID_RIGA_DOCUMENTO", VALORI_RIGA, &StatoImportazione::MaxIdRigaDocumento,
                      sequenzaResoconto);
 }
 
 std::vector<SezioneRegistro> Componi() {
     SezioneRegistro linkAgenti =
         Sezione("LinkAgentiCliFor", "CLI_FOR", "ID_CLI_FOR", nullptr, VALORI_LINK_AGENTI, G::Anagrafiche);
-    linkAgenti.Importa = &Importatore::ImportaLinkAgentiCliFor;
+    linkAgenti.Descrizione.Regole = REGOLE_LINK_AGENTI;
     linkAgenti.CondizioneResoconto = "ID_AGENTE IS NOT NULL";
     linkAgenti.UnaRigaPerRecord = false; // a later link of a customer replaces an earlier one
 
@@ -51,14 +50,10 @@ std::vector<SezioneRegistro> Componi() {
     stampa.Descrizione.SequenzaDaZero = "GEN_STAMPA_PERSONALIZZATA_ID"; // items numbered from 1 again
     stampa.SequenzaResoconto = "GEN_STAMPA_PERSONALIZZATA_ID";
 
-    SezioneRegistro movimenti = Sezione("PrimanotaMovimenti", "PRIMANOTA_MOVIMENTI", "ID_MOVIMENTO",
-                                        "GEN_PRIMANOTA_MOVIMENTI_ID", VALORI_PRIMANOTA_MOVIMENTI, G::PrimaNota);
-    movimenti.Importa = &Importatore::ImportaPrimanotaMovimenti;
-
     SezioneRegistro progressivi =
         Sezione("ProgrDocumenti", "PROGRESSIVI", "ID_PROGRESSIVO", nullptr, VALORI_PROGRESSIVI, G::PrimaNota);
     progressivi.Descrizione.SequenzaDaZero = "GEN_PROGRESSIVI_ID";
-    progressivi.Importa = &Importatore::ImportaProgrDocumenti;
+    progressivi.Descrizione.Regole = REGOLE_PROGRESSIVI;
     progressivi.SequenzaResoconto = "GEN_PROGRESSIVI_ID";
     progressivi.UnaRigaPerRecord = false; // delivery notes' and invoices' counters are recomputed
 
@@ -108,15 +103,36 @@ std::vector<SezioneRegistro> Componi() {
 
         Sezione("PrimanotaDocumenti", "PRIMANOTA_DOCUMENTI", "ID_PRIMANOTA", "GEN_PRIMANOTA_DOCUMENTI_ID",
                 VALORI_PRIMANOTA_DOCUMENTI, G::PrimaNota),
-        movimenti,
+        Sezione("PrimanotaMovimenti", "PRIMANOTA_MOVIMENTI", "ID_MOVIMENTO", "GEN_PRIMANOTA_MOVIMENTI_ID",
+                VALORI_PRIMANOTA_MOVIMENTI, G::PrimaNota),
         progressivi,
     };
+}
+
+// Each description joined to its section's layout, the sections the file's
+// in its order: a layout changed without its description stops every run and
+// test at once.
+std::vector<SezioneRegistro> ComponiSulTracciato() {
+    std::vector<SezioneRegistro> registro = Componi();
+    if (registro.size() != NUMERO_SEZIONI_INTERSCAMBIO)
+        throw std::logic_error("The registry has " + std::to_string(registro.size()) + " sections, the file " +
+                               std::to_string(NUMERO_SEZIONI_INTERSCAMBIO));
+    for (std::size_t i = 0; i < registro.size(); ++i) {
+        DescrizioneSezione& descrizione = registro[i].Descrizione;
+        const SezioneTracciato& tracciato = SEZIONI_INTERSCAMBIO[i];
+        if (std::string(descrizione.Nome) != tracciato.Nome)
+            throw std::logic_error(std::string("The registry's section ") + descrizione.Nome +
+                                   " stands where the file has " + tracciato.Nome);
+        const std::string differenza = CollegaAlTracciato(descrizione, tracciato);
+        if (!differenza.empty()) throw std::logic_error("The description does not match the layout: " + differenza);
+    }
+    return registro;
 }
 
 } // namespace
 
 const std::vector<SezioneRegistro>& RegistroSezioni() {
-    static const std::vector<SezioneRegistro> registro = Componi();
+    static const std::vector<SezioneRegistro> registro = ComponiSulTracciato();
     return registro;
 }
 

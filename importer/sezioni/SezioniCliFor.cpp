@@ -1,8 +1,6 @@
 // Customers and suppliers (one table), agents, and each customer's agent.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
-#include "importer/interscambio/LettoreInterscambio.h"
-#include "importer/sezioni/RegistroSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
 #include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Database.h"
@@ -68,38 +66,27 @@ const ValoreSezione AGENTI[] = {
     {"FASCIA_7PROVV", C::Reale}, {"FASCIA_8FIN", C::Reale},      {"FASCIA_8PROVV", C::Reale},
 };
 
-// Each record names a customer and its agent; the section's own routine
+// Each record names a customer and its agent; the section's own rule
 // updates the customer.
 const ValoreSezione LINK_AGENTI[] = {
     {nullptr, C::Saltato, nullptr, ContenutoRiga::Identificativo, "Cliente"},
     {nullptr, C::Saltato, nullptr, ContenutoRiga::Identificativo, "Agente"},
 };
 
+// Each record names a customer and its agent; a later record for the same
+// customer overwrites an earlier one, a customer that does not exist is
+// updated nowhere. One statement with parameters for every record: the
+// database layer compiles it once.
+void AggiornaAgente(StatoImportazione& stato, const std::vector<std::string>& righe) {
+    boost::shared_ptr<NVDB::ParametersImpl> valori(new NVDB::ParametersImpl(2));
+    (*valori)[0].SetLong(ConvertiIntero(righe[1]));
+    (*valori)[1].SetLong(ConvertiIntero(righe[0]));
+    stato.BaseDati->Execute(AGGIORNA_AGENTE, valori);
+}
+
 } // namespace
 
 const ElencoValori VALORI_CLI_FOR = {CLI_FOR, Quanti(CLI_FOR)};
 const ElencoValori VALORI_AGENTI = {AGENTI, Quanti(AGENTI)};
 const ElencoValori VALORI_LINK_AGENTI = {LINK_AGENTI, Quanti(LINK_AGENTI)};
-
-void Importatore::ImportaCliFor(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "CliFor"); }
-void Importatore::ImportaAgenti(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "Agenti"); }
-
-// Each record names a customer and its agent; a later record for the same
-// customer overwrites an earlier one, a customer that does not exist is
-// updated nowhere. One statement with parameters for every record: the
-// database layer compiles it once.
-void Importatore::ImportaLinkAgentiCliFor(LettoreInterscambio& file) {
-    const DescrizioneSezione& sezione = SezioneDelRegistro("LinkAgentiCliFor").Descrizione;
-    ControllaNomeSezione(file, sezione.Nome);
-    const int quanti = LeggiConteggio(file);
-    boost::shared_ptr<NVDB::ParametersImpl> valori(new NVDB::ParametersImpl(2));
-    for (int i = 0; i < quanti; ++i) {
-        const std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
-        const int cliente = ConvertiIntero(righe[0]);
-        const int agente = ConvertiIntero(righe[1]);
-        (*valori)[0].SetLong(agente);
-        (*valori)[1].SetLong(cliente);
-        BaseDati->Execute(AGGIORNA_AGENTE, valori);
-        AvanzaProgresso();
-    }
-}
+const RegoleDiSezione REGOLE_LINK_AGENTI = {AggiornaAgente};

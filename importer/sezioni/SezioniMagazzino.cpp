@@ -1,7 +1,7 @@
 // The warehouse: articles (with the department rule), barcodes (new
 // identifiers 1, 2, 3...), the journal, the suppliers of each article and the
 // bills of materials.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
@@ -15,8 +15,8 @@ using C = Conversione;
 
 // When the file says so, a location that is a whole number from 1 to 20 is
 // the article's department on receipts, not a location.
-void CollocazioneEReparto(Importatore& importatore, RecordInCorso& record, const ValoreSezione&, std::string& riga) {
-    const int reparto = RepartoDaCollocazione(importatore.RepartoInCollocazione, riga);
+void CollocazioneEReparto(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione&, std::string& riga) {
+    const int reparto = RepartoDaCollocazione(stato.RepartoInCollocazione, riga);
     if (reparto != 0) {
         record.Recordset.Field("COLLOCAZIONE").SetString(std::string());
         record.Recordset.Field("REPARTO").SetLong(reparto);
@@ -28,7 +28,7 @@ void CollocazioneEReparto(Importatore& importatore, RecordInCorso& record, const
 
 // Barcodes are a column of the article in Velmo: each gets its position in
 // the section as identifier.
-void IdentificativoBarcode(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void IdentificativoBarcode(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
     record.Recordset.Field(valore.Colonna).SetLong(record.Posizione);
     if (record.Posizione > record.Massimo) record.Massimo = record.Posizione;
 }
@@ -107,18 +107,4 @@ int RepartoDaCollocazione(bool repartoInCollocazione, const std::string& colloca
     if (repartoInCollocazione && ConvertiInteroIntero(collocazione, reparto) && reparto >= 1 && reparto <= 20)
         return reparto;
     return 0;
-}
-
-void Importatore::ImportaMagazzino(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "Magazzino"); }
-void Importatore::ImportaBarcodeMagazzino(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "BarcodeMagazzino");
-}
-void Importatore::ImportaGiornaleMagazzino(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "GiornaleMagazzino");
-}
-void Importatore::ImportaLinkMagazzinoFornitori(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "LinkMagazzinoFornitori");
-}
-void Importatore::ImportaDistinteMagazzino(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "DistinteMagazzino");
 }

@@ -1,7 +1,7 @@
 // The master tables: reference tables the customers, articles, documents and
 // accounting entries refer to. Each keeps its Velmo identifiers; where Tessiro
 // makes identifiers from a sequence it is restarted with the highest one.
-#include "importer/sezioni/Importatore.h"
+#include "importer/sezioni/StatoImportazione.h"
 
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
@@ -52,11 +52,11 @@ const ValoreSezione VETTORI[] = {
 };
 
 // "P" (payment) is a purchase, anything else a sale.
-void AcquistoOVendita(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void AcquistoOVendita(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
     record.Recordset.Field(valore.Colonna).SetString(riga == "P" ? "A" : "V");
 }
 
-void NotaDiCredito(Importatore&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void NotaDiCredito(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
     record.Recordset.Field(valore.Colonna).SetBool(DescrizioneDiNotaDiCredito(record.Riga("DESCRIZIONE")));
 }
 
@@ -82,26 +82,4 @@ bool DescrizioneDiNotaDiCredito(const std::string& descrizione) {
     std::transform(maiuscola.begin(), maiuscola.end(), maiuscola.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return maiuscola.find("CREDITO") != std::string::npos;
-}
-
-void Importatore::ImportaTabellaAspettoBeni(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TabellaAspettoBeni");
-}
-void Importatore::ImportaBancheAppoggio(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "BancheAppoggio");
-}
-void Importatore::ImportaTabellaCausaliTrasporto(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TabellaCausaliTrasporto");
-}
-void Importatore::ImportaCondPag(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "CondPag"); }
-void Importatore::ImportaTabellaIVA(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "TabellaIVA"); }
-void Importatore::ImportaTabellaProduttori(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TabellaProduttori");
-}
-void Importatore::ImportaTabellaVettori(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TabellaVettori");
-}
-void Importatore::ImportaCausPrim(LettoreInterscambio& file) { ImportaSezioneDelRegistro(file, "CausPrim"); }
-void Importatore::ImportaTabellaContiCorrenti(LettoreInterscambio& file) {
-    ImportaSezioneDelRegistro(file, "TabellaContiCorrenti");
 }

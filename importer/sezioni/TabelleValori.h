@@ -1,5 +1,6 @@
-// The value tables of the sections, one per layout, defined beside their
-// special rules in the section files and gathered by the section registry.
+// The value tables of the sections, one per layout, and the sections' own
+// rules, defined beside their special rules in the section files and
+// gathered by the section registry.
 #pragma once
 
 #include "importer/sezioni/DescrizioneSezione.h"
@@ -17,6 +18,7 @@ extern const ElencoValori VALORI_CAUS_PRIM;
 extern const ElencoValori VALORI_CLI_FOR;
 extern const ElencoValori VALORI_AGENTI;
 extern const ElencoValori VALORI_LINK_AGENTI;
+extern const RegoleDiSezione REGOLE_LINK_AGENTI;
 
 // Warehouse (SezioniMagazzino.cpp).
 extern const ElencoValori VALORI_MAGAZZINO;
@@ -29,6 +31,7 @@ extern const ElencoValori VALORI_DISTINTE;
 extern const ElencoValori VALORI_STAMPA;
 extern const ElencoValori VALORI_STAMPA2;
 extern const ElencoValori VALORI_PROGRESSIVI;
+extern const RegoleDiSezione REGOLE_PROGRESSIVI;
 
 // Document headers (ImportaDocumenti.cpp) and rows (ImportaRighe.cpp).
 extern const ElencoValori VALORI_FATT_ACC;

@@ -113,7 +113,7 @@ std::unique_ptr<Database> Database::EmptyVelmoArchive() {
         const auto &s = travaso::kSections[i];
         const std::string query = travaso::SectionQuery(s);
         Table t;
-        for (size_t k = 0; k < s.valueCount; ++k) t.columns.push_back(s.values[k].column);
+        for (size_t k = 0; k < s.valueCount; ++k) t.columns.push_back(s.values[k].Nome);
         db->queries[query] = t;
     }
     for (size_t i = 0; i < travaso::kCountedTableCount; ++i) db->tables[travaso::kCountedTables[i]] = Table{{"id"}, {}};

@@ -67,7 +67,7 @@ std::map<std::string, long> WalkInterchangeFile(const std::string &bytes, long *
         for (long r = 0; r < count && at < lines.size(); ++r)
             for (size_t v = 0; v < section.valueCount; ++v) {
                 const std::string &line = next();
-                if (section.values[v].kind != travaso::Kind::Memo) {
+                if (section.values[v].Genere != travaso::Kind::Memo) {
                     EXPECT_NE(line, travaso::kMemoTerminator) << section.name << " record " << r;
                     continue;
                 }

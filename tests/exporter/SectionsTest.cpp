@@ -55,7 +55,7 @@ TEST(Sections, NamesValueCountsAndMemosInFileOrder) {
         EXPECT_STREQ(s.name, expected[i].name);
         EXPECT_EQ(s.valueCount, expected[i].values) << s.name;
         for (size_t k = 0; k < s.valueCount; ++k)
-            EXPECT_EQ(s.values[k].kind == travaso::Kind::Memo, static_cast<int>(k + 1) == expected[i].memoPosition)
+            EXPECT_EQ(s.values[k].Genere == travaso::Kind::Memo, static_cast<int>(k + 1) == expected[i].memoPosition)
                 << s.name << " value " << k + 1;
     }
 }
@@ -71,9 +71,9 @@ TEST(Sections, PaymentConditionReferencesAreExportedIdsOnly) {
         for (const char *name : withIds) expected |= std::string(name) == s.name;
         size_t ruled = 0;
         for (size_t k = 0; k < s.valueCount; ++k)
-            if (s.values[k].rule == travaso::Rule::ExportedIdsOnly) {
+            if (travaso::RuleOf(s, k) == travaso::Rule::ExportedIdsOnly) {
                 ++ruled;
-                EXPECT_STREQ(s.values[k].column, "idCondPag");
+                EXPECT_STREQ(s.values[k].Nome, "idCondPag");
             }
         EXPECT_EQ(ruled, expected ? 1u : 0u) << s.name;
     }

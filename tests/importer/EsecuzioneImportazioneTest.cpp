@@ -1,6 +1,7 @@
 // The import run against a real database, with the exporter played by the
 // test: the checks before the database is touched, a complete run, a
 // structure error in a later group, an engine error, and the error texts.
+#include "comune/TracciatoInterscambio.h"
 #include "importer/tessiro/CopiaSicurezza.h"
 #include "importer/tessiro/NuovoTessiro.h"
 #include "importer/esecuzione/EsecuzioneImportazione.h"
@@ -25,51 +26,14 @@ namespace {
 
 using namespace provaimportazione;
 
-const char *const kSezioni[] = {"TabellaAspettoBeni",
-                                "BancheAppoggio",
-                                "TabellaCausaliTrasporto",
-                                "CondPag",
-                                "TabellaIVA",
-                                "TabellaProduttori",
-                                "TabellaVettori",
-                                "CausPrim",
-                                "TabellaContiCorrenti",
-                                "CliFor",
-                                "Agenti",
-                                "LinkAgentiCliFor",
-                                "Magazzino",
-                                "BarcodeMagazzino",
-                                "GiornaleMagazzino",
-                                "LinkMagazzinoFornitori",
-                                "DistinteMagazzino",
-                                "StampaPersonalizzata",
-                                "StampaPersonalizzata2",
-                                "TestataFattAcc",
-                                "RigheFattAcc",
-                                "TestataFatture",
-                                "RigheFatture",
-                                "TestataBolle",
-                                "RigheBolle",
-                                "TestataOrdCli",
-                                "RigheOrdCli",
-                                "TestataPreventivi",
-                                "RighePreventivi",
-                                "TestataDocGen1",
-                                "RigheDocGen1",
-                                "TestataOrdForn",
-                                "RigheOrdForn",
-                                "PrimanotaDocumenti",
-                                "PrimanotaMovimenti",
-                                "ProgrDocumenti"};
-
 // An interchange file with every section empty but the packaging types,
 // which hold the given records; `nomeMagazzino` replaces the warehouse
 // section's name line.
 std::string ComponiFileScambio(const std::vector<std::pair<std::string, std::string>> &aspettoBeni,
                                const std::string &nomeMagazzino = "Magazzino") {
     std::vector<std::string> righe{" " + std::to_string(aspettoBeni.size()) + " ", "F"};
-    for (const char *sezione : kSezioni) {
-        const std::string nome = sezione;
+    for (const SezioneTracciato &sezione : SEZIONI_INTERSCAMBIO) {
+        const std::string nome = sezione.Nome;
         righe.push_back(nome == "Magazzino" ? nomeMagazzino : nome);
         if (nome == "TabellaAspettoBeni") {
             righe.push_back(" " + std::to_string(aspettoBeni.size()) + " ");
@@ -288,9 +252,9 @@ TEST_F(EsecuzioneImportazioneTest, SummaryIsReadBackFromTheDatabase) {
     EsecuzioneImportazione esecuzione(impostazioni, Interfaccia.Callback(), Programma);
     ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
     const auto &righe = esecuzione.Riepilogo().righe;
-    ASSERT_EQ(righe.size(), std::size(kSezioni));
+    ASSERT_EQ(righe.size(), NUMERO_SEZIONI_INTERSCAMBIO);
     for (std::size_t i = 0; i < righe.size(); ++i)
-        EXPECT_EQ(righe[i].sezione, kSezioni[i]) << "the summary follows the file";
+        EXPECT_EQ(righe[i].sezione, SEZIONI_INTERSCAMBIO[i].Nome) << "the summary follows the file";
     EXPECT_EQ(righe[0].recordNelFile, 2);
     EXPECT_EQ(righe[0].righeInTessiro, 2);
     EXPECT_EQ(righe[0].tabella, "TAB_ASPETTO_BENI");
@@ -610,6 +574,6 @@ TEST_F(EsecuzioneImportazioneTest, ProgressFollowsEveryRecordOfTheFile) {
     EXPECT_EQ(posizioni.back(), 250);
     ASSERT_FALSE(statistiche.empty());
     EXPECT_EQ(statistiche.back().first, statistiche.back().second);
-    EXPECT_GT(statistiche.back().second, static_cast<long long>(std::size(kSezioni)))
+    EXPECT_GT(statistiche.back().second, static_cast<long long>(NUMERO_SEZIONI_INTERSCAMBIO))
         << "the indices and the summary's counts";
 }

@@ -97,20 +97,20 @@ TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento) {
 
     const auto file = Lettore(Frammento(linee));
     Importatore& imp = prova.Importa;
-    imp.ImportaTestataFattAcc(*file);
-    imp.ImportaRighe(*file, "RigheFattAcc");
-    imp.ImportaTestataFatture(*file);
-    imp.ImportaRighe(*file, "RigheFatture");
-    imp.ImportaTestataBolle(*file);
-    imp.ImportaRighe(*file, "RigheBolle");
-    imp.ImportaTestataOrdCli(*file);
-    imp.ImportaRighe(*file, "RigheOrdCli");
-    imp.ImportaTestataPreventivi(*file);
-    imp.ImportaRighe(*file, "RighePreventivi");
-    imp.ImportaTestataDocGen1(*file);
-    imp.ImportaRighe(*file, "RigheDocGen1");
-    imp.ImportaTestataOrdForn(*file);
-    imp.ImportaRighe(*file, "RigheOrdForn");
+    imp.ImportaSezione(*file, "TestataFattAcc");
+    imp.ImportaSezione(*file, "RigheFattAcc");
+    imp.ImportaSezione(*file, "TestataFatture");
+    imp.ImportaSezione(*file, "RigheFatture");
+    imp.ImportaSezione(*file, "TestataBolle");
+    imp.ImportaSezione(*file, "RigheBolle");
+    imp.ImportaSezione(*file, "TestataOrdCli");
+    imp.ImportaSezione(*file, "RigheOrdCli");
+    imp.ImportaSezione(*file, "TestataPreventivi");
+    imp.ImportaSezione(*file, "RighePreventivi");
+    imp.ImportaSezione(*file, "TestataDocGen1");
+    imp.ImportaSezione(*file, "RigheDocGen1");
+    imp.ImportaSezione(*file, "TestataOrdForn");
+    imp.ImportaSezione(*file, "RigheOrdForn");
     std::string resto;
     EXPECT_FALSE(file->LeggiRiga(resto)) << "every section read exactly its lines";
     prova.Conferma();
@@ -181,20 +181,20 @@ Linee Sola(const std::string& nome, const std::vector<Linee>& records) {
 TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack) {
     const CasoArresto casi[] = {
         {"unknown code in a layout", Sola("StampaPersonalizzata2", {Record(5, {{1, "FA"}}), Record(5, {{1, "fa"}})}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaStampaPersonalizzata2(f); },
+         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "StampaPersonalizzata2"); },
          "Errore interno ConvertiTipoDocumento"},
         {"counter code with a trailing blank", Sola("ProgrDocumenti", {{"2009", "F_ ", "3"}}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaProgrDocumenti(f); },
+         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "ProgrDocumenti"); },
          "Errore interno ConvertiTipoDocumento"},
         {"header section name in another case", Sola("testataBolle", {}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaTestataBolle(f); },
+         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "TestataBolle"); },
          "Errore nella struttura del file da importare: TestataBolle"},
         {"rows section of another kind", Sola("RigheBolle", {}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaRighe(f, "RigheFatture"); },
+         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "RigheFatture"); },
          "Errore nella struttura del file da importare: RigheFatture"},
         {"file ending inside a record",
          {"TestataOrdForn", " 1 ", "10", "103"},
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaTestataOrdForn(f); },
+         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "TestataOrdForn"); },
          "Errore nella struttura del file da importare: TestataOrdForn"},
     };
     ImportazioneDiProva prova;

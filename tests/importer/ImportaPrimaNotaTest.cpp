@@ -56,8 +56,8 @@ TEST(PrimaNota, EntriesLinkTheirDocumentsAndMovementsSplitAmountsBySide) {
     Sezione(linee, "PrimanotaMovimenti",
             {Movimento("8", "4", "150.00"), Movimento("30", "9", "150.00"), Movimento("21", "4", "")});
     const auto file = Lettore(Frammento(linee));
-    prova.Importa.ImportaPrimanotaDocumenti(*file);
-    prova.Importa.ImportaPrimanotaMovimenti(*file);
+    prova.Importa.ImportaSezione(*file, "PrimanotaDocumenti");
+    prova.Importa.ImportaSezione(*file, "PrimanotaMovimenti");
     prova.Conferma();
 
     EXPECT_EQ(
@@ -91,14 +91,14 @@ TEST(PrimaNota, EmptySectionsRestartAtZeroAndAMovementWithoutItsEntryStops) {
     Sezione(linee, "PrimanotaMovimenti", {});
     Sezione(linee, "PrimanotaMovimenti", {Movimento("1", "77", "5")});
     const auto file = Lettore(Frammento(linee));
-    prova.Importa.ImportaPrimanotaDocumenti(*file);
-    prova.Importa.ImportaPrimanotaMovimenti(*file);
+    prova.Importa.ImportaSezione(*file, "PrimanotaDocumenti");
+    prova.Importa.ImportaSezione(*file, "PrimanotaMovimenti");
     prova.Conferma();
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_PRIMANOTA_DOCUMENTI_ID"), 0);
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_PRIMANOTA_MOVIMENTI_ID"), 0);
 
     try {
-        prova.Importa.ImportaPrimanotaMovimenti(*file);
+        prova.Importa.ImportaSezione(*file, "PrimanotaMovimenti");
         ADD_FAILURE() << "a movement without its entry was imported";
     } catch (const std::runtime_error& errore) {
         EXPECT_NE(std::string(errore.what()).find("77"), std::string::npos) << errore.what();

@@ -38,8 +38,8 @@ TEST(RigheDocumenti, SplitTheirDiscountsAndRaiseMaxIdRigaDocumento) {
             {Riga("15", "2", "", "+5"), Riga("16", "2", "", "12.5+"), Riga("17", "2", "7.5", ""),
              Riga("18", "2", "", ""), Riga("19", "2", "3", "  "), Riga("20", "", "", "10+5+2")});
     const auto file = Lettore(Frammento(linee));
-    prova.Importa.ImportaRighe(*file, "RigheFattAcc");
-    prova.Importa.ImportaRighe(*file, "RigheFatture");
+    prova.Importa.ImportaSezione(*file, "RigheFattAcc");
+    prova.Importa.ImportaSezione(*file, "RigheFatture");
     prova.Conferma();
 
     EXPECT_EQ(prova.Importa.MaxIdRigaDocumento, 41) << "across sections, not restarted per section";

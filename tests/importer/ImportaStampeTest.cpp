@@ -33,8 +33,8 @@ TEST(StampeEProgressivi, LayoutsGetDocumentTypesAndFreshIdentifiers) {
              Record(15, {{1, "OC"}, {2, "R"}, {3, ""}, {13, ""}})});
     Sezione(linee, "StampaPersonalizzata2", {Record(5, {{1, "B_"}, {2, "10.25"}, {4, "28"}})});
     const auto file = Lettore(Frammento(linee));
-    prova.Importa.ImportaStampaPersonalizzata(*file);
-    prova.Importa.ImportaStampaPersonalizzata2(*file);
+    prova.Importa.ImportaSezione(*file, "StampaPersonalizzata");
+    prova.Importa.ImportaSezione(*file, "StampaPersonalizzata2");
     prova.Conferma();
 
     EXPECT_EQ(
@@ -66,7 +66,7 @@ TEST(StampeEProgressivi, CountersOfDeliveryNotesAndInvoicesComeFromTheHeaders) {
     Sezione(linee, "ProgrDocumenti",
             {{"2009", "B_", "99"}, {"2011", "OC", "15"}, {"2009", "F_", "5"}, {"2010", "D1", ""}});
     const auto file = Lettore(Frammento(linee));
-    prova.Importa.ImportaProgrDocumenti(*file);
+    prova.Importa.ImportaSezione(*file, "ProgrDocumenti");
     prova.Conferma();
 
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_PROGRESSIVO, ANNO, TIPO_DOCUMENTO, PROGRESSIVO, SERIE_NUMERAZIONE "

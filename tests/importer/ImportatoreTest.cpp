@@ -104,8 +104,8 @@ TEST(Importatore, TruncatedSectionRollsBackTheWholeGroupAndImportsNoEmptyRecord)
     const auto file =
         Lettore(Frammento({"TabellaIVA", " 1 ", "22", "IVA", "22", "BancheAppoggio", " 2 ", "5", "Banca"}));
     prova.Importa.PulisciTabelle();
-    prova.Importa.ImportaTabellaIVA(*file);
-    EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaBancheAppoggio(*file); }),
+    prova.Importa.ImportaSezione(*file, "TabellaIVA");
+    EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaSezione(*file, "BancheAppoggio"); }),
               "Errore nella struttura del file da importare: BancheAppoggio");
 
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_TAB_IVA, DESCRIZIONE FROM TAB_IVA"), (Righe{{"99", "vecchia"}}))
@@ -147,10 +147,10 @@ TEST(Importatore, StructureErrorRollsBackOnlyTheCurrentGroup) {
         " 0 ",
     }));
     prova.Importa.PulisciTabelle();
-    prova.Importa.ImportaTabellaAspettoBeni(*file);
+    prova.Importa.ImportaSezione(*file, "TabellaAspettoBeni");
     prova.Conferma();
-    prova.Importa.ImportaMagazzino(*file);
-    EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaBarcodeMagazzino(*file); }),
+    prova.Importa.ImportaSezione(*file, "Magazzino");
+    EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaSezione(*file, "BarcodeMagazzino"); }),
               "Errore nella struttura del file da importare: BarcodeMagazzino");
 
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"1", "Sfuso"}}))
@@ -189,7 +189,7 @@ TEST(Importatore, RecordRefusedByTheEngineIsNamedBeforeTheEngineText) {
             Lettore(Frammento({"TabellaAspettoBeni", " 2 ", "1", "Caff\u00e8", "2", "Per\u00f2 s\u00ec"}));
         std::string testo;
         try {
-            prova.Importa.ImportaTabellaAspettoBeni(*file);
+            prova.Importa.ImportaSezione(*file, "TabellaAspettoBeni");
             FAIL() << "the engine must refuse a record";
         } catch (const std::runtime_error& errore) {
             testo = errore.what();

@@ -1,5 +1,6 @@
 // The interchange reader: line ends, decoding, the end of the file.
 #include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/interscambio/LettoreRecord.h"
 #include "importer/interscambio/ValoriInterscambio.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,46 @@ TEST(LettoreInterscambio, ReadsAFileOnDiskAndReportsAMissingOneWithItsPath) {
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/NV1234.tmp"), std::string::npos);
+    }
+}
+
+// A record is read by its layout: a memo takes its lines up to the
+// terminator, any other value one line; where it stops short the reader says
+// which value and at which line.
+TEST(LettoreRecord, ReadsByTheLayoutAndSaysWhereARecordStopsShort) {
+    const ValoreTracciato valori[] = {
+        {"id", GenereValore::Intero}, {"Note", GenereValore::Memo}, {"Nome", GenereValore::Testo}};
+    const SezioneTracciato tracciato{"Prova", valori, 3};
+    const std::string fine = "@#\xA3$%&/()=?<>FINE MEMO@#\xA3$%&/()=?<>\r\n"; // the terminator's bytes
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        bool letto;
+        std::vector<std::string> righe; // when read
+        RecordInterrotto dove;          // when not
+    };
+    const Caso casi[] = {
+        {"whole", "7\r\nuno\r\n\r\ndue\r\n" + fine + "Rossi\r\n", true, {"7", "uno\n\ndue", "Rossi"}, {}},
+        {"empty memo", "7\r\n" + fine + "\r\n", true, {"7", "", ""}, {}},
+        {"ends in the memo", "7\r\nuno\r\n", false, {}, {1, 3, true}},
+        {"ends before a value", "7\r\n" + fine, false, {}, {2, 3, true}},
+        {"terminator for a value", fine + "x\r\n", false, {}, {0, 1, false}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        LettoreInterscambio file(std::make_unique<std::istringstream>(caso.bytes));
+        std::vector<std::string> righe;
+        std::vector<long long> numeri;
+        RecordInterrotto dove;
+        ASSERT_EQ(LeggiRecord(file, tracciato, righe, &numeri, dove), caso.letto);
+        if (caso.letto) {
+            EXPECT_EQ(righe, caso.righe);
+            EXPECT_EQ(numeri, (std::vector<long long>{1, 2, caso.righe[1].empty() ? 3 : 6}));
+        } else {
+            EXPECT_EQ(dove.Valore, caso.dove.Valore);
+            EXPECT_EQ(dove.Riga, caso.dove.Riga);
+            EXPECT_EQ(dove.Finito, caso.dove.Finito);
+        }
     }
 }
 

@@ -66,9 +66,9 @@ TEST(SezioniCliFor, CustomersAgentsAndLinks) {
         {"LinkAgentiCliFor", " 4 ", "1", "7", "40", "7", "40", "9", "999", "7"},
     })));
 
-    prova.Importa.ImportaCliFor(*file);
-    prova.Importa.ImportaAgenti(*file);
-    prova.Importa.ImportaLinkAgentiCliFor(*file);
+    prova.Importa.ImportaSezione(*file, "CliFor");
+    prova.Importa.ImportaSezione(*file, "Agenti");
+    prova.Importa.ImportaSezione(*file, "LinkAgentiCliFor");
     prova.Conferma();
 
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_CLI_FOR, NOTE, ID_COND_PAG, ANNULLATO, SCONTO_ABITUALE, "
@@ -129,7 +129,7 @@ TEST(SezioniCliFor, LongMemoWithAccentsImportsIntact) {
     const std::vector<std::string> note = {lunga, "", lunga};
     const auto file = Lettore(Frammento(Concatena({{"CliFor", " 1 "}, RecordCliFor("3", note, "", "", "")})));
 
-    prova.Importa.ImportaCliFor(*file);
+    prova.Importa.ImportaSezione(*file, "CliFor");
     prova.Conferma();
 
     const Righe righe = Leggi(prova.Database, "SELECT NOTE, CHAR_LENGTH(NOTE) FROM CLI_FOR");
@@ -143,7 +143,7 @@ TEST(SezioniCliFor, EmptyLinkSectionChangesNothing) {
     prova.Prepara({"INSERT INTO CLI_FOR (ID_CLI_FOR) VALUES (1)", "INSERT INTO AGENTI (ID_CLI_FOR) VALUES (1)",
                    "UPDATE CLI_FOR SET ID_AGENTE = 1"});
     const auto file = Lettore(Frammento({"LinkAgentiCliFor", " 0 "}));
-    prova.Importa.ImportaLinkAgentiCliFor(*file);
+    prova.Importa.ImportaSezione(*file, "LinkAgentiCliFor");
     prova.Conferma();
     EXPECT_EQ(Leggi(prova.Database, "SELECT ID_AGENTE FROM CLI_FOR"), (Righe{{"1"}}));
     EXPECT_EQ(prova.Importa.ContatoreAvanzamento, 0);

@@ -48,7 +48,7 @@ TEST(SezioniMagazzino, DepartmentTakenFromTheLocationOnlyWhenTheFileSaysSo) {
         const auto file = Lettore(FileArticoli(flag));
         prova.Importa.LeggiTotaleRecord(*file);
         prova.Importa.LeggiFlagReparto(*file);
-        prova.Importa.ImportaMagazzino(*file);
+        prova.Importa.ImportaSezione(*file, "Magazzino");
         prova.Conferma();
 
         Righe attese;
@@ -158,11 +158,11 @@ TEST(SezioniMagazzino, ArticlesBarcodesJournalSuppliersAndBills) {
     righe.insert(righe.end(), resto.begin(), resto.end());
     const auto file = Lettore(Frammento(righe));
 
-    prova.Importa.ImportaMagazzino(*file);
-    prova.Importa.ImportaBarcodeMagazzino(*file);
-    prova.Importa.ImportaGiornaleMagazzino(*file);
-    prova.Importa.ImportaLinkMagazzinoFornitori(*file);
-    prova.Importa.ImportaDistinteMagazzino(*file);
+    prova.Importa.ImportaSezione(*file, "Magazzino");
+    prova.Importa.ImportaSezione(*file, "BarcodeMagazzino");
+    prova.Importa.ImportaSezione(*file, "GiornaleMagazzino");
+    prova.Importa.ImportaSezione(*file, "LinkMagazzinoFornitori");
+    prova.Importa.ImportaSezione(*file, "DistinteMagazzino");
     prova.Conferma();
 
     EXPECT_EQ(
@@ -206,7 +206,7 @@ TEST(SezioniMagazzino, BillsOfMaterialsRestartWithTheHighestId) {
     ImportazioneDiProva prova;
     const auto file =
         Lettore(Frammento({"DistinteMagazzino", " 2 ", "30", "1", "P", "F1", "2.5", "21", "2", "P", "F2", ""}));
-    prova.Importa.ImportaDistinteMagazzino(*file);
+    prova.Importa.ImportaSezione(*file, "DistinteMagazzino");
     prova.Conferma();
     EXPECT_EQ(Leggi(prova.Database,
                     "SELECT ID_DISTINTE, SEQUENZA, COD_PADRE, COD_FIGLIO, QUANTITA FROM DISTINTE_MAGAZZINO ORDER BY 1"),

@@ -102,15 +102,15 @@ TEST(SezioniTabelle, NineSectionsStoreTheirValuesAndRestartTheirSequences) {
         "Conto è € “uno” – ok",
     }));
 
-    prova.Importa.ImportaTabellaAspettoBeni(*file);
-    prova.Importa.ImportaBancheAppoggio(*file);
-    prova.Importa.ImportaTabellaCausaliTrasporto(*file);
-    prova.Importa.ImportaCondPag(*file);
-    prova.Importa.ImportaTabellaIVA(*file);
-    prova.Importa.ImportaTabellaProduttori(*file);
-    prova.Importa.ImportaTabellaVettori(*file);
-    prova.Importa.ImportaCausPrim(*file);
-    prova.Importa.ImportaTabellaContiCorrenti(*file);
+    prova.Importa.ImportaSezione(*file, "TabellaAspettoBeni");
+    prova.Importa.ImportaSezione(*file, "BancheAppoggio");
+    prova.Importa.ImportaSezione(*file, "TabellaCausaliTrasporto");
+    prova.Importa.ImportaSezione(*file, "CondPag");
+    prova.Importa.ImportaSezione(*file, "TabellaIVA");
+    prova.Importa.ImportaSezione(*file, "TabellaProduttori");
+    prova.Importa.ImportaSezione(*file, "TabellaVettori");
+    prova.Importa.ImportaSezione(*file, "CausPrim");
+    prova.Importa.ImportaSezione(*file, "TabellaContiCorrenti");
     prova.Conferma();
     std::string resto;
     EXPECT_FALSE(file->LeggiRiga(resto)) << "every line read, no more";
@@ -163,10 +163,10 @@ TEST(SezioniTabelle, TextsAreStoredAsUtf8WhateverTheFileEncoding) {
     ImportazioneDiProva prova;
     const auto cp1252 = Lettore(
         Frammento({"TabellaAspettoBeni", " 2 ", "1", "Caff\u00E8 \u20AC 5 \u201Cok\u201D", "2", "\u00C3\u00A8"}));
-    prova.Importa.ImportaTabellaAspettoBeni(*cp1252);
+    prova.Importa.ImportaSezione(*cp1252, "TabellaAspettoBeni");
     const auto utf8 = Lettore("\xEF\xBB\xBF"
                               "TabellaProduttori\r\n 1 \r\n1\r\nCaff\u00E8 \u20AC 5 \u201Cok\u201D\r\n");
-    prova.Importa.ImportaTabellaProduttori(*utf8);
+    prova.Importa.ImportaSezione(*utf8, "TabellaProduttori");
     prova.Conferma();
     EXPECT_EQ(
         Leggi(prova.Database, "SELECT DESCRIZIONE, CHAR_LENGTH(DESCRIZIONE) FROM TAB_ASPETTO_BENI ORDER BY ID_RECORD"),
@@ -179,7 +179,7 @@ TEST(SezioniTabelle, SectionNameMustMatchExactly) {
     ImportazioneDiProva prova;
     for (const char* nome : {"tabellaIVA", "TabellaIVA ", "CondPag", ""}) {
         const auto file = Lettore(Frammento({nome, " 0 "}));
-        EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaTabellaIVA(*file); }),
+        EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaSezione(*file, "TabellaIVA"); }),
                   "Errore nella struttura del file da importare: TabellaIVA")
             << '"' << nome << '"';
         prova.Importa.BaseDati->BeginTransaction(); // the stop rolled the last one back
