@@ -25,7 +25,7 @@
 #include "importer/tessiro/AperturaTessiro.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
-#include "importer/gui/Impostazioni.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "nvdb/fb/Attachment.h"
 #include "verifier/ConfrontiTessiro.h"
 #include "verifier/Verifica.h"
