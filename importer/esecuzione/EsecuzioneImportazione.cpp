@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
