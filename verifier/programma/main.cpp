@@ -21,7 +21,7 @@
 #include "comune/LinguaItaliana.h"
 #include "comune/RigheVerifica.h"
 #include "exporter/Messages.h"
-#include "exporter/gui/VelmoSettings.h"
+#include "exporter/VelmoSettings.h"
 #include "importer/tessiro/AperturaTessiro.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
