@@ -210,7 +210,8 @@ FineVia MigraAccanto(const ContestoMigrazione &contesto, const LuoghiMigrazione 
     const std::string rifiuto = RiesaminaSottoPresa(contesto, presa, file);
     if (!rifiuto.empty()) return FermaConMessaggio(contesto, traccia.ConStato(rifiuto));
 
-    if (auto fine = Controlla(contesto, presa.Database(), luoghi.fileScambio, risultati)) return *fine;
+    risultati.controllo = Controlla(contesto, presa.Database(), luoghi.fileScambio);
+    if (risultati.controllo.AnomalieRifiutate()) return {EsitoMigrazione::Interrotta, risultati.controllo.rifiuto};
     ControllaInterruzione(contesto.interfaccia);
 
     const std::string mancaSpazio =
@@ -223,7 +224,8 @@ FineVia MigraAccanto(const ContestoMigrazione &contesto, const LuoghiMigrazione 
         CostruisciNuovo(contesto, presa, file.reale, percorsoNuovo, giornale, traccia);
     // The import writes the new file only: Tessiro itself is not swapped yet.
     assert(percorsoNuovo != file.reale && traccia.Copia().empty());
-    risultati.resoconto = ImportaNelNuovo(contesto, luoghi.fileScambio, percorsoNuovo, indiciDopo, risultati.controllo);
+    risultati.resoconto =
+        ImportaNelNuovo(contesto, luoghi.fileScambio, percorsoNuovo, indiciDopo, risultati.controllo.esito);
 
     const OpzioniEsecuzione &opzioni = contesto.opzioni;
     if (opzioni.verifica || opzioni.prova) {

@@ -255,8 +255,9 @@ void EsecuzioneImportazione::ScriviRapporto(RapportoMigrazione &rapporto, const 
     // In place the copy is the backup, made before Tessiro was written.
     rapporto.sulPosto = !accanto && !rapporto.copia.empty();
     // The anomalies the user accepted; those declined are in the outcome.
-    if (!risultati_.anomalieRifiutate && risultati_.controllo.Anomalie.Totale > 0)
-        rapporto.anomalie = risultati_.controllo.Anomalie.Testo();
+    const EsitoControllo &controllo = risultati_.controllo.esito;
+    if (!risultati_.controllo.AnomalieRifiutate() && controllo.Anomalie.Totale > 0)
+        rapporto.anomalie = controllo.Anomalie.Testo();
     if (risultati_.resoconto) rapporto.riepilogo = risultati_.resoconto->TestoConTitolo();
     if (Verificata()) rapporto.verifica = risultati_.verifica.Testo();
     if (ScriviRapportoMigrazione(percorso, rapporto)) risultati_.rapporto = percorso;

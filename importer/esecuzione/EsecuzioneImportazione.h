@@ -60,11 +60,11 @@ public:
     const std::string &Rapporto() const { return risultati_.rapporto; }
 
     // Whether the user declined the last run's anomalies (nothing was touched).
-    bool AnomalieRifiutate() const { return risultati_.anomalieRifiutate; }
+    bool AnomalieRifiutate() const { return risultati_.controllo.AnomalieRifiutate(); }
 
     // What the check pass of the last run found (the anomalies accepted
     // among them), once it let the run go on or ask about them.
-    const EsitoControllo &Controllo() const { return risultati_.controllo; }
+    const EsitoControllo &Controllo() const { return risultati_.controllo.esito; }
 
     // Where the free space for the copy is read (the disk's by default).
     void ImpostaSpazioLibero(FunzioneSpazioLibero spazioLibero) { contesto_.spazioLibero = std::move(spazioLibero); }

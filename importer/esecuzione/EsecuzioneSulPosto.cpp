@@ -19,13 +19,13 @@
 namespace {
 
 // The check pass through an attachment of its own, closed again before the copy.
-std::optional<FineVia> ControllaSulPosto(const ContestoMigrazione &contesto, const std::string &percorsoDatabase,
-                                         const std::string &fileScambio, RisultatiMigrazione &risultati) {
+ControlloFatto ControllaSulPosto(const ContestoMigrazione &contesto, const std::string &percorsoDatabase,
+                                 const std::string &fileScambio) {
     boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(contesto.impostazioni, percorsoDatabase);
     catalogo->Connect();
-    std::optional<FineVia> fine = Controlla(contesto, *catalogo, fileScambio, risultati);
+    ControlloFatto controllo = Controlla(contesto, *catalogo, fileScambio);
     catalogo->Disconnect();
-    return fine;
+    return controllo;
 }
 
 // The backup that is the safety copy: the failure's text, empty when it is made.
@@ -65,10 +65,11 @@ std::string FaiCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &p
 FineVia MigraSulPosto(const ContestoMigrazione &contesto, const LuoghiMigrazione &luoghi,
                       const std::string &percorsoDatabase, const std::string &percorsoCopia, TracciaTessiro &traccia,
                       RisultatiMigrazione &risultati) {
-    if (auto fine = ControllaSulPosto(contesto, percorsoDatabase, luoghi.fileScambio, risultati)) return *fine;
+    risultati.controllo = ControllaSulPosto(contesto, percorsoDatabase, luoghi.fileScambio);
+    if (risultati.controllo.AnomalieRifiutate()) return {EsitoMigrazione::Interrotta, risultati.controllo.rifiuto};
     LettoreInterscambio file(luoghi.fileScambio);
     Importatore importatore(contesto.interfaccia);
-    PreparaImportatore(importatore, file, risultati.controllo);
+    PreparaImportatore(importatore, file, risultati.controllo.esito);
 
     const std::string mancaSpazio =
         ControllaSpazioPerCopia(percorsoDatabase, luoghi.cartellaArchivi, contesto.spazioLibero);
@@ -87,7 +88,7 @@ FineVia MigraSulPosto(const ContestoMigrazione &contesto, const LuoghiMigrazione
     database.BeginTransaction();
     traccia.Cambia(StatoTessiro::ScrittoSulPosto);
     try {
-        risultati.resoconto = Importa(contesto, importatore, file, risultati.controllo);
+        risultati.resoconto = Importa(contesto, importatore, file, risultati.controllo.esito);
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         importatore.BaseDati.reset();

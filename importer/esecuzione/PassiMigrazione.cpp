@@ -40,8 +40,8 @@ std::string GiudicaControllo(const ContestoMigrazione &contesto, const EsitoCont
 
 } // namespace
 
-std::optional<FineVia> Controlla(const ContestoMigrazione &contesto, NVDB::DatabaseBase &catalogo,
-                                 const std::string &fileScambio, RisultatiMigrazione &risultati) {
+ControlloFatto Controlla(const ContestoMigrazione &contesto, NVDB::DatabaseBase &catalogo,
+                         const std::string &fileScambio) {
     // The check pass: nothing in Tessiro is touched until the whole file has
     // been read and every value found storable.
     contesto.Fase(FaseEsecuzione::Controllo);
@@ -51,11 +51,8 @@ std::optional<FineVia> Controlla(const ContestoMigrazione &contesto, NVDB::Datab
         LettoreInterscambio controllato(fileScambio);
         controllo = ControllaInterscambio(controllato, &colonne, contesto.interfaccia);
     }
-    const std::string rifiuto = GiudicaControllo(contesto, controllo);
-    risultati.controllo = std::move(controllo);
-    risultati.anomalieRifiutate = !rifiuto.empty();
-    if (risultati.anomalieRifiutate) return FineVia{EsitoMigrazione::Interrotta, rifiuto};
-    return std::nullopt;
+    std::string rifiuto = GiudicaControllo(contesto, controllo);
+    return {std::move(controllo), std::move(rifiuto)};
 }
 
 Resoconto Importa(const ContestoMigrazione &contesto, Importatore &importatore, LettoreInterscambio &file,

@@ -7,7 +7,6 @@
 #include "importer/esecuzione/ContestoMigrazione.h"
 #include "importer/esecuzione/RisultatiMigrazione.h"
 
-#include <optional>
 #include <string>
 
 class Importatore;
@@ -20,11 +19,9 @@ class DatabaseBase;
 // The check pass on the interchange file with Tessiro's columns (read from
 // `catalogo`), then what its findings allow: a fault of the file (its
 // structure, a value Tessiro cannot store) stops the run
-// (ArrestoImportazione); anomalies are asked about (AccettaAnomalie). The
-// findings and the answer are gathered into `risultati`. The way's end when
-// the user declined the anomalies (nothing touched); none when it goes on.
-std::optional<FineVia> Controlla(const ContestoMigrazione &contesto, NVDB::DatabaseBase &catalogo,
-                                 const std::string &fileScambio, RisultatiMigrazione &risultati);
+// (ArrestoImportazione); anomalies are asked about (AccettaAnomalie).
+ControlloFatto Controlla(const ContestoMigrazione &contesto, NVDB::DatabaseBase &catalogo,
+                         const std::string &fileScambio);
 
 // The import's reader and progress range, from the file's header and the
 // records the check pass counted.

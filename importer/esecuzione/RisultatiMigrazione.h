@@ -17,10 +17,19 @@ enum class EsitoMigrazione {
     Completata, // everything committed (and swapped in, unless a rehearsal), the success notice confirmed
 };
 
+// What the check pass gives, once it let the run go on or ask: its findings
+// (the anomalies accepted among them) and the user's answer.
+struct ControlloFatto {
+    EsitoControllo esito;
+    // The report's outcome when the user declined the anomalies (nothing was
+    // touched); empty when the run goes on.
+    std::string rifiuto;
+    bool AnomalieRifiutate() const { return !rifiuto.empty(); }
+};
+
 struct RisultatiMigrazione {
     std::string fileScambio;            // the interchange file (empty before the exporter ran)
-    EsitoControllo controllo;           // what the check pass found, once it let the run go on or ask
-    bool anomalieRifiutate = false;     // the user declined the anomalies: nothing was touched
+    ControlloFatto controllo;           // what the check pass found, and the answer on the anomalies
     std::optional<Resoconto> resoconto; // what the import left in the database, read back after its commit
     EsitoVerificaMigrazione verifica;   // Errore and no verdict when none was asked
     std::string fileProva;              // the rehearsal's kept file
