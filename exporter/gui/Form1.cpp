@@ -1,7 +1,7 @@
 // The exporter's window.
 #include "Form1.h"
 
-#include "VelmoSettings.h"
+#include "exporter/VelmoSettings.h"
 #include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"

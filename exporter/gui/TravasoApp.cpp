@@ -1,6 +1,6 @@
 // The program Travaso: the window, or with --batch a run without one.
 #include "Form1.h"
-#include "VelmoSettings.h"
+#include "exporter/VelmoSettings.h"
 #include "exporter/BatchRun.h"
 #include "exporter/CommandLine.h"
 #include "exporter/Platform.h"

@@ -6,10 +6,11 @@
 #pragma once
 
 #include "importer/tessiro/FileTessiro.h"
-#include "importer/esecuzione/PassiMigrazione.h"
+#include "importer/esecuzione/ContestoMigrazione.h"
+#include "importer/esecuzione/RisultatiMigrazione.h"
+#include "importer/esecuzione/TracciaTessiro.h"
 
-#include <string>
-
-// marca: the moment that names the new file and the copy.
-EsitoMigrazione MigraAccanto(PassiMigrazione &passi, const FileTessiro &file, const std::string &cartellaArchivi,
-                             const std::string &marca, RapportoMigrazione &rapporto);
+// `file`: Tessiro's file, its real path followed. What the steps give is
+// gathered into `risultati`; Tessiro's state and the copy go into `traccia`.
+FineVia MigraAccanto(const ContestoMigrazione &contesto, const LuoghiMigrazione &luoghi, const FileTessiro &file,
+                     TracciaTessiro &traccia, RisultatiMigrazione &risultati);

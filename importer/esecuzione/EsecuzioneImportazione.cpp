@@ -11,17 +11,22 @@
 #include "importer/esecuzione/EsecuzioneSulPosto.h"
 #include "importer/tessiro/NuovoTessiro.h"
 #include "importer/tessiro/PresaTessiro.h"
+#include "importer/esecuzione/RapportoMigrazione.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
 
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
+
+// The first line of a completed migration's notice.
+const char *const MESSAGGIO_SUCCESSO = "L'importazione dati è terminata con successo";
 
 // A unique name in the run's private folder: "NV", a hexadecimal number, ".tmp".
 std::string NomeFileScambio() {
@@ -61,153 +66,221 @@ std::string MarcaLibera(const std::string &cartellaArchivi, const std::string &c
     }
 }
 
-} // namespace
+// Tessiro's file as the run found it before the export.
+struct TessiroTrovato {
+    FileTessiro file;
+    bool locale = false;          // the file is seen here (through a server the path may be the server's)
+    std::string percorsoDatabase; // the real file where it is seen here, otherwise the name the server knows
+    SceltaInstallazione scelta;   // the way, and why it goes in place
+};
 
-EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,
-                                               std::string cartellaProgramma)
-    : passi_(std::move(impostazioni), std::move(interfaccia), std::move(cartellaProgramma)) {}
+// A run killed or a computer stopped left its journal: it is finished or
+// undone first (a swap cut between its renames leaves no Tessiro.fdb), as
+// long as no run still going holds Tessiro. Tessiro's file as it is then.
+FileTessiro RiprendiInterrotte(const ContestoMigrazione &contesto, const std::string &cartellaArchivi,
+                               FileTessiro file) {
+    if (!CiSonoGiornaliInterrotti(file.cartella) || (file.esiste && !TessiroLibero(contesto.impostazioni, file.reale)))
+        return file;
+    const std::string ripresa = RiprendiMigrazioniInterrotte(file.cartella);
+    file = RisolviTessiro(cartellaArchivi);
+    // Through a server, the run that left it also left Tessiro reserved to itself.
+    if (!contesto.impostazioni.server.empty() && file.esiste) RimettiInLinea(contesto.impostazioni, file.reale);
+    if (!ripresa.empty()) contesto.interfaccia.Avviso(ripresa);
+    return file;
+}
 
-EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
-    const std::time_t inizio = std::time(nullptr);
-    passi_.cronometro->Azzera();
-    passi_.CambiaStatoTessiro(StatoTessiro::Intatto);
-    passi_.anomalieRifiutate = false;
-    passi_.copia.clear();
-    rapporto_.clear();
-    passi_.fileProva.clear();
-    passi_.verifica = EsitoVerificaMigrazione();
-
-    // Folder and database checks: nothing is touched when one fails.
+// Folder and database checks: nothing is touched when one fails, and the
+// run ends after its message (none returned).
+std::optional<TessiroTrovato> TrovaTessiro(const ContestoMigrazione &contesto, const TracciaTessiro &traccia,
+                                           const std::string &cartellaArchivi) {
     if (cartellaArchivi.empty()) {
-        passi_.Errore("È necessario specificare la cartella contenente gli archivi di Tessiro");
-        return Esito::Interrotta;
+        contesto.Errore("È necessario specificare la cartella contenente gli archivi di Tessiro");
+        return std::nullopt;
     }
+    TessiroTrovato trovato;
     // The real file behind Tessiro.fdb: the new file, the copy and the
     // journal go beside it, and the swap replaces it where it is.
-    FileTessiro file = RisolviTessiro(cartellaArchivi);
-    // A run killed or a computer stopped left its journal: it is finished or
-    // undone first (a swap cut between its renames leaves no Tessiro.fdb), as
-    // long as no run still going holds Tessiro.
-    if (CiSonoGiornaliInterrotti(file.cartella) &&
-        (!file.esiste || TessiroLibero(passi_.impostazioni, file.reale))) {
-        const std::string ripresa = RiprendiMigrazioniInterrotte(file.cartella);
-        file = RisolviTessiro(cartellaArchivi);
-        // Through a server, the run that left it also left Tessiro reserved to itself.
-        if (!passi_.impostazioni.server.empty() && file.esiste) RimettiInLinea(passi_.impostazioni, file.reale);
-        if (!ripresa.empty() && passi_.interfaccia.Avviso) passi_.interfaccia.Avviso(ripresa);
-    }
+    trovato.file = RiprendiInterrotte(contesto, cartellaArchivi, RisolviTessiro(cartellaArchivi));
     // Through a server the path is the server's: only the server can tell
     // whether the file is there, and it does when the run attaches.
-    const bool locale = file.esiste;
-    if (passi_.impostazioni.server.empty() && !locale) {
-        passi_.Errore("Archivi non trovati nella cartella specificata");
-        return Esito::Interrotta;
+    trovato.locale = trovato.file.esiste;
+    if (contesto.impostazioni.server.empty() && !trovato.locale) {
+        contesto.Errore("Archivi non trovati nella cartella specificata");
+        return std::nullopt;
     }
-    const std::string percorsoDatabase = locale ? file.reale : file.nome;
+    trovato.percorsoDatabase = trovato.locale ? trovato.file.reale : trovato.file.nome;
     // Whatever would keep the swap from its promise stops the run here,
     // before the export.
-    const SceltaInstallazione scelta = ControllaInstallazione(passi_.impostazioni, file);
-    if (!scelta.rifiuto.empty()) {
-        passi_.ErroreConStato(scelta.rifiuto);
-        return Esito::Interrotta;
+    trovato.scelta = ControllaInstallazione(contesto.impostazioni, trovato.file);
+    if (!trovato.scelta.rifiuto.empty()) {
+        contesto.Errore(traccia.ConStato(trovato.scelta.rifiuto));
+        return std::nullopt;
     }
-    if (!scelta.avviso.empty() && passi_.interfaccia.Avviso) passi_.interfaccia.Avviso(scelta.avviso);
-    passi_.Fasi(FasiDellEsecuzione(scelta.accanto, passi_.opzioni.verifica, passi_.opzioni.prova));
+    if (!trovato.scelta.avviso.empty()) contesto.interfaccia.Avviso(trovato.scelta.avviso);
+    return trovato;
+}
 
-    // The exporter writes the interchange file into a folder of the run that
-    // only this user can reach; until it runs, no file exists there. Without
-    // a file the folder is removed again.
-    const std::string cartellaScambio = CreaCartellaTemporaneaPrivata("importa_quarvo-");
-    passi_.fileScambio = UnisciPercorso(cartellaScambio, NomeFileScambio());
-    const std::string esportatore = UnisciPercorso(passi_.cartellaProgramma, NomeEseguibile("Travaso"));
-    passi_.Fase(FaseEsecuzione::Estrazione);
+// The exporter writes the interchange file into a folder of the run that
+// only this user can reach; until it runs, no file exists there. Without a
+// file the folder is removed again and the run ends after its message
+// (false).
+bool Estrai(const ContestoMigrazione &contesto, const std::string &cartellaScambio, const std::string &fileScambio) {
+    const std::string esportatore = UnisciPercorso(contesto.cartellaProgramma, NomeEseguibile("Travaso"));
+    contesto.Fase(FaseEsecuzione::Estrazione);
     bool avviato = false;
     try {
-        avviato = ProgrammaEseguibile(esportatore) && passi_.interfaccia.EseguiEsportatore &&
-                  passi_.interfaccia.EseguiEsportatore(esportatore, {passi_.fileScambio});
+        avviato =
+            ProgrammaEseguibile(esportatore) && contesto.interfaccia.EseguiEsportatore(esportatore, {fileScambio});
     } catch (...) {
         RimuoviCartellaSeVuota(cartellaScambio);
         throw;
     }
     if (!avviato) {
         RimuoviCartellaSeVuota(cartellaScambio);
-        passi_.Errore("Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo");
-        return Esito::Interrotta;
+        contesto.Errore("Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo");
+        return false;
     }
-    if (!EsisteFile(passi_.fileScambio)) {
+    if (!EsisteFile(fileScambio)) {
         RimuoviCartellaSeVuota(cartellaScambio);
-        passi_.Errore("Impossibile trovare il risultato della prima parte: non sono stati trovati "
-                      "i dati estratti da Velmo");
-        return Esito::Interrotta;
+        contesto.Errore("Impossibile trovare il risultato della prima parte: non sono stati trovati "
+                        "i dati estratti da Velmo");
+        return false;
     }
+    return true;
+}
 
-    // From here on every outcome is written down beside the copy.
-    RapportoMigrazione rapporto;
-    rapporto.inizio = inizio;
-    const std::string marca = MarcaLibera(cartellaArchivi, file.cartella);
-    const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca));
-    auto scriviRapporto = [&] {
-        rapporto.fine = std::time(nullptr);
-        passi_.cronometro->Chiudi();
-        rapporto.fasi = passi_.cronometro->TempiPerIlRapporto();
-        rapporto.copia = passi_.copia;
-        if (!passi_.copia.empty()) rapporto.comeTornare = ComeTornareAllaCopia(passi_.copia, cartellaArchivi);
-        if (Verificata()) rapporto.verifica = passi_.verifica.Testo();
-        rapporto.avviso = scelta.avviso;
-        rapporto.tessiro = percorsoDatabase;
-        if (ScriviRapportoMigrazione(percorsoRapporto, rapporto)) rapporto_ = percorsoRapporto;
-    };
+// In the handler of a stop of the way: the report says how the run ended
+// (`scrivi` writes it) and the stop goes on, its message closed with
+// Tessiro's state where it does not say it yet.
+[[noreturn]] void ArrestoNelRapporto(const TracciaTessiro &traccia, RapportoMigrazione &rapporto,
+                                     const std::function<void()> &scrivi) {
     try {
-        const Esito esito =
-            scelta.accanto
-                ? MigraAccanto(passi_, file, cartellaArchivi, marca, rapporto)
-                : MigraSulPosto(passi_, percorsoDatabase, cartellaArchivi,
-                                UnisciPercorso(locale ? file.cartella : cartellaArchivi, NomeCopiaSicurezza(marca)),
-                                rapporto);
-        // The success notice is written here for both ways (a rehearsal's is its own).
-        if (esito == Esito::Completata && !passi_.opzioni.prova) {
-            // The notice in the user's words: what came over, in how long, where the old data and the report are.
-            double secondi = 0;
-            for (const auto &fase : passi_.cronometro->Tempi()) secondi += fase.second;
-            rapporto.esito = std::string(MESSAGGIO_SUCCESSO) + " in " + DurataLeggibile(secondi) +
-                             ".\n\nSono arrivati in Tessiro: " + passi_.resoconto.InParole() + ".\n" +
-                             passi_.resoconto.ConteggiSpiegati(Verificata() ? passi_.verifica.totale : "") +
-                             "\n\nCopia di sicurezza dei dati di prima: " + passi_.copia +
-                             "\nRapporto della migrazione: " + percorsoRapporto;
-        }
-        scriviRapporto();
-        if (esito == Esito::Completata) {
-            FineRiuscita fine;
-            fine.testo = rapporto.esito;
-            fine.dettagli = passi_.resoconto.Testo() + (Verificata() ? "\n" + passi_.verifica.Testo() : "");
-            fine.copia = passi_.opzioni.prova ? "" : passi_.copia;
-            fine.rapporto = rapporto_;
-            fine.cartellaArchivi = cartellaArchivi;
-            fine.prova = passi_.opzioni.prova;
-            if (passi_.interfaccia.MigrazioneRiuscita)
-                passi_.interfaccia.MigrazioneRiuscita(fine);
-            else if (passi_.interfaccia.MessaggioSuccesso)
-                passi_.interfaccia.MessaggioSuccesso(fine.testo, fine.dettagli);
-        }
-        return esito;
+        throw;
     } catch (const RunInterrotta &) {
         // A user's stop always comes before Tessiro is touched (in place, it
         // is wrapped with the copy's name).
         rapporto.esito = MESSAGGIO_INTERROTTA;
-        scriviRapporto();
+        scrivi();
         throw;
     } catch (const ArrestoConCopia &arresto) {
         rapporto.esito = arresto.what(); // its text ends with Tessiro's state and the way back
-        scriviRapporto();
+        scrivi();
         throw;
     } catch (const ArrestoImportazione &arresto) {
-        rapporto.esito = passi_.ConStato(arresto.what());
-        scriviRapporto();
+        rapporto.esito = traccia.ConStato(arresto.what());
+        scrivi();
         throw ArrestoImportazione(rapporto.esito, arresto.CodiceUscita());
     } catch (...) {
         // Every other stop's message ends with what the user has now.
-        rapporto.esito = passi_.ConStato(TestoEccezioneCorrente());
-        scriviRapporto();
+        rapporto.esito = traccia.ConStato(TestoEccezioneCorrente());
+        scrivi();
         throw std::runtime_error(rapporto.esito);
     }
+}
+
+} // namespace
+
+EsecuzioneImportazione::EsecuzioneImportazione(ImpostazioniImportatore impostazioni, InterfacciaEsecuzione interfaccia,
+                                               std::string cartellaProgramma)
+    : contesto_(std::move(impostazioni), std::move(interfaccia), std::move(cartellaProgramma)),
+      traccia_(contesto_.interfaccia.CambiaStatoTessiro) {}
+
+const Resoconto &EsecuzioneImportazione::Riepilogo() const {
+    static const Resoconto nessuno;
+    return risultati_.resoconto ? *risultati_.resoconto : nessuno;
+}
+
+// A run, in this order:
+//  1. The archive folder and Tessiro's file (a journal left by a run cut
+//     short finished or undone first), and whatever would keep the swap from
+//     its promise: a failure ends the run after its message, nothing touched.
+//  2. The phases the run will go through, said to the program around it.
+//  3. The exporter writes the interchange file; without it the run ends.
+//  4. The moment that names the run's files, and with it the run report's
+//     name, is taken: from here on every outcome is written down.
+//  5. The way: the new Tessiro built beside the user's and swapped in
+//     (MigraAccanto) or, for a server on another computer, Tessiro changed
+//     in place after a backup (MigraSulPosto).
+//  6. The report written, a completed migration's notice in it (a
+//     rehearsal's is its own), and the notice shown.
+// A stop in 5 is written in the report, its message closed with Tessiro's
+// state, and leaves by its exception.
+EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
+    RapportoMigrazione rapporto;
+    rapporto.inizio = std::time(nullptr);
+    contesto_.cronometro->Azzera();
+    traccia_.Azzera();
+    risultati_ = RisultatiMigrazione();
+
+    const std::optional<TessiroTrovato> trovato = TrovaTessiro(contesto_, traccia_, cartellaArchivi);
+    if (!trovato) return Esito::Interrotta;
+    const bool accanto = trovato->scelta.accanto;
+    contesto_.interfaccia.FasiPreviste(
+        FasiDellEsecuzione(accanto, contesto_.opzioni.verifica, contesto_.opzioni.prova));
+
+    const std::string cartellaScambio = CreaCartellaTemporaneaPrivata("importa_quarvo-");
+    risultati_.fileScambio = UnisciPercorso(cartellaScambio, NomeFileScambio());
+    if (!Estrai(contesto_, cartellaScambio, risultati_.fileScambio)) return Esito::Interrotta;
+
+    const LuoghiMigrazione luoghi{cartellaArchivi, risultati_.fileScambio,
+                                  MarcaLibera(cartellaArchivi, trovato->file.cartella)};
+    const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(luoghi.marca));
+    rapporto.avviso = trovato->scelta.avviso;
+    rapporto.tessiro = trovato->percorsoDatabase;
+    try {
+        const FineVia fine =
+            accanto ? MigraAccanto(contesto_, luoghi, trovato->file, traccia_, risultati_)
+                    : MigraSulPosto(contesto_, luoghi, trovato->percorsoDatabase,
+                                    UnisciPercorso(trovato->locale ? trovato->file.cartella : cartellaArchivi,
+                                                   NomeCopiaSicurezza(luoghi.marca)),
+                                    traccia_, risultati_);
+        const bool riuscita = fine.esito == Esito::Completata;
+        rapporto.esito = riuscita && !contesto_.opzioni.prova ? AvvisoRiuscita(percorsoRapporto) : fine.testo;
+        ScriviRapporto(rapporto, percorsoRapporto, cartellaArchivi, accanto);
+        if (riuscita) contesto_.interfaccia.MigrazioneRiuscita(Riuscita(rapporto.esito, cartellaArchivi));
+        return fine.esito;
+    } catch (...) {
+        ArrestoNelRapporto(traccia_, rapporto,
+                           [&] { ScriviRapporto(rapporto, percorsoRapporto, cartellaArchivi, accanto); });
+    }
+}
+
+void EsecuzioneImportazione::ScriviRapporto(RapportoMigrazione &rapporto, const std::string &percorso,
+                                            const std::string &cartellaArchivi, bool accanto) {
+    rapporto.fine = std::time(nullptr);
+    contesto_.cronometro->Chiudi();
+    rapporto.fasi = contesto_.cronometro->TempiPerIlRapporto();
+    rapporto.copia = traccia_.Copia();
+    if (!rapporto.copia.empty()) rapporto.comeTornare = ComeTornareAllaCopia(rapporto.copia, cartellaArchivi);
+    // In place the copy is the backup, made before Tessiro was written.
+    rapporto.sulPosto = !accanto && !rapporto.copia.empty();
+    // The anomalies the user accepted; those declined are in the outcome.
+    const EsitoControllo &controllo = risultati_.controllo.esito;
+    if (!risultati_.controllo.AnomalieRifiutate() && controllo.Anomalie.Totale > 0)
+        rapporto.anomalie = controllo.Anomalie.Testo();
+    if (risultati_.resoconto) rapporto.riepilogo = risultati_.resoconto->TestoConTitolo();
+    if (Verificata()) rapporto.verifica = risultati_.verifica.Testo();
+    if (ScriviRapportoMigrazione(percorso, rapporto)) risultati_.rapporto = percorso;
+}
+
+// What came over, in how long, where the old data and the report are.
+std::string EsecuzioneImportazione::AvvisoRiuscita(const std::string &percorsoRapporto) const {
+    double secondi = 0;
+    for (const auto &fase : contesto_.cronometro->Tempi()) secondi += fase.second;
+    return std::string(MESSAGGIO_SUCCESSO) + " in " + DurataLeggibile(secondi) +
+           ".\n\nSono arrivati in Tessiro: " + Riepilogo().InParole() + ".\n" +
+           Riepilogo().ConteggiSpiegati(Verificata() ? risultati_.verifica.totale : "") +
+           "\n\nCopia di sicurezza dei dati di prima: " + traccia_.Copia() +
+           "\nRapporto della migrazione: " + percorsoRapporto;
+}
+
+FineRiuscita EsecuzioneImportazione::Riuscita(const std::string &testo, const std::string &cartellaArchivi) const {
+    FineRiuscita fine;
+    fine.testo = testo;
+    fine.dettagli = Riepilogo().Testo() + (Verificata() ? "\n" + risultati_.verifica.Testo() : "");
+    fine.copia = contesto_.opzioni.prova ? "" : traccia_.Copia();
+    fine.rapporto = risultati_.rapporto;
+    fine.cartellaArchivi = cartellaArchivi;
+    fine.prova = contesto_.opzioni.prova;
+    return fine;
 }

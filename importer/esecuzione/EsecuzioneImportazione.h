@@ -14,9 +14,13 @@
 // (InterfacciaEsecuzione).
 #pragma once
 
-#include "importer/esecuzione/PassiMigrazione.h"
+#include "importer/esecuzione/ContestoMigrazione.h"
+#include "importer/esecuzione/RisultatiMigrazione.h"
+#include "importer/esecuzione/TracciaTessiro.h"
 
 #include <string>
+
+struct RapportoMigrazione;
 
 class EsecuzioneImportazione {
 public:
@@ -33,38 +37,49 @@ public:
     // clean-up on.
     Esito Esegui(const std::string &cartellaArchivi);
 
-    void ImpostaOpzioni(const OpzioniEsecuzione &opzioni) { passi_.opzioni = opzioni; }
+    void ImpostaOpzioni(const OpzioniEsecuzione &opzioni) { contesto_.opzioni = opzioni; }
 
     // The verification of the last run (stato Errore and no verdict when
     // none was asked).
-    const EsitoVerificaMigrazione &Verifica() const { return passi_.verifica; }
-    bool Verificata() const { return !passi_.verifica.verdetto.empty(); }
+    const EsitoVerificaMigrazione &Verifica() const { return risultati_.verifica; }
+    bool Verificata() const { return !risultati_.verifica.verdetto.empty(); }
 
     // The rehearsal's kept file (empty when none).
-    const std::string &FileProva() const { return passi_.fileProva; }
+    const std::string &FileProva() const { return risultati_.fileProva; }
 
     // The interchange file of the last run (empty before the exporter ran).
-    const std::string &FileScambio() const { return passi_.fileScambio; }
+    const std::string &FileScambio() const { return risultati_.fileScambio; }
 
     // What the completed run left in the database, read back after its commit.
-    const Resoconto &Riepilogo() const { return passi_.resoconto; }
+    const Resoconto &Riepilogo() const;
 
     // The safety copy (the user's file before the swap, or the backup of an
     // in-place run) and the run report of the last run (empty when none was
     // written).
-    const std::string &CopiaSicurezza() const { return passi_.copia; }
-    const std::string &Rapporto() const { return rapporto_; }
+    const std::string &CopiaSicurezza() const { return traccia_.Copia(); }
+    const std::string &Rapporto() const { return risultati_.rapporto; }
 
     // Whether the user declined the last run's anomalies (nothing was touched).
-    bool AnomalieRifiutate() const { return passi_.anomalieRifiutate; }
+    bool AnomalieRifiutate() const { return risultati_.controllo.AnomalieRifiutate(); }
 
-    // What the check pass of the last run found (the anomalies accepted among them).
-    const EsitoControllo &Controllo() const { return passi_.controllo; }
+    // What the check pass of the last run found (the anomalies accepted
+    // among them), once it let the run go on or ask about them.
+    const EsitoControllo &Controllo() const { return risultati_.controllo.esito; }
 
     // Where the free space for the copy is read (the disk's by default).
-    void ImpostaSpazioLibero(FunzioneSpazioLibero spazioLibero) { passi_.spazioLibero = std::move(spazioLibero); }
+    void ImpostaSpazioLibero(FunzioneSpazioLibero spazioLibero) { contesto_.spazioLibero = std::move(spazioLibero); }
 
 private:
-    PassiMigrazione passi_;
-    std::string rapporto_;
+    // The run report completed from what the run gave (`accanto`: the way
+    // it took), and written.
+    void ScriviRapporto(RapportoMigrazione &rapporto, const std::string &percorso, const std::string &cartellaArchivi,
+                        bool accanto);
+    // The notice of a completed migration, in the user's words.
+    std::string AvvisoRiuscita(const std::string &percorsoRapporto) const;
+    // What the program around the run shows of a completed run.
+    FineRiuscita Riuscita(const std::string &testo, const std::string &cartellaArchivi) const;
+
+    ContestoMigrazione contesto_;
+    TracciaTessiro traccia_;
+    RisultatiMigrazione risultati_;
 };

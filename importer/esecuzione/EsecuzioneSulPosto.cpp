@@ -3,8 +3,8 @@
 // Tessiro itself, as the only way there.
 #include "importer/esecuzione/EsecuzioneSulPosto.h"
 
-#include "comune/Durata.h"
 #include "importer/interfaccia/Arresti.h"
+#include "importer/esecuzione/PassiMigrazione.h"
 #include "importer/tessiro/CopiaSicurezza.h"
 #include "importer/tessiro/GiornaleMigrazione.h"
 #include "importer/sistema/Piattaforma.h"
@@ -13,36 +13,24 @@
 #include "importer/sistema/TestoEccezione.h"
 #include "nvdb/Database.h"
 
-#include <cassert>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
-EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percorsoDatabase,
-                              const std::string &cartellaArchivi, const std::string &percorsoCopia,
-                              RapportoMigrazione &rapporto) {
-    {
-        boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(passi.impostazioni, percorsoDatabase);
-        catalogo->Connect();
-        const bool avanti = passi.Controlla(*catalogo, rapporto);
-        catalogo->Disconnect();
-        if (!avanti) return EsitoMigrazione::Interrotta;
-    }
+namespace {
 
-    LettoreInterscambio file(passi.fileScambio);
-    Importatore importatore(passi.interfaccia);
-    passi.PreparaImportatore(importatore, file);
+// The check pass through an attachment of its own, closed again before the copy.
+ControlloFatto ControllaSulPosto(const ContestoMigrazione &contesto, const std::string &percorsoDatabase,
+                                 const std::string &fileScambio) {
+    boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(contesto.impostazioni, percorsoDatabase);
+    catalogo->Connect();
+    ControlloFatto controllo = Controlla(contesto, *catalogo, fileScambio);
+    catalogo->Disconnect();
+    return controllo;
+}
 
-    // The safety copy, when the folder has room for it, before anything is touched.
-    const std::string mancaSpazio = ControllaSpazioPerCopia(percorsoDatabase, cartellaArchivi, passi.spazioLibero);
-    if (!mancaSpazio.empty()) {
-        rapporto.esito = mancaSpazio;
-        passi.Errore(mancaSpazio);
-        return EsitoMigrazione::Interrotta;
-    }
-    importatore.BaseDati = CreaDatabaseTessiro(passi.impostazioni, percorsoDatabase);
-    NVDB::DatabaseBase &database = *importatore.BaseDati;
-    passi.Fase(FaseEsecuzione::Copia);
+// The backup that is the safety copy: the failure's text, empty when it is made.
+std::string FaiCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &percorsoDatabase,
+                              const std::string &percorsoCopia) {
     try {
         // Where the folder is seen here (a server of this computer), a backup
         // cut short by a stop of the computer is the journal's to remove; a
@@ -57,30 +45,56 @@ EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percors
         CreaCopiaSicurezza(database, percorsoCopia);
         if (giornale) giornale->Tieni(percorsoCopia);
     } catch (const std::exception &errore) {
-        rapporto.esito = errore.what();
-        passi.Errore(errore.what());
-        return EsitoMigrazione::Interrotta;
+        return errore.what();
     }
-    passi.copia = percorsoCopia;
-    passi.CambiaStatoTessiro(StatoTessiro::CopiaFatta);
-    rapporto.sulPosto = true;
+    return "";
+}
 
-    // Tessiro is written only once its copy is made.
-    assert(!passi.copia.empty());
-    passi.PrimaDiModificare();
+} // namespace
+
+// The in-place run, in this order:
+//  1. The check pass; a fault of the file stops the run, declined anomalies
+//     end it, nothing touched.
+//  2. The room for the safety copy beside Tessiro; without it the run ends.
+//  3. The backup, the safety copy; a failure ends the run, nothing touched.
+//  4. The door before Tessiro is changed (PrimaDiModificare): the last stop
+//     that leaves it as it was.
+//  5. The clean-up and the import into Tessiro itself, its groups committed
+//     as they end: any stop from here on rolls the open group back and
+//     names the copy (ArrestoConCopia), Tessiro changed in part.
+FineVia MigraSulPosto(const ContestoMigrazione &contesto, const LuoghiMigrazione &luoghi,
+                      const std::string &percorsoDatabase, const std::string &percorsoCopia, TracciaTessiro &traccia,
+                      RisultatiMigrazione &risultati) {
+    risultati.controllo = ControllaSulPosto(contesto, percorsoDatabase, luoghi.fileScambio);
+    if (risultati.controllo.AnomalieRifiutate()) return {EsitoMigrazione::Interrotta, risultati.controllo.rifiuto};
+    LettoreInterscambio file(luoghi.fileScambio);
+    Importatore importatore(contesto.interfaccia);
+    PreparaImportatore(importatore, file, risultati.controllo.esito);
+
+    const std::string mancaSpazio =
+        ControllaSpazioPerCopia(percorsoDatabase, luoghi.cartellaArchivi, contesto.spazioLibero);
+    if (!mancaSpazio.empty()) return FermaConMessaggio(contesto, mancaSpazio);
+
+    importatore.BaseDati = CreaDatabaseTessiro(contesto.impostazioni, percorsoDatabase);
+    NVDB::DatabaseBase &database = *importatore.BaseDati;
+    contesto.Fase(FaseEsecuzione::Copia);
+    const std::string erroreCopia = FaiCopiaSicurezza(database, percorsoDatabase, percorsoCopia);
+    if (!erroreCopia.empty()) return FermaConMessaggio(contesto, erroreCopia);
+    traccia.Copia(percorsoCopia);
+    traccia.Cambia(StatoTessiro::CopiaFatta);
+
+    contesto.PrimaDiModificare();
     database.Connect();
     database.BeginTransaction();
-    passi.CambiaStatoTessiro(StatoTessiro::ScrittoSulPosto);
-    // Any stop from the clean-up on rolls the open group back and names the copy.
+    traccia.Cambia(StatoTessiro::ScrittoSulPosto);
     try {
-        passi.Importa(importatore, file);
+        risultati.resoconto = Importa(contesto, importatore, file, risultati.controllo.esito);
     } catch (...) {
         const std::string testo = TestoEccezioneCorrente();
         importatore.BaseDati.reset();
-        throw ArrestoConCopia(passi.ConStato(testo), ComeTornareAllaCopia(passi.copia, cartellaArchivi), passi.copia,
-                              cartellaArchivi);
+        throw ArrestoConCopia(traccia.ConStato(testo), ComeTornareAllaCopia(percorsoCopia, luoghi.cartellaArchivi),
+                              percorsoCopia, luoghi.cartellaArchivi);
     }
     database.Disconnect();
-    rapporto.riepilogo = passi.resoconto.TestoConTitolo();
-    return EsitoMigrazione::Completata;
+    return {EsitoMigrazione::Completata, ""};
 }

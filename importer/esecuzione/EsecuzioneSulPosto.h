@@ -3,10 +3,14 @@
 // a stop from the clean-up on names the copy (ArrestoConCopia).
 #pragma once
 
-#include "importer/esecuzione/PassiMigrazione.h"
+#include "importer/esecuzione/ContestoMigrazione.h"
+#include "importer/esecuzione/RisultatiMigrazione.h"
+#include "importer/esecuzione/TracciaTessiro.h"
 
 #include <string>
 
-EsitoMigrazione MigraSulPosto(PassiMigrazione &passi, const std::string &percorsoDatabase,
-                              const std::string &cartellaArchivi, const std::string &percorsoCopia,
-                              RapportoMigrazione &rapporto);
+// What the steps give is gathered into `risultati`; Tessiro's state and the
+// copy go into `traccia`.
+FineVia MigraSulPosto(const ContestoMigrazione &contesto, const LuoghiMigrazione &luoghi,
+                      const std::string &percorsoDatabase, const std::string &percorsoCopia, TracciaTessiro &traccia,
+                      RisultatiMigrazione &risultati);

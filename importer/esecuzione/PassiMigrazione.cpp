@@ -2,7 +2,6 @@
 #include "importer/esecuzione/PassiMigrazione.h"
 
 #include "comune/CodiciUscita.h"
-#include "comune/Durata.h"
 #include "importer/interfaccia/Arresti.h"
 #include "importer/tessiro/CatalogoTessiro.h"
 #include "importer/sezioni/Importatore.h"
@@ -11,64 +10,13 @@
 #include "nvdb/Database.h"
 
 #include <cassert>
-#include <chrono>
-
-const char *const MESSAGGIO_SUCCESSO = "L'importazione dati è terminata con successo";
 
 namespace {
 
-// The interface whose IniziaFase times each phase before it tells the program.
-InterfacciaEsecuzione ConCronometro(InterfacciaEsecuzione interfaccia, std::shared_ptr<CronometroFasi> cronometro) {
-    interfaccia.IniziaFase = [cronometro, annuncia = interfaccia.IniziaFase](FaseEsecuzione fase) {
-        cronometro->Inizia(fase);
-        if (annuncia) annuncia(fase);
-    };
-    return interfaccia;
-}
-
-} // namespace
-
-PassiMigrazione::PassiMigrazione(ImpostazioniImportatore impostazioni_, InterfacciaEsecuzione interfaccia_,
-                                 std::string cartellaProgramma_)
-    : impostazioni(std::move(impostazioni_)), cronometro(std::make_shared<CronometroFasi>()),
-      interfaccia(ConCronometro(std::move(interfaccia_), cronometro)), cartellaProgramma(std::move(cartellaProgramma_)),
-      spazioLibero(SpazioLiberoDisco) {}
-
-void PassiMigrazione::Fase(FaseEsecuzione fase) const { interfaccia.IniziaFase(fase); }
-
-void PassiMigrazione::Fasi(const std::vector<FaseEsecuzione> &fasi) const {
-    if (interfaccia.FasiPreviste) interfaccia.FasiPreviste(fasi);
-}
-
-void PassiMigrazione::Errore(const std::string &testo) const {
-    if (interfaccia.MessaggioErrore) interfaccia.MessaggioErrore(testo);
-}
-
-void PassiMigrazione::ErroreConStato(const std::string &testo) const { Errore(ConStato(testo)); }
-
-std::string PassiMigrazione::ConStato(const std::string &testo) const {
-    return testo + "\n\n" + FraseStatoTessiro(statoTessiro, copia);
-}
-
-void PassiMigrazione::PrimaDiModificare() const {
-    if (interfaccia.PrimaDiModificare) interfaccia.PrimaDiModificare();
-    ControllaInterruzione(interfaccia);
-}
-
-void PassiMigrazione::CambiaStatoTessiro(StatoTessiro stato) {
-    statoTessiro = stato;
-    if (interfaccia.CambiaStatoTessiro) interfaccia.CambiaStatoTessiro(stato);
-}
-
-bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione &rapporto) {
-    // The check pass: nothing in Tessiro is touched until the whole file has
-    // been read and every value found storable.
-    Fase(FaseEsecuzione::Controllo);
-    {
-        const CatalogoTessiro colonne = CatalogoTessiro::Leggi(catalogo);
-        LettoreInterscambio controllato(fileScambio);
-        controllo = ControllaInterscambio(controllato, &colonne, interfaccia);
-    }
+// What the check's findings allow: a fault of the file stops the run; the
+// text for the report when the user declined the anomalies, empty when the
+// run goes on.
+std::string GiudicaControllo(const ContestoMigrazione &contesto, const EsitoControllo &controllo) {
     if (!controllo.ErroreStruttura.empty()) throw ArrestoImportazione(controllo.ErroreStruttura, USCITA_ARRESTO);
     if (controllo.NonMemorizzabili.Totale > 0)
         throw ArrestoImportazione("Il file da importare contiene " +
@@ -79,40 +27,58 @@ bool PassiMigrazione::Controlla(NVDB::DatabaseBase &catalogo, RapportoMigrazione
                                       "; nulla è stato modificato.\n" +
                                       controllo.NonMemorizzabili.Testo(),
                                   USCITA_ARRESTO);
-    if (controllo.Anomalie.Totale > 0) {
-        const std::string elenco = "Il file da importare contiene " +
-                                   (controllo.Anomalie.Totale == 1
-                                        ? std::string("un valore anomalo, che verrebbe importato come indicato:\n")
-                                        : std::to_string(controllo.Anomalie.Totale) +
-                                              " valori anomali, che verrebbero importati come indicato:\n") +
-                                   controllo.Anomalie.Testo();
-        if (!interfaccia.AccettaAnomalie || !interfaccia.AccettaAnomalie(elenco)) {
-            anomalieRifiutate = true;
-            rapporto.esito = elenco + "Anomalie non accettate: nulla è stato modificato.";
-            return false;
-        }
-        rapporto.anomalie = controllo.Anomalie.Testo();
-    }
-    return true;
+    if (controllo.Anomalie.Totale == 0) return "";
+    const std::string elenco = "Il file da importare contiene " +
+                               (controllo.Anomalie.Totale == 1
+                                    ? std::string("un valore anomalo, che verrebbe importato come indicato:\n")
+                                    : std::to_string(controllo.Anomalie.Totale) +
+                                          " valori anomali, che verrebbero importati come indicato:\n") +
+                               controllo.Anomalie.Testo();
+    if (contesto.interfaccia.AccettaAnomalie(elenco)) return "";
+    return elenco + "Anomalie non accettate: nulla è stato modificato.";
 }
 
-void PassiMigrazione::Importa(Importatore &importatore, LettoreInterscambio &file) {
+} // namespace
+
+ControlloFatto Controlla(const ContestoMigrazione &contesto, NVDB::DatabaseBase &catalogo,
+                         const std::string &fileScambio) {
+    // The check pass: nothing in Tessiro is touched until the whole file has
+    // been read and every value found storable.
+    contesto.Fase(FaseEsecuzione::Controllo);
+    EsitoControllo controllo;
+    {
+        const CatalogoTessiro colonne = CatalogoTessiro::Leggi(catalogo);
+        LettoreInterscambio controllato(fileScambio);
+        controllo = ControllaInterscambio(controllato, &colonne, contesto.interfaccia);
+    }
+    std::string rifiuto = GiudicaControllo(contesto, controllo);
+    return {std::move(controllo), std::move(rifiuto)};
+}
+
+Resoconto Importa(const ContestoMigrazione &contesto, Importatore &importatore, LettoreInterscambio &file,
+                  const EsitoControllo &controllo) {
     NVDB::DatabaseBase &database = *importatore.BaseDati;
     assert(database.InTransaction());
-    if (interfaccia.IniziaAttesa) interfaccia.IniziaAttesa();
-    Fase(FaseEsecuzione::Importazione);
+    contesto.interfaccia.IniziaAttesa();
+    contesto.Fase(FaseEsecuzione::Importazione);
     const ImportazioneEseguita eseguita = ImportaInOrdine(importatore, file);
-    resoconto = CalcolaResoconto(database, eseguita.sezioni, [&](int fatte, int totale) {
-        AvanzaFase(interfaccia, eseguita.indici + fatte, eseguita.indici + totale);
+    Resoconto resoconto = CalcolaResoconto(database, eseguita.sezioni, [&](int fatte, int totale) {
+        AvanzaFase(contesto.interfaccia, eseguita.indici + fatte, eseguita.indici + totale);
     });
     resoconto.secondiImportazione = eseguita.secondiImportazione;
-    resoconto.fasi = cronometro->TempiPerIlRapporto();
+    resoconto.fasi = contesto.cronometro->TempiPerIlRapporto();
     for (const Rilievo &anomalia : controllo.Anomalie.Elenco)
         resoconto.anomalieAccettate.push_back(anomalia.Descrizione());
     resoconto.totaleAnomalieAccettate = controllo.Anomalie.Totale;
+    return resoconto;
 }
 
-void PassiMigrazione::PreparaImportatore(Importatore &importatore, LettoreInterscambio &file) const {
+void PreparaImportatore(Importatore &importatore, LettoreInterscambio &file, const EsitoControllo &controllo) {
     importatore.LeggiTotaleRecord(file);
     importatore.ImpostaTotaleAvanzamento(controllo.Record);
+}
+
+FineVia FermaConMessaggio(const ContestoMigrazione &contesto, const std::string &testo) {
+    contesto.Errore(testo);
+    return {EsitoMigrazione::Interrotta, testo};
 }

@@ -2,7 +2,7 @@
 #include "importer/gui/ImportaQuarvoApp.h"
 
 #include "importer/gui/ImportadatiQuarvo.h"
-#include "importer/gui/Impostazioni.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/gui/MessaggiErrore.h"
 #include "importer/esecuzione/AvvioImportatore.h"
 

@@ -3,7 +3,7 @@
 
 #include "importer/gui/InterfacciaFinestra.h"
 #include "importer/gui/MessaggiErrore.h"
-#include "importer/gui/Impostazioni.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/esecuzione/EsecuzioneImportazione.h"
 #include "importer/esecuzione/FasiEsecuzione.h"
 #include "importer/sistema/Piattaforma.h"

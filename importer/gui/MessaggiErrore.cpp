@@ -6,7 +6,7 @@
 #include "importer/sezioni/Importatore.h"
 #include "importer/sistema/MessaggiUtente.h"
 #include "importer/sistema/TestoEccezione.h"
-#include "importer/gui/Impostazioni.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/gui/LavoroConAvanzamento.h"
 #include "comune/EtichettePulsanti.h"
 #include "comune/TestoACapo.h"

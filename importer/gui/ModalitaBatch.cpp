@@ -8,7 +8,7 @@
 #include "importer/sistema/TestoEccezione.h"
 #include "importer/esecuzione/VerificaMigrazione.h"
 #include "importer/esecuzione/StatoAvanzamento.h"
-#include "importer/gui/Impostazioni.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/gui/SegnaliInterruzione.h"
 #include "comune/CodiciUscita.h"
 

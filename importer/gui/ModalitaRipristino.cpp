@@ -4,7 +4,7 @@
 #include "importer/tessiro/CopiaSicurezza.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
-#include "importer/gui/Impostazioni.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/gui/RigaDiComando.h"
 
 #include <iostream>

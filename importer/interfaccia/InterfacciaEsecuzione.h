@@ -1,6 +1,6 @@
 // What an import run asks of the program around it (the window, the batch
 // mode, a test): a set of callbacks, each of which may be left empty; the run
-// then does without it. The run and the section imports never end the
+// then does without it (InterfacciaCompleta). The run and the section imports never end the
 // process and never show a stop themselves: a stop is an exception
 // (ArrestoImportazione for a fault of the file, any other for the database)
 // that the program around the run shows and turns into its exit code.
@@ -85,6 +85,13 @@ struct InterfacciaEsecuzione {
     // the run asks at its progress steps and leaves by RunInterrotta.
     std::function<bool()> InterruzioneRichiesta;
 };
+
+// `interfaccia` with every empty callback given what its absence means above:
+// no message, no notice and no progress shown; MigrazioneRiuscita shows
+// MessaggioSuccesso; the exporter not started; the anomalies declined; a
+// stop never asked. The run completes the interface it receives, once, and
+// then calls each callback as it is.
+InterfacciaEsecuzione InterfacciaCompleta(InterfacciaEsecuzione interfaccia);
 
 // What the user is told after a stop they asked for.
 extern const char *const MESSAGGIO_INTERROTTA;

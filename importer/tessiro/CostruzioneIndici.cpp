@@ -1,6 +1,7 @@
 // The inactive indices built by sorting, on threads of their own.
 #include "importer/tessiro/CostruzioneIndici.h"
 
+#include "comune/Durata.h"
 #include "importer/interfaccia/Arresti.h"
 #include "importer/tessiro/IndiciDifferiti.h"
 #include "importer/sistema/TestoEccezione.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using Orologio = std::chrono::steady_clock;
-
-double SecondiDa(Orologio::time_point inizio) {
-    return std::chrono::duration<double>(Orologio::now() - inizio).count();
-}
 
 bool Tocca(const IndiceTessiro &a, const IndiceTessiro &b) {
     for (const std::string *x : {&a.tabella, &a.tabellaRiferita})

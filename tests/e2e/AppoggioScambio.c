@@ -7,6 +7,8 @@
  *   uccidi-prima-link     the process is killed (SIGKILL) as link(2) is called
  *   uccidi-dopo-link      ... right after link(2) succeeded
  *   uccidi-dopo-rename-N  ... right after the N-th rename(2) of a Tessiro file
+ *   rinomina-fallisce-N   the N-th call of rename(2) on a Tessiro file fails
+ *                         with EIO, nothing renamed
  * Only paths holding "Tessiro" count, so the engine's own files are left be. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -45,8 +47,16 @@ int link(const char *da, const char *a) {
 
 int rename(const char *da, const char *a) {
     static int (*vero)(const char *, const char *);
-    static int contate;
+    static int contate, chiamate;
     if (!vero) vero = (int (*)(const char *, const char *))dlsym(RTLD_NEXT, "rename");
+    if (DiTessiro(da, a)) {
+        char parola[32];
+        snprintf(parola, sizeof parola, "rinomina-fallisce-%d", ++chiamate);
+        if (Parola(parola)) {
+            errno = EIO;
+            return -1;
+        }
+    }
     const int esito = vero(da, a);
     if (esito == 0 && DiTessiro(da, a)) {
         char parola[32];

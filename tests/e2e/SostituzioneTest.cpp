@@ -1,9 +1,9 @@
 // The migration builds the new Tessiro beside the user's and swaps it in:
 // every stop before the swap leaves Tessiro's content as it was and no file
-// behind, a killed run leaves Tessiro whole and the next start cleans up,
-// Tessiro is held for the whole run, the swapped file keeps the user's
-// write mode, owner and file mode, the old file is the way back, and a
-// rehearsal changes nothing.
+// behind, a killed run leaves Tessiro whole and the next start cleans up, a
+// swap that fails says where it left Tessiro, Tessiro is held for the whole
+// run, the swapped file keeps the user's write mode, owner and file mode,
+// the old file is the way back, and a rehearsal changes nothing.
 #include "nvdb/fb/Service.h"
 #include "tests/e2e/Installazione.h"
 
@@ -354,6 +354,45 @@ TEST(Sostituzione, WithoutHardLinksTheSwapRenamesTwice) {
     EXPECT_EQ(IstantaneaDi(copia), prima);
     EXPECT_NE(Istantanea(inst), prima);
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{fs::path(copia).filename().string()});
+}
+
+// A swap that fails says where it left Tessiro: a swap that undid itself
+// (the user's file back where it was) leaves it unchanged and no file
+// behind; one that could not put the user's file back names the copy that
+// holds it.
+TEST(Sostituzione, AFailedSwapSaysWhereTessiroIs) {
+    const struct {
+        const char *nome;
+        const char *prova; // PROVA_SCAMBIO: which renames fail
+        bool intatto;      // Tessiro.fdb is the user's file, unchanged
+    } casi[] = {
+        {"the new file not moved in", "rinomina-fallisce-1", true},
+        {"without hard links, the user's file renamed back", "senza-link,rinomina-fallisce-2", true},
+        {"without hard links, the user's file left as the copy", "senza-link,rinomina-fallisce-2,rinomina-fallisce-3",
+         false},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Installazione inst(ArchivioPiccolo());
+        inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
+        const auto prima = Istantanea(inst);
+        inst.AmbienteInPiu(
+            {std::string("LD_PRELOAD=") + E2E_APPOGGIO_SCAMBIO, std::string("PROVA_SCAMBIO=") + caso.prova});
+        const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no"});
+        EXPECT_EQ(esito.codice, 3) << esito.uscita << esito.errori;
+        EXPECT_TRUE(Contiene(esito.errori, "Impossibile mettere il nuovo Tessiro al posto di")) << esito.errori;
+        if (caso.intatto) {
+            EXPECT_TRUE(Contiene(esito.errori, "Tessiro non è stato modificato.")) << esito.errori;
+            EXPECT_EQ(Istantanea(inst), prima);
+            EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});
+            continue;
+        }
+        const std::string copia = FileCheIniziaCon(inst, "Tessiro-prima-della-migrazione-");
+        ASSERT_FALSE(copia.empty()) << esito.errori;
+        EXPECT_TRUE(Contiene(esito.errori, "La sostituzione di Tessiro si è fermata a metà")) << esito.errori;
+        EXPECT_TRUE(Contiene(esito.errori, "I dati di prima sono in " + copia + ".")) << esito.errori;
+        EXPECT_EQ(IstantaneaDi(copia), prima);
+    }
 }
 
 // A file that the journal names but that is no longer the one the run made

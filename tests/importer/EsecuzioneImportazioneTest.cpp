@@ -296,55 +296,84 @@ TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseTouchesNothing) {
     EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"9", "Prima"}}));
 }
 
-// Anomalies need the user's consent; values Tessiro cannot take as the file
-// says stop the run even with it. Nothing is touched before the consent.
+// Anomalies need the user's consent (no one to ask declines them); values
+// Tessiro cannot take as the file says stop the run even with it, before any
+// question. Nothing is touched before the consent, and the report lists the
+// anomalies accepted only.
 TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) {
     const std::string lungo(256, 'x');
     const struct {
         const char *nome;
         std::vector<std::pair<std::string, std::string>> record;
-        bool accetta;
+        std::optional<bool> accetta;                        // none: no callback answers
         std::optional<EsecuzioneImportazione::Esito> esito; // none: the run stops with exit code 3
-        const char *testo;                                  // in the question, or in the error
+        const char *testo;                                  // in the question, the error or the report
+        const char *accettate;                              // the report's list of the anomalies accepted
     } casi[] = {
         {"anomaly refused",
          {{"x5", "Pallet"}},
          false,
          EsecuzioneImportazione::Esito::Interrotta,
          "Sezione TabellaAspettoBeni, record 1, colonna ID_RECORD (riga 5): identificativo non numerico "
-         "(memorizzato come 0): \"x5\""},
+         "(memorizzato come 0): \"x5\"",
+         "nessuna"},
+        {"anomaly, no one to ask",
+         {{"x5", "Pallet"}},
+         std::nullopt,
+         EsecuzioneImportazione::Esito::Interrotta,
+         "Anomalie non accettate: nulla è stato modificato.",
+         "nessuna"},
         {"text too long",
          {{"5", lungo}},
          true,
          std::nullopt,
-         "testo di 256 caratteri, la colonna ne contiene 255 caratteri"},
+         "testo di 256 caratteri, la colonna ne contiene 255 caratteri",
+         "nessuna"},
+        {"anomaly beside a text too long",
+         {{"x5", "Pallet"}, {"6", lungo}},
+         true,
+         std::nullopt,
+         "testo di 256 caratteri, la colonna ne contiene 255 caratteri",
+         "nessuna"},
         {"repeated key",
          {{"5", "Pallet"}, {"5", "Doppione"}},
          true,
          std::nullopt,
-         "Sezione TabellaAspettoBeni, record 2, colonna ID_RECORD (riga 7): chiave ripetuta nella sezione"},
-        {"anomaly accepted", {{"x5", "Pallet"}}, true, EsecuzioneImportazione::Esito::Completata, "x5"},
+         "Sezione TabellaAspettoBeni, record 2, colonna ID_RECORD (riga 7): chiave ripetuta nella sezione",
+         "nessuna"},
+        {"anomaly accepted",
+         {{"x5", "Pallet"}},
+         true,
+         EsecuzioneImportazione::Esito::Completata,
+         "x5",
+         "Sezione TabellaAspettoBeni, record 1, colonna ID_RECORD (riga 5)"},
     };
     provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')"});
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         Interfaccia = InterfacciaDiProva();
-        Interfaccia.AccettaLeAnomalie = caso.accetta;
+        Interfaccia.AccettaLeAnomalie = caso.accetta.value_or(false);
         Interfaccia.ContenutoDaScrivere = ComponiFileScambio(caso.record);
+        InterfacciaEsecuzione interfaccia = Interfaccia.Callback();
+        if (!caso.accetta) interfaccia.AccettaAnomalie = nullptr;
         std::optional<EsecuzioneImportazione::Esito> esito;
         std::string detto; // the question, or the stop's message
         ImpostazioniImportatore impostazioni;
         impostazioni.utente = testsupport::kTestUser;
-        EsecuzioneImportazione esecuzione(impostazioni, Interfaccia.Callback(), Programma);
+        EsecuzioneImportazione esecuzione(impostazioni, interfaccia, Programma);
         try {
             esito = esecuzione.Esegui(Archivi.Folder());
         } catch (const ArrestoImportazione &arresto) {
             EXPECT_EQ(arresto.CodiceUscita(), 3);
             detto = arresto.what();
+            EXPECT_TRUE(Interfaccia.Anomalie.empty()) << "a fault of the file stops before the question";
         }
+        Rapporto = esecuzione.Rapporto();
+        const std::string rapporto = TestoRapporto();
         EXPECT_EQ(esito, caso.esito);
         if (caso.esito && !Interfaccia.Anomalie.empty()) detto = Interfaccia.Anomalie.at(0);
-        EXPECT_NE(detto.find(caso.testo), std::string::npos) << detto;
+        EXPECT_NE((detto + rapporto).find(caso.testo), std::string::npos) << detto << rapporto;
+        EXPECT_NE(rapporto.find(std::string("Anomalie accettate:\n") + caso.accettate), std::string::npos) << rapporto;
         if (esito == EsecuzioneImportazione::Esito::Completata) {
             EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"0", "Pallet"}}));
             EXPECT_EQ(esecuzione.Riepilogo().totaleAnomalieAccettate, 1);
@@ -353,6 +382,7 @@ TEST_F(EsecuzioneImportazioneTest, AnomaliesNeedConsentAndUnstorableValuesStop) 
                 << esecuzione.Riepilogo().Testo();
         } else {
             EXPECT_FALSE(Interfaccia.Attesa);
+            EXPECT_EQ(esecuzione.AnomalieRifiutate(), esito.has_value());
             EXPECT_EQ(Leggi(Archivi, "SELECT ID_RECORD, DESCRIZIONE FROM TAB_ASPETTO_BENI"), (Righe{{"9", "Prima"}}));
         }
     }

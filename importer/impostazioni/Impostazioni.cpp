@@ -1,5 +1,5 @@
-// Reading the settings files of the importer.
-#include "importer/gui/Impostazioni.h"
+// Reading the settings files of Tessiro and of the importer.
+#include "importer/impostazioni/Impostazioni.h"
 
 #include "importer/sistema/Piattaforma.h"
 

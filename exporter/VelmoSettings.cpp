@@ -1,5 +1,5 @@
 // Reading Velmo's settings.
-#include "VelmoSettings.h"
+#include "exporter/VelmoSettings.h"
 
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
