@@ -137,7 +137,8 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
     assert(BaseDati && BaseDati->InTransaction());
     ControllaNomeSezione(file, sezione.Nome);
     if (sezione.SequenzaDaZero) RiavviaSequenza(sezione.SequenzaDaZero, 0);
-    boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
+    // Append-only: the rows go in through one looping store request.
+    boost::shared_ptr<NVDB::RecordsetBase> recordset = BaseDati->CreateRecordset(NVDB::FO_AP);
     recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
     const int quanti = LeggiConteggio(file);
     int massimo = 0;

@@ -156,7 +156,7 @@ public:
 
     // --- Building blocks of the section imports ---
 
-    // The common shape: name check, FO_RW recordset on "SELECT * FROM " +
+    // The common shape: name check, FO_AP recordset on "SELECT * FROM " +
     // table, count line, per record its lines read, AddNew / values /
     // Update / progress, sequence restart with the highest identifier, Close.
     // An engine error while a record is written becomes std::runtime_error
