@@ -192,6 +192,8 @@ TEST_F(RecordsetAppendTest, RefusedRowFailsAsWithTheReadWriteKind) {
          DET_OTHER},
         {"text that is no number", ConAnche(9, [](RecordsetBase& rs) { rs.Field("GRANDE").SetString("dieci"); }),
          DET_OTHER},
+        {"text not in its column's character set",
+         ConAnche(9, [](RecordsetBase& rs) { rs.Field("DESCRIZIONE").SetString("caff\xe8"); }), DET_OTHER},
         {"number too large", ConAnche(9, [](RecordsetBase& rs) { rs.Field("CORTO").SetLong(70000); }), DET_OTHER},
         {"text too long after the blobs",
          ConAnche(9,
