@@ -39,7 +39,7 @@ namespace NVDB {
 class RecordsetBase;
 
 // The recordset kinds (nvdb/Recordset.h describes them).
-enum RecordsetType { FO_RO = 0, RFO_RO = 1, FO_RW = 2, FB_RW = 3 };
+enum RecordsetType { FO_RO = 0, RFO_RO = 1, FO_RW = 2, FB_RW = 3, FO_AP = 4 };
 
 // Statement parameters: element 0 binds the first "?" marker, and so on.
 class ParametersImpl : public std::vector<Variant> {
@@ -81,7 +81,7 @@ public:
     virtual void Rollback() = 0;
 
     // Throws std::invalid_argument "Unhandled recordset type" for a kind
-    // other than 0-3; returns the unopened recordset of the kind.
+    // other than 0-4; returns the unopened recordset of the kind.
     virtual boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) = 0;
     virtual std::string ConvertToSQLString(const Variant& value) = 0;
     // Every column of the user tables (nvdb/ColumnCatalog.h), read where a

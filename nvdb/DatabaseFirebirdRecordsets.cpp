@@ -20,6 +20,7 @@ boost::shared_ptr<RecordsetBase> DatabaseFirebird::CreateRecordset(RecordsetType
     case RFO_RO:
         return boost::shared_ptr<RecordsetBase>(new Recordset_RFO_RO(std::move(cursor), type));
     case FO_RW:
+    case FO_AP:
         return boost::shared_ptr<RecordsetBase>(new Recordset_FO_RW(std::move(cursor), type));
     case FB_RW:
         return boost::shared_ptr<RecordsetBase>(new Recordset_FB_RW(std::move(cursor), type));

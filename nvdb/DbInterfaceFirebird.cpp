@@ -7,6 +7,7 @@
 #include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Blob.h"
 #include "nvdb/fb/Statement.h"
+#include "nvdb/fb/StoreLoop.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void DbInterfaceFirebird::RequireOpened() const {
 void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost::shared_ptr<ParametersImpl> params,
                                const std::string& tableName, const std::string& primaryKeyName) {
     if (m_opened) throw std::runtime_error("Recordset already opened");
-    if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > 3)
+    if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > 4)
         throw std::invalid_argument("Unhandled recordset type");
 
     // The statement of an earlier opening goes before its transaction.
@@ -106,7 +107,7 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
         m_firstOfItsName.push_back(m_columnLookup[m_upperName] == c);
     }
 
-    if (kind == FO_RW || kind == FB_RW) {
+    if (kind == FO_RW || kind == FB_RW || kind == FO_AP) {
         if (tableName.empty() || primaryKeyName.empty())
             throw std::invalid_argument("You must supply tableName and primaryKeyName for a read-write recordset");
         bool found = false;
@@ -117,11 +118,13 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
         m_primaryKeyName = primaryKeyName;
         m_primaryKeyColumn = LookUpColumn(primaryKeyName);
     }
+    m_kind = kind;
     m_opened = true;
 }
 
 void DbInterfaceFirebird::Close() {
     if (!m_opened) throw std::runtime_error("Recordset already closed");
+    DropStoreLoops();
     m_statement->Close();
     if (m_ownTransaction) {
         m_ownTransaction->Commit();

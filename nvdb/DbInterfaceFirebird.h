@@ -13,6 +13,10 @@
 // kept per table and column list while the explicit transaction lasts;
 // BuildInsertSQL gives the same statement with literals, for showing and
 // logging. UPDATE and DELETE run as literal statements.
+// In the append kind (FO_AP) a new row of the explicit transaction goes
+// instead through one looping store request per column list and layout of
+// the INSERT's input message, which takes that message as it is filled
+// (DbInterfaceFirebirdAppend.cpp); the requests are finished at Close.
 #pragma once
 
 #include "nvdb/DbInterface.h"
@@ -28,6 +32,7 @@ namespace NVDB {
 
 namespace fb {
 class Statement;
+class StoreLoop;
 class Transaction;
 } // namespace fb
 
@@ -70,10 +75,12 @@ public:
     void ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs);
 
 private:
-    // A compiled INSERT and the start of the transaction it was compiled for.
+    // A compiled INSERT and the start of the transaction it was compiled for;
+    // in the append kind, the store request its messages are sent to.
     struct PreparedInsert {
         std::uint64_t transactionSerial;
         std::unique_ptr<fb::Statement> statement;
+        std::unique_ptr<fb::StoreLoop> loop;
     };
 
     void RequireOpened() const;
@@ -85,6 +92,11 @@ private:
     void CollectInsertColumns(const Variant* row);
     // Binds the values of the collected columns to the INSERT and runs it.
     void RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row);
+    // Binds the values of the collected columns to the INSERT and sends its
+    // message to the entry's store request.
+    void AppendRow(PreparedInsert& entry, fb::Transaction& transaction, const Variant* row);
+    // Finishes and frees every store request.
+    void DropStoreLoops() noexcept;
     fb::Statement& CachedInsert(fb::Transaction& transaction);
     std::string InsertText(bool literals, const Variant* row) const;
 
@@ -99,6 +111,7 @@ private:
     std::string m_tableName;
     std::string m_primaryKeyName;
     int m_primaryKeyColumn = 0;
+    RecordsetType m_kind = FO_RO;
     bool m_opened = false;
 
     std::vector<std::string> m_columnNames;              // as the engine reports them

@@ -10,6 +10,7 @@
 #include "nvdb/EngineErrors.h"
 #include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Statement.h"
+#include "nvdb/fb/StoreLoop.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <cassert>
@@ -93,7 +94,7 @@ fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction) {
             else
                 ++it;
         }
-        std::unique_ptr<PreparedInsert> prepared(new PreparedInsert{serial, nullptr});
+        std::unique_ptr<PreparedInsert> prepared(new PreparedInsert{serial, nullptr, nullptr});
         prepared->statement.reset(new fb::Statement(transaction));
         prepared->statement->Prepare(InsertText(false, nullptr));
         m_insertCache[m_insertKey] = std::move(prepared);
@@ -117,7 +118,11 @@ void DbInterfaceFirebird::InsertRow(Variant* row) {
     m_database->InWorkTransaction([&](fb::Transaction& transaction, bool own) {
         GuardEngineCall([&] {
             if (!own) {
-                RunInsert(CachedInsert(transaction), transaction, row);
+                fb::Statement& insert = CachedInsert(transaction);
+                if (m_kind == FO_AP)
+                    AppendRow(*m_lastInsert, transaction, row);
+                else
+                    RunInsert(insert, transaction, row);
                 return;
             }
             // An own transaction per row: the statement cannot outlive it.

@@ -11,6 +11,11 @@
 //           Edit / AddNew / Update / CancelUpdate / Delete.
 //   FB_RW   read-write with every fetched row kept in a cache: moves
 //           backwards, absolute positions, saved positions.
+//   FO_AP   FO_RW for filling a table: in an explicit transaction the new
+//           rows go in through a looping store request (the engine's
+//           fastest way in) instead of an INSERT each, with the same values,
+//           the same errors and at once visible to the transaction; Close
+//           ends the request.
 // Recordsets come from DatabaseBase::CreateRecordset (the classes of the
 // kinds, Recordset_<kind>, are internal to the library) and keep a plain
 // pointer to that database object: destroy them before it.

@@ -10,7 +10,10 @@
 // process; user time leaves out the disk waits and the kernel's work of the
 // commits, and other programs sharing the machine).
 //
-// Usage: bench_recordset_insert [rows]   (default 100000)
+// With `append` the recordset is of the append kind (FO_AP: its rows go in
+// through one looping store request) instead.
+//
+// Usage: bench_recordset_insert [rows] [append]   (default 100000)
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/fb/Attachment.h"
@@ -154,11 +157,11 @@ Stopwatch::Lap PlainLoop(fb::Attachment& attachment, const std::string& table, c
     return watch.Elapsed();
 }
 
-Stopwatch::Lap RecordsetLoop(DatabaseBase& db, const std::string& table, const std::vector<Column>& columns, long rows,
-                             const Values& values) {
+Stopwatch::Lap RecordsetLoop(DatabaseBase& db, RecordsetType kind, const std::string& table,
+                             const std::vector<Column>& columns, long rows, const Values& values) {
     const Stopwatch watch;
     db.BeginTransaction();
-    boost::shared_ptr<RecordsetBase> rs = db.CreateRecordset(FO_RW);
+    boost::shared_ptr<RecordsetBase> rs = db.CreateRecordset(kind);
     rs->Open("SELECT * FROM " + table, table, "ID");
     for (long row = 1; row <= rows; ++row) {
         rs->AddNew();
@@ -199,6 +202,7 @@ Stopwatch::Lap RecordsetLoop(DatabaseBase& db, const std::string& table, const s
 
 int main(int argc, char** argv) {
     const long rows = argc > 1 ? std::atol(argv[1]) : 100000;
+    const RecordsetType kind = argc > 2 && std::string(argv[2]) == "append" ? FO_AP : FO_RW;
     try {
         testsupport::TestDatabase testDb("bench.fdb");
         const int widths[] = {11, 41};
@@ -224,8 +228,8 @@ int main(int argc, char** argv) {
             const std::vector<Column> columns = Columns(width);
             const std::string w = std::to_string(width);
             const Stopwatch::Lap plain1 = PlainLoop(*plain, "PLAIN_" + w + "_1", columns, rows, values);
-            const Stopwatch::Lap rs1 = RecordsetLoop(db, "RS_" + w + "_1", columns, rows, values);
-            const Stopwatch::Lap rs2 = RecordsetLoop(db, "RS_" + w + "_2", columns, rows, values);
+            const Stopwatch::Lap rs1 = RecordsetLoop(db, kind, "RS_" + w + "_1", columns, rows, values);
+            const Stopwatch::Lap rs2 = RecordsetLoop(db, kind, "RS_" + w + "_2", columns, rows, values);
             const Stopwatch::Lap plain2 = PlainLoop(*plain, "PLAIN_" + w + "_2", columns, rows, values);
             for (const char* table : {"_1", "_2"}) {
                 const long stored = db.ExecuteScalarInt("SELECT COUNT(*) FROM RS_" + w + table);

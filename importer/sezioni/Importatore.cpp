@@ -122,9 +122,10 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
     const RegoleDiSezione& regole = sezione.Regole;
     ControllaNomeSezione(file, sezione.Nome);
     if (sezione.SequenzaDaZero) RiavviaSequenza(sezione.SequenzaDaZero, 0);
+    // Append-only: the rows go in through one looping store request.
     boost::shared_ptr<NVDB::RecordsetBase> recordset;
     if (!regole.Scrittura) {
-        recordset = BaseDati->CreateRecordset(NVDB::FO_RW);
+        recordset = BaseDati->CreateRecordset(NVDB::FO_AP);
         recordset->Open(std::string("SELECT * FROM ") + sezione.Tabella, sezione.Tabella, sezione.Chiave);
     }
     const int quanti = LeggiConteggio(file);

@@ -83,8 +83,8 @@ public:
 
     // --- Building blocks of the section imports ---
 
-    // Imports any section from its description: name check, FO_RW
-    // recordset on "SELECT * FROM " + table, count line, per record its
+    // Imports any section from its description: name check, FO_AP
+    // recordset (its rows go in through one looping store request) on "SELECT * FROM " + table, count line, per record its
     // lines read, AddNew / values / Update / progress, sequence restart with
     // the highest identifier, Close; the section's own rules (Regole) where
     // it has them. An engine error while a record is written as a row

@@ -271,6 +271,21 @@ void Statement::FillInput() {
     }
 }
 
+Statement::Message Statement::BindInput(const char* origin) {
+    InputLayout(wantedLayout_, origin);
+    if (!inputMessage_ || wantedLayout_ != inputLayout_) DescribeInput(wantedLayout_, origin);
+    FillInput();
+    return Message{inputMessage_.get(), input_.data(), static_cast<unsigned>(input_.size())};
+}
+
+Statement::Message Statement::InputMessage() {
+    const char* origin = "Statement::Execute";
+    Handle(origin);
+    transaction_.Handle(origin);
+    if (params_.empty()) throw LogicException(origin, "The statement has no parameters");
+    return BindInput(origin);
+}
+
 void Statement::Execute() {
     const char* origin = "Statement::Execute";
     Firebird::IStatement* handle = Handle(origin);
@@ -282,10 +297,7 @@ void Statement::Execute() {
     Firebird::IMessageMetadata* inputMeta = nullptr;
     void* inputBuffer = nullptr;
     if (!params_.empty()) {
-        InputLayout(wantedLayout_, origin);
-        if (!inputMessage_ || wantedLayout_ != inputLayout_) DescribeInput(wantedLayout_, origin);
-        FillInput();
-        inputMeta = inputMessage_.get();
+        inputMeta = BindInput(origin).metadata;
         inputBuffer = input_.data();
     }
     Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_.get();

@@ -100,6 +100,18 @@ public:
     // Binds a blob made in this statement's transaction.
     void SetBlob(int param, BlobId id);
 
+    // The input message Execute would send now with the values bound (for a
+    // request that takes them as its own message; its errors are Execute's,
+    // a text bound to a blob parameter is written as a blob here): its
+    // description, the same object for as long as the bound values keep
+    // their layout, and its bytes, valid until the next call.
+    struct Message {
+        Firebird::IMessageMetadata* metadata;
+        const unsigned char* data;
+        unsigned length;
+    };
+    Message InputMessage();
+
     int Columns() const;
     // The number of the column whose name, or else whose alias, equals
     // `name` upper-cased; LogicException when none does.
@@ -199,6 +211,7 @@ private:
     void InputLayout(std::vector<Slot>& layout, const char* origin) const;
     void DescribeInput(const std::vector<Slot>& layout, const char* origin);
     void FillInput();
+    Message BindInput(const char* origin);
     void ReleaseAll() noexcept;
 
     Transaction& transaction_;

@@ -239,7 +239,7 @@ TEST_F(Database, ScalarReads) {
 
 TEST_F(Database, CreateRecordsetRejectsUnknownKinds) {
     try {
-        main_->CreateRecordset(static_cast<RecordsetType>(4));
+        main_->CreateRecordset(static_cast<RecordsetType>(5));
         FAIL() << "no exception";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unhandled recordset type");

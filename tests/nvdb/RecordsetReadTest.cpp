@@ -114,7 +114,7 @@ TEST_F(RecordsetTest, OperationsAKindDoesNotHave) {
         }
         rs->Close();
     }
-    EXPECT_EQ("Unhandled recordset type", MessageOf([&] { m_db->CreateRecordset(static_cast<RecordsetType>(4)); }));
+    EXPECT_EQ("Unhandled recordset type", MessageOf([&] { m_db->CreateRecordset(static_cast<RecordsetType>(5)); }));
 }
 
 TEST_F(RecordsetTest, ClosingAReadRecordsetEndsItsOwnTransaction) {
