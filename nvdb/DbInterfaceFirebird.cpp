@@ -7,7 +7,7 @@
 #include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Blob.h"
 #include "nvdb/fb/Statement.h"
-#include "nvdb/fb/StoreLoop.h"
+#include "nvdb/fb/internal/StoreLoop.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <algorithm>

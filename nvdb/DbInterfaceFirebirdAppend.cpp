@@ -9,7 +9,7 @@
 #include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Statement.h"
-#include "nvdb/fb/StoreLoop.h"
+#include "nvdb/fb/internal/StoreLoop.h"
 
 #include <cctype>
 

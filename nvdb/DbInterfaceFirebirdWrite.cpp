@@ -10,7 +10,7 @@
 #include "nvdb/EngineErrors.h"
 #include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Statement.h"
-#include "nvdb/fb/StoreLoop.h"
+#include "nvdb/fb/internal/StoreLoop.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <cassert>

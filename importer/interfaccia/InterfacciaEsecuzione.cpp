@@ -37,7 +37,8 @@ InterfacciaEsecuzione InterfacciaCompleta(InterfacciaEsecuzione interfaccia) {
 const char *const MESSAGGIO_INTERROTTA =
     "La migrazione è stata interrotta su richiesta: Tessiro non è stato modificato, contiene i dati di prima.";
 
-// These two also serve the sections, whose interface (a test's) may be incomplete.
+// These two also serve callers that pass an interface of their own (a test's),
+// which may be incomplete.
 void ControllaInterruzione(const InterfacciaEsecuzione &interfaccia) {
     if (interfaccia.InterruzioneRichiesta && interfaccia.InterruzioneRichiesta()) throw RunInterrotta();
 }

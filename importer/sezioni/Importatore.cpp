@@ -68,14 +68,14 @@ Importatore::~Importatore() = default;
 void Importatore::LeggiTotaleRecord(LettoreInterscambio& file) {
     sezioneCorrente_ = INTESTAZIONE;
     totaleRecord_ = ConvertiIntero(LeggiRiga(file));
-    if (interfaccia_.ImpostaIntervallo) interfaccia_.ImpostaIntervallo(totaleRecord_);
+    interfaccia_.ImpostaIntervallo(totaleRecord_);
     ContatoreAvanzamento = 0;
 }
 
 void Importatore::ImpostaTotaleAvanzamento(long long record) {
     if (record <= totaleRecord_ || record > std::numeric_limits<int>::max()) return;
     totaleRecord_ = static_cast<int>(record);
-    if (interfaccia_.ImpostaIntervallo) interfaccia_.ImpostaIntervallo(totaleRecord_);
+    interfaccia_.ImpostaIntervallo(totaleRecord_);
 }
 
 void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
@@ -84,7 +84,7 @@ void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
 }
 
 void Importatore::IniziaFase(FaseEsecuzione fase) const {
-    if (interfaccia_.IniziaFase) interfaccia_.IniziaFase(fase);
+    interfaccia_.IniziaFase(fase);
 }
 
 std::string& Importatore::LeggiRiga(LettoreInterscambio& file) {

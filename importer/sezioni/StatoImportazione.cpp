@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-StatoImportazione::StatoImportazione(InterfacciaEsecuzione interfaccia) : interfaccia_(std::move(interfaccia)) {}
+StatoImportazione::StatoImportazione(InterfacciaEsecuzione interfaccia)
+    : interfaccia_(InterfacciaCompleta(std::move(interfaccia))) {}
 
 StatoImportazione::~StatoImportazione() = default;
 
@@ -21,7 +22,7 @@ void StatoImportazione::AvanzaProgresso() {
 
 void StatoImportazione::RiportaProgresso() {
     // Past an understated total the gauge stays full, still told the run goes on.
-    if (interfaccia_.ImpostaPosizione) interfaccia_.ImpostaPosizione(std::min(ContatoreAvanzamento, totaleRecord_));
+    interfaccia_.ImpostaPosizione(std::min(ContatoreAvanzamento, totaleRecord_));
     ControllaInterruzione(interfaccia_);
 }
 

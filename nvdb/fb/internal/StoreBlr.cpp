@@ -1,5 +1,5 @@
 // The BLR of a looping store request and the layout of its message.
-#include "nvdb/fb/StoreBlr.h"
+#include "nvdb/fb/internal/StoreBlr.h"
 
 #include "nvdb/fb/Exceptions.h"
 

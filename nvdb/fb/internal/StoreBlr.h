@@ -1,3 +1,6 @@
+// Internal to the Firebird client layer: do not include this file directly.
+// Only nvdb's own sources include it.
+//
 // The BLR of a looping store request: message 0 holds one value a column,
 // each followed by its null flag, and the request, once started, receives
 // one message at a time and stores it as a new row of the table, value i

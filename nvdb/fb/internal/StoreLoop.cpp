@@ -1,11 +1,11 @@
 // The looping store request: compiling it from a message's description,
 // starting, sending, unwinding.
-#include "nvdb/fb/StoreLoop.h"
+#include "nvdb/fb/internal/StoreLoop.h"
 
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/Engine.h"
+#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
-#include "nvdb/fb/StoreBlr.h"
+#include "nvdb/fb/internal/StoreBlr.h"
 #include "nvdb/fb/Transaction.h"
 
 #include <ibase.h>

@@ -1,3 +1,6 @@
+// Internal to the Firebird client layer: do not include this file directly.
+// Only nvdb's own sources include it.
+//
 // One looping store request: compiled once for a table, its columns and the
 // layout of an input message, started in a transaction at the first row and
 // then sent one message a row, each stored as a new row of the table at
