@@ -15,8 +15,7 @@ public:
 
 } // namespace
 
-LetturaRigaDiComando::LetturaRigaDiComando(const wxCmdLineEntryDesc *opzioni,
-                                           const std::vector<std::string> &argomenti)
+LetturaRigaDiComando::LetturaRigaDiComando(const wxCmdLineEntryDesc *opzioni, const std::vector<std::string> &argomenti)
     : parser_(opzioni) {
     std::vector<wxString> testi;
     for (const auto &a : argomenti) testi.push_back(wxString::FromUTF8(a.data(), a.size()));

@@ -27,13 +27,13 @@
 enum class GenereValore { Intero, Reale, Data, Testo, Flag, Memo, Qualsiasi };
 
 struct ValoreTracciato {
-    const char* Nome;
+    const char *Nome;
     GenereValore Genere;
 };
 
 struct SezioneTracciato {
-    const char* Nome;
-    const ValoreTracciato* Valori;
+    const char *Nome;
+    const ValoreTracciato *Valori;
     std::size_t Numero;
 };
 
@@ -59,14 +59,14 @@ template <typename V = ValoreTracciato, std::size_t N> constexpr std::array<V, N
 
 // The values of the parts one after the other.
 template <typename V, std::size_t N, std::size_t M>
-constexpr std::array<V, N + M> Unisci(const std::array<V, N>& primi, const std::array<V, M>& altri) {
+constexpr std::array<V, N + M> Unisci(const std::array<V, N> &primi, const std::array<V, M> &altri) {
     std::array<V, N + M> tutti{};
     for (std::size_t i = 0; i < N; ++i) tutti[i] = primi[i];
     for (std::size_t i = 0; i < M; ++i) tutti[N + i] = altri[i];
     return tutti;
 }
 template <typename V, std::size_t N, std::size_t M, typename... Altre>
-constexpr auto Unisci(const std::array<V, N>& primi, const std::array<V, M>& secondi, const Altre&... altre) {
+constexpr auto Unisci(const std::array<V, N> &primi, const std::array<V, M> &secondi, const Altre &...altre) {
     return Unisci(Unisci(primi, secondi), altre...);
 }
 
@@ -346,7 +346,7 @@ inline constexpr auto PRIMANOTA_MOVIMENTI = Parte({
 
 inline constexpr auto PROGR_DOCUMENTI = Parte({{"Anno", I}, {"TipoDocumento", T}, {"Progressivo", I}});
 
-template <std::size_t N> constexpr SezioneTracciato Sezione(const char* nome, const Valori<N>& valori) {
+template <std::size_t N> constexpr SezioneTracciato Sezione(const char *nome, const Valori<N> &valori) {
     return {nome, valori.data(), N};
 }
 
@@ -395,7 +395,7 @@ inline constexpr SezioneTracciato SEZIONI_INTERSCAMBIO[] = {
 inline constexpr std::size_t NUMERO_SEZIONI_INTERSCAMBIO = std::size(SEZIONI_INTERSCAMBIO);
 
 namespace tracciato {
-constexpr bool StessoNome(const char* a, const char* b) {
+constexpr bool StessoNome(const char *a, const char *b) {
     while (*a && *a == *b) ++a, ++b;
     return *a == *b;
 }
@@ -403,15 +403,15 @@ constexpr bool StessoNome(const char* a, const char* b) {
 
 // The section of that name; a name the file has no section of stops the
 // compilation where it is a constant, else throws std::out_of_range.
-constexpr const SezioneTracciato& SezioneDelTracciato(const char* nome) {
-    for (const SezioneTracciato& sezione : SEZIONI_INTERSCAMBIO)
+constexpr const SezioneTracciato &SezioneDelTracciato(const char *nome) {
+    for (const SezioneTracciato &sezione : SEZIONI_INTERSCAMBIO)
         if (tracciato::StessoNome(sezione.Nome, nome)) return sezione;
     throw std::out_of_range(std::string("No section ") + nome + " in the interchange file");
 }
 
 // The position of the value `nome` in `sezione`, from 0; the number of its
 // values when it has none of that name.
-constexpr std::size_t PosizioneNelTracciato(const SezioneTracciato& sezione, const char* nome) {
+constexpr std::size_t PosizioneNelTracciato(const SezioneTracciato &sezione, const char *nome) {
     for (std::size_t i = 0; i < sezione.Numero; ++i)
         if (tracciato::StessoNome(sezione.Valori[i].Nome, nome)) return i;
     return sezione.Numero;

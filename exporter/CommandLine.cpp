@@ -1,8 +1,8 @@
 // Reading the exporter's command line.
 #include "exporter/CommandLine.h"
 
-#include "exporter/Messages.h"
 #include "comune/LetturaRigaDiComando.h"
+#include "exporter/Messages.h"
 
 namespace travaso {
 
@@ -11,7 +11,8 @@ namespace {
 const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "mostra questo aiuto", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
     {wxCMD_LINE_SWITCH, nullptr, "batch",
-     "esporta senza finestra: avanzamento sullo standard output, messaggi sullo standard error; codice di uscita 0 se il file è "
+     "esporta senza finestra: avanzamento sullo standard output, messaggi sullo standard error; codice di uscita 0 se "
+     "il file è "
      "scritto, 3 se l'esportazione si ferma (cartella, archivio, un controllo, la domanda senza --reparto, un errore "
      "imprevisto), 2 per una riga di comando sbagliata",
      wxCMD_LINE_VAL_NONE, 0},

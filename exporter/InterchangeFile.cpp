@@ -1,9 +1,9 @@
 // Writing the interchange file through a temporary file and a rename.
 #include "exporter/InterchangeFile.h"
 
+#include "comune/TrattoSuDisco.h"
 #include "exporter/ExportError.h"
 #include "exporter/Platform.h"
-#include "comune/TrattoSuDisco.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -51,9 +51,9 @@ private:
     int fd_ = -1;
     bool committed_ = false;
     std::string buffer_;
-    int heldFd_ = -1;    // the held lines' file, -1 before the first hold
+    int heldFd_ = -1; // the held lines' file, -1 before the first hold
     bool holding_ = false;
-    long long held_ = 0; // bytes in it
+    long long held_ = 0;    // bytes in it
     long long written_ = 0; // bytes written to the file itself
     long long synced_ = 0;  // of them, put on the disk by PaceToDisk
 };

@@ -12,7 +12,6 @@
 
 #include "exporter/Exporter.h"
 
-
 namespace travaso {
 
 class ProgressChannel {

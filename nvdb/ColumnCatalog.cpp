@@ -26,16 +26,16 @@ const char kColumnsSql[] =
 
 } // namespace
 
-std::vector<CatalogColumn> ReadColumnCatalog(fb::Transaction& transaction) {
+std::vector<CatalogColumn> ReadColumnCatalog(fb::Transaction &transaction) {
     std::vector<CatalogColumn> columns;
     fb::Statement rows(transaction);
     rows.Execute(kColumnsSql);
     // Columns by name; a null number reads as 0, a null text as empty.
-    auto number = [&](const char* name) -> long {
+    auto number = [&](const char *name) -> long {
         const int c = rows.ColumnNum(name);
         return rows.IsNull(c) ? 0 : static_cast<long>(rows.GetInt64(c));
     };
-    auto text = [&](const char* name) {
+    auto text = [&](const char *name) {
         const int c = rows.ColumnNum(name);
         return rows.IsNull(c) ? std::string() : rows.GetString(c);
     };
@@ -56,7 +56,7 @@ std::vector<CatalogColumn> ReadColumnCatalog(fb::Transaction& transaction) {
     return columns;
 }
 
-std::vector<CatalogColumn> ReadColumnCatalog(fb::Attachment& attachment) {
+std::vector<CatalogColumn> ReadColumnCatalog(fb::Attachment &attachment) {
     fb::Transaction transaction(attachment, fb::AccessMode::Read);
     transaction.Start();
     std::vector<CatalogColumn> columns = ReadColumnCatalog(transaction);

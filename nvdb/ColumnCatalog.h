@@ -43,9 +43,9 @@ struct CatalogColumn {
 
 // Every column of the user tables, read in `transaction` (started), in the
 // catalogue's order.
-std::vector<CatalogColumn> ReadColumnCatalog(fb::Transaction& transaction);
+std::vector<CatalogColumn> ReadColumnCatalog(fb::Transaction &transaction);
 // The same through a connected attachment, in a read-only snapshot
 // transaction of its own.
-std::vector<CatalogColumn> ReadColumnCatalog(fb::Attachment& attachment);
+std::vector<CatalogColumn> ReadColumnCatalog(fb::Attachment &attachment);
 
 } // namespace NVDB

@@ -50,8 +50,8 @@ public:
 class DatabaseBase {
 public:
     DatabaseBase() = default;
-    DatabaseBase(const DatabaseBase&) = delete;
-    DatabaseBase& operator=(const DatabaseBase&) = delete;
+    DatabaseBase(const DatabaseBase &) = delete;
+    DatabaseBase &operator=(const DatabaseBase &) = delete;
     virtual ~DatabaseBase() = default;
 
     // Attaches. Engine errors: CDataErrorException (DET_LOGIN for a rejected
@@ -83,7 +83,7 @@ public:
     // Throws std::invalid_argument "Unhandled recordset type" for a kind
     // other than 0-4; returns the unopened recordset of the kind.
     virtual boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) = 0;
-    virtual std::string ConvertToSQLString(const Variant& value) = 0;
+    virtual std::string ConvertToSQLString(const Variant &value) = 0;
     // Every column of the user tables (nvdb/ColumnCatalog.h), read where a
     // read-only recordset reads: in the explicit transaction while one is
     // pending, else in a read-only read-committed transaction of its own.
@@ -91,35 +91,35 @@ public:
     virtual std::vector<CatalogColumn> ReadColumnCatalog() = 0;
 
     // One statement that returns no rows.
-    virtual void Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
-    virtual void Execute(const std::string& sql) = 0;
+    virtual void Execute(const std::string &sql, boost::shared_ptr<ParametersImpl> params) = 0;
+    virtual void Execute(const std::string &sql) = 0;
     // The first column of the first row, read as a 64-bit integer and cut to
     // 32 bits. No row, or a null value: an exception.
-    virtual int ExecuteScalarInt(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
-    virtual int ExecuteScalarInt(const std::string& sql) = 0;
+    virtual int ExecuteScalarInt(const std::string &sql, boost::shared_ptr<ParametersImpl> params) = 0;
+    virtual int ExecuteScalarInt(const std::string &sql) = 0;
     // The first column of the first row as text: an empty text for null;
     // integer columns in decimal; a blob column's whole content.
-    virtual std::string ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) = 0;
-    virtual std::string ExecuteScalarString(const std::string& sql) = 0;
+    virtual std::string ExecuteScalarString(const std::string &sql, boost::shared_ptr<ParametersImpl> params) = 0;
+    virtual std::string ExecuteScalarString(const std::string &sql) = 0;
     // EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE(name) for each name, in order.
-    virtual void SetTablesStatistics(const std::vector<std::string>& tableNames) = 0;
+    virtual void SetTablesStatistics(const std::vector<std::string> &tableNames) = 0;
     // Recomputes the selectivity of every index of the database, one index
     // at a time; after each, `step(done, total)` when given (it may throw to
     // stop before the next index).
-    virtual void UpdateIndexStatistics(const std::function<void(int done, int total)>& step = {}) = 0;
+    virtual void UpdateIndexStatistics(const std::function<void(int done, int total)> &step = {}) = 0;
     // An online backup of the database into backupFile through the service
     // manager (the file is written by the engine's process).
-    virtual void Backup(const std::string& backupFile) = 0;
+    virtual void Backup(const std::string &backupFile) = 0;
     // A new database file made from a backup through the service manager of
     // this object's server, with its login; the file must not exist yet.
-    virtual void Restore(const std::string& backupFile, const std::string& newDatabase) = 0;
+    virtual void Restore(const std::string &backupFile, const std::string &newDatabase) = 0;
 };
 
 // Makes an unconnected database object over the Firebird client library. An
 // empty server opens the file through the embedded engine; an empty charset
 // names no connection character set. Contacts nothing.
-boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,
-                                                       const std::string& user, const std::string& password,
-                                                       const std::string& charset);
+boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string &server, const std::string &database,
+                                                       const std::string &user, const std::string &password,
+                                                       const std::string &charset);
 
 } // namespace NVDB

@@ -22,7 +22,7 @@ const char kSetStatisticsSql[] = "EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE( ? )
 const char kIndexNamesSql[] = "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES ORDER BY RDB$INDEX_NAME";
 
 // Moves to the first row unless the statement's output is already there.
-void FirstRow(fb::Statement& statement) {
+void FirstRow(fb::Statement &statement) {
     if (statement.Type() != fb::StatementType::ExecProcedure) statement.Fetch();
 }
 
@@ -38,12 +38,12 @@ std::string Decimal(std::int64_t raw, int scale) {
     return negative ? "-" + digits : digits;
 }
 
-std::string ReadBlobText(fb::Statement& statement, int column) { return statement.GetBlob(column).ReadAll(); }
+std::string ReadBlobText(fb::Statement &statement, int column) { return statement.GetBlob(column).ReadAll(); }
 
 } // namespace
 
-DatabaseFirebird::DatabaseFirebird(const std::string& server, const std::string& database, const std::string& user,
-                                   const std::string& password, const std::string& charset)
+DatabaseFirebird::DatabaseFirebird(const std::string &server, const std::string &database, const std::string &user,
+                                   const std::string &password, const std::string &charset)
     : m_server(server), m_database(database), m_user(user), m_password(password),
       m_attachment(new fb::Attachment(server, database, user, password, std::string(), charset)), m_charset(charset) {}
 
@@ -91,16 +91,16 @@ void DatabaseFirebird::Rollback() {
     m_transaction->Rollback();
 }
 
-fb::Transaction* DatabaseFirebird::PendingTransaction() {
+fb::Transaction *DatabaseFirebird::PendingTransaction() {
     assert(!m_transactionStarted || m_transaction);
     return m_transactionStarted ? m_transaction.get() : nullptr;
 }
 
-std::string DatabaseFirebird::ConvertToSQLString(const Variant& value) { return NVDB::ConvertToSQLString(value); }
+std::string DatabaseFirebird::ConvertToSQLString(const Variant &value) { return NVDB::ConvertToSQLString(value); }
 
 std::vector<CatalogColumn> DatabaseFirebird::ReadColumnCatalog() {
     return GuardEngineCall([this] {
-        if (fb::Transaction* pending = PendingTransaction()) return NVDB::ReadColumnCatalog(*pending);
+        if (fb::Transaction *pending = PendingTransaction()) return NVDB::ReadColumnCatalog(*pending);
         fb::Transaction own(*m_attachment, fb::AccessMode::Read, fb::Isolation::ReadCommitted,
                             fb::LockResolution::Wait);
         own.Start();
@@ -111,8 +111,8 @@ std::vector<CatalogColumn> DatabaseFirebird::ReadColumnCatalog() {
 }
 
 template <typename Reader>
-void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read) {
-    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+void DatabaseFirebird::Run(const std::string &sql, const boost::shared_ptr<ParametersImpl> &params, Reader read) {
+    InWorkTransaction([&](fb::Transaction &transaction, bool) {
         fb::Statement statement(transaction);
         GuardEngineCall([&] { ExecuteWithParameters(statement, transaction, sql, params); });
         read(statement);
@@ -120,10 +120,10 @@ void DatabaseFirebird::Run(const std::string& sql, const boost::shared_ptr<Param
     });
 }
 
-void DatabaseFirebird::Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
-    fb::Transaction* pending = PendingTransaction();
+void DatabaseFirebird::Execute(const std::string &sql, boost::shared_ptr<ParametersImpl> params) {
+    fb::Transaction *pending = PendingTransaction();
     if (pending == nullptr || !params || params->empty()) {
-        Run(sql, params, [](fb::Statement&) {});
+        Run(sql, params, [](fb::Statement &) {});
         return;
     }
     if (!m_repeated || m_repeatedSql != sql) {
@@ -136,26 +136,26 @@ void DatabaseFirebird::Execute(const std::string& sql, boost::shared_ptr<Paramet
     GuardEngineCall([&] { ExecutePrepared(*m_repeated, *pending, *params); });
 }
 
-void DatabaseFirebird::Execute(const std::string& sql) {
+void DatabaseFirebird::Execute(const std::string &sql) {
     Execute(sql, boost::shared_ptr<ParametersImpl>(new ParametersImpl));
 }
 
-int DatabaseFirebird::ExecuteScalarInt(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
+int DatabaseFirebird::ExecuteScalarInt(const std::string &sql, boost::shared_ptr<ParametersImpl> params) {
     int result = 0;
-    Run(sql, params, [&result](fb::Statement& statement) {
+    Run(sql, params, [&result](fb::Statement &statement) {
         FirstRow(statement);
         result = static_cast<int>(statement.GetInt64(1));
     });
     return result;
 }
 
-int DatabaseFirebird::ExecuteScalarInt(const std::string& sql) {
+int DatabaseFirebird::ExecuteScalarInt(const std::string &sql) {
     return ExecuteScalarInt(sql, boost::shared_ptr<ParametersImpl>(new ParametersImpl));
 }
 
-std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) {
+std::string DatabaseFirebird::ExecuteScalarString(const std::string &sql, boost::shared_ptr<ParametersImpl> params) {
     std::string result;
-    Run(sql, params, [&result](fb::Statement& statement) {
+    Run(sql, params, [&result](fb::Statement &statement) {
         FirstRow(statement);
         if (statement.IsNull(1)) return;
         switch (statement.ColumnType(1)) {
@@ -175,16 +175,16 @@ std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql, boost:
     return result;
 }
 
-std::string DatabaseFirebird::ExecuteScalarString(const std::string& sql) {
+std::string DatabaseFirebird::ExecuteScalarString(const std::string &sql) {
     return ExecuteScalarString(sql, boost::shared_ptr<ParametersImpl>(new ParametersImpl));
 }
 
-void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& tableNames) {
-    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string> &tableNames) {
+    InWorkTransaction([&](fb::Transaction &transaction, bool) {
         fb::Statement statement(transaction);
         GuardEngineCall([&] {
             statement.Prepare(kSetStatisticsSql);
-            for (const std::string& name : tableNames) {
+            for (const std::string &name : tableNames) {
                 statement.SetString(1, name);
                 statement.Execute();
             }
@@ -193,9 +193,9 @@ void DatabaseFirebird::SetTablesStatistics(const std::vector<std::string>& table
     });
 }
 
-void DatabaseFirebird::UpdateIndexStatistics(const std::function<void(int done, int total)>& step) {
+void DatabaseFirebird::UpdateIndexStatistics(const std::function<void(int done, int total)> &step) {
     std::vector<std::string> names;
-    InWorkTransaction([&](fb::Transaction& transaction, bool) {
+    InWorkTransaction([&](fb::Transaction &transaction, bool) {
         fb::Statement statement(transaction);
         GuardEngineCall([&] {
             statement.Execute(kIndexNamesSql);
@@ -210,7 +210,7 @@ void DatabaseFirebird::UpdateIndexStatistics(const std::function<void(int done, 
     }
 }
 
-void DatabaseFirebird::Backup(const std::string& backupFile) {
+void DatabaseFirebird::Backup(const std::string &backupFile) {
     fb::Service service(m_server, m_user, m_password);
     service.Connect();
     service.StartBackup(m_database, backupFile);
@@ -218,7 +218,7 @@ void DatabaseFirebird::Backup(const std::string& backupFile) {
     service.Disconnect();
 }
 
-void DatabaseFirebird::Restore(const std::string& backupFile, const std::string& newDatabase) {
+void DatabaseFirebird::Restore(const std::string &backupFile, const std::string &newDatabase) {
     fb::Service service(m_server, m_user, m_password);
     service.Connect();
     service.StartRestore(backupFile, newDatabase);
@@ -226,9 +226,9 @@ void DatabaseFirebird::Restore(const std::string& backupFile, const std::string&
     service.Disconnect();
 }
 
-boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string& server, const std::string& database,
-                                                       const std::string& user, const std::string& password,
-                                                       const std::string& charset) {
+boost::shared_ptr<DatabaseBase> CreateDatabaseFirebird(const std::string &server, const std::string &database,
+                                                       const std::string &user, const std::string &password,
+                                                       const std::string &charset) {
     return boost::shared_ptr<DatabaseBase>(new DatabaseFirebird(server, database, user, password, charset));
 }
 

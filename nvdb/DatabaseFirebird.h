@@ -25,8 +25,8 @@ public:
     // Keeps the five strings and makes the attachment object; contacts
     // nothing. An empty server opens the file through the embedded engine;
     // an empty charset names no connection character set.
-    DatabaseFirebird(const std::string& server, const std::string& database, const std::string& user,
-                     const std::string& password, const std::string& charset);
+    DatabaseFirebird(const std::string &server, const std::string &database, const std::string &user,
+                     const std::string &password, const std::string &charset);
     ~DatabaseFirebird() override;
 
     void Connect() override;
@@ -41,36 +41,36 @@ public:
     void Rollback() override;
 
     boost::shared_ptr<RecordsetBase> CreateRecordset(RecordsetType type) override;
-    std::string ConvertToSQLString(const Variant& value) override;
+    std::string ConvertToSQLString(const Variant &value) override;
     std::vector<CatalogColumn> ReadColumnCatalog() override;
 
-    void Execute(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
-    void Execute(const std::string& sql) override;
-    int ExecuteScalarInt(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
-    int ExecuteScalarInt(const std::string& sql) override;
-    std::string ExecuteScalarString(const std::string& sql, boost::shared_ptr<ParametersImpl> params) override;
-    std::string ExecuteScalarString(const std::string& sql) override;
-    void SetTablesStatistics(const std::vector<std::string>& tableNames) override;
-    void UpdateIndexStatistics(const std::function<void(int done, int total)>& step = {}) override;
-    void Backup(const std::string& backupFile) override;
-    void Restore(const std::string& backupFile, const std::string& newDatabase) override;
+    void Execute(const std::string &sql, boost::shared_ptr<ParametersImpl> params) override;
+    void Execute(const std::string &sql) override;
+    int ExecuteScalarInt(const std::string &sql, boost::shared_ptr<ParametersImpl> params) override;
+    int ExecuteScalarInt(const std::string &sql) override;
+    std::string ExecuteScalarString(const std::string &sql, boost::shared_ptr<ParametersImpl> params) override;
+    std::string ExecuteScalarString(const std::string &sql) override;
+    void SetTablesStatistics(const std::vector<std::string> &tableNames) override;
+    void UpdateIndexStatistics(const std::function<void(int done, int total)> &step = {}) override;
+    void Backup(const std::string &backupFile) override;
+    void Restore(const std::string &backupFile, const std::string &newDatabase) override;
 
     // For the recordsets: the attachment, and the explicit transaction while
     // one is pending (null otherwise).
-    fb::Attachment& GetAttachment() { return *m_attachment; }
-    fb::Transaction* PendingTransaction();
+    fb::Attachment &GetAttachment() { return *m_attachment; }
+    fb::Transaction *PendingTransaction();
     // Runs work(transaction, own) in the transaction that work without a
     // cursor runs in: the explicit one while it is pending (own false);
     // otherwise a new write transaction (concurrency, wait; own true),
     // committed when work returns and rolled back when it throws.
-    template <typename Work> void InWorkTransaction(Work&& work);
+    template <typename Work> void InWorkTransaction(Work &&work);
 
 private:
     void DropRepeated();
     // Runs sql with params in the work transaction (see above) and passes
     // the executed statement to read.
     template <typename Reader>
-    void Run(const std::string& sql, const boost::shared_ptr<ParametersImpl>& params, Reader read);
+    void Run(const std::string &sql, const boost::shared_ptr<ParametersImpl> &params, Reader read);
 
     std::string m_server;
     std::string m_database;
@@ -88,8 +88,8 @@ private:
     std::string m_charset;
 };
 
-template <typename Work> void DatabaseFirebird::InWorkTransaction(Work&& work) {
-    if (fb::Transaction* pending = PendingTransaction()) {
+template <typename Work> void DatabaseFirebird::InWorkTransaction(Work &&work) {
+    if (fb::Transaction *pending = PendingTransaction()) {
         work(*pending, false);
         return;
     }

@@ -100,13 +100,13 @@ Timestamp::Timestamp(int year, int month, int day, int hour, int minute, int sec
     SetTime(hour, minute, second, tenThousandths);
 }
 
-Timestamp::Timestamp(const wxDateTime& dateTime) {
+Timestamp::Timestamp(const wxDateTime &dateTime) {
     const wxDateTime::Tm tm = dateTime.GetTm();
     SetDate(tm.year, static_cast<int>(tm.mon) + 1, tm.mday);
     SetTime(tm.hour, tm.min, tm.sec, 0);
 }
 
-Timestamp Timestamp::Rebuilt(const Timestamp& source) {
+Timestamp Timestamp::Rebuilt(const Timestamp &source) {
     Timestamp copy;
     copy.SetDate(source.GetDate());
     copy.SetTime(source.GetTime());

@@ -19,8 +19,8 @@ public:
 
     Date() = default;
     Date(int year, int month, int day) { SetDate(year, month, day); }
-    Date(const Date&) = default;
-    Date& operator=(const Date&) = default;
+    Date(const Date &) = default;
+    Date &operator=(const Date &) = default;
     virtual ~Date() = default;
 
     // Stores a day number; throws "Date::SetDate - Out of range" outside the
@@ -49,8 +49,8 @@ public:
     static constexpr int MaxValue = 863999999; // 23:59:59.9999
 
     Time() = default;
-    Time(const Time&) = default;
-    Time& operator=(const Time&) = default;
+    Time(const Time &) = default;
+    Time &operator=(const Time &) = default;
     virtual ~Time() = default;
 
     // Stores ten-thousandths of a second since midnight; outside
@@ -75,15 +75,15 @@ class Timestamp : public Date, public Time {
 public:
     Timestamp() = default;
     Timestamp(int year, int month, int day, int hour, int minute, int second, int tenThousandths);
-    Timestamp(const Timestamp&) = default;
-    Timestamp& operator=(const Timestamp&) = default;
+    Timestamp(const Timestamp &) = default;
+    Timestamp &operator=(const Timestamp &) = default;
     // The broken-down local time of a valid wxDateTime; milliseconds dropped.
-    explicit Timestamp(const wxDateTime& dateTime);
+    explicit Timestamp(const wxDateTime &dateTime);
     ~Timestamp() override = default;
 
     // A copy rebuilt through SetDate(dayNumber) and SetTime(value), so a
     // source whose date is empty throws "Date::SetDate - Out of range".
-    static Timestamp Rebuilt(const Timestamp& source);
+    static Timestamp Rebuilt(const Timestamp &source);
 };
 
 // Day number of a year, month and day (no range check; 64-bit so that any

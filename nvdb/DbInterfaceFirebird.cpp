@@ -7,8 +7,8 @@
 #include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Blob.h"
 #include "nvdb/fb/Statement.h"
-#include "nvdb/fb/internal/StoreLoop.h"
 #include "nvdb/fb/Transaction.h"
+#include "nvdb/fb/internal/StoreLoop.h"
 
 #include <algorithm>
 #include <cassert>
@@ -22,29 +22,29 @@ namespace {
 // Blobs are read in pieces of at most this many bytes.
 const std::size_t BlobPiece = 8192;
 
-void ToUpper(const std::string& text, std::string& upper) {
+void ToUpper(const std::string &text, std::string &upper) {
     upper.assign(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
 // Restores a Variant's track flag when a column load ends, thrown or not.
 class TrackingOff {
 public:
-    explicit TrackingOff(Variant& target) : m_target(target), m_track(target.GetTrackChanges()) {
+    explicit TrackingOff(Variant &target) : m_target(target), m_track(target.GetTrackChanges()) {
         target.SetTrackChanges(false);
     }
     ~TrackingOff() { m_target.SetTrackChanges(m_track); }
-    TrackingOff(const TrackingOff&) = delete;
-    TrackingOff& operator=(const TrackingOff&) = delete;
+    TrackingOff(const TrackingOff &) = delete;
+    TrackingOff &operator=(const TrackingOff &) = delete;
 
 private:
-    Variant& m_target;
+    Variant &m_target;
     bool m_track;
 };
 
 } // namespace
 
-DbInterfaceFirebird::DbInterfaceFirebird(DatabaseFirebird* database) : m_database(database) {}
+DbInterfaceFirebird::DbInterfaceFirebird(DatabaseFirebird *database) : m_database(database) {}
 
 DbInterfaceFirebird::~DbInterfaceFirebird() = default;
 
@@ -52,8 +52,8 @@ void DbInterfaceFirebird::RequireOpened() const {
     if (!m_opened) throw std::runtime_error("Recordset not opened");
 }
 
-void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                               const std::string& tableName, const std::string& primaryKeyName) {
+void DbInterfaceFirebird::Open(RecordsetType kind, const std::string &sql, boost::shared_ptr<ParametersImpl> params,
+                               const std::string &tableName, const std::string &primaryKeyName) {
     if (m_opened) throw std::runtime_error("Recordset already opened");
     if (static_cast<int>(kind) < 0 || static_cast<int>(kind) > 4)
         throw std::invalid_argument("Unhandled recordset type");
@@ -68,7 +68,7 @@ void DbInterfaceFirebird::Open(RecordsetType kind, const std::string& sql, boost
     m_lastLookedUp = 0;
     m_lastInsert = nullptr;
 
-    fb::Transaction* pending = m_database->PendingTransaction();
+    fb::Transaction *pending = m_database->PendingTransaction();
     if (kind == RFO_RO) {
         if (pending != nullptr)
             throw std::runtime_error(
@@ -146,7 +146,7 @@ int DbInterfaceFirebird::ColumnCount() {
     return static_cast<int>(m_columnNames.size());
 }
 
-int DbInterfaceFirebird::LookUpColumn(const std::string& name) {
+int DbInterfaceFirebird::LookUpColumn(const std::string &name) {
     // Callers mostly ask for the columns in the same order row after row:
     // the column after the last one found, spelt exactly as the engine
     // reports it, is the answer when no earlier column has that name.
@@ -171,20 +171,20 @@ int DbInterfaceFirebird::LookUpColumn(const std::string& name) {
     try {
         if (!m_statement) throw fb::LogicException("Statement::ColumnNum", "No statement is prepared");
         return m_statement->ColumnNum(name);
-    } catch (const fb::LogicException& error) {
+    } catch (const fb::LogicException &error) {
         throw CDataErrorException(error, "column name: " + name);
     }
 }
 
-Variant& DbInterfaceFirebird::Field(const std::string& name) {
+Variant &DbInterfaceFirebird::Field(const std::string &name) {
     const int column = LookUpColumn(name);
     ReadColumn(m_scratch, column);
     return m_scratch;
 }
 
-int DbInterfaceFirebird::ColumnIndex(const std::string& name) { return LookUpColumn(name) - 1; }
+int DbInterfaceFirebird::ColumnIndex(const std::string &name) { return LookUpColumn(name) - 1; }
 
-void DbInterfaceFirebird::ReadRow(Variant* row) {
+void DbInterfaceFirebird::ReadRow(Variant *row) {
     const int columns = ColumnCount();
     for (int c = 1; c <= columns; ++c) {
         ReadColumn(row[c - 1], c);
@@ -192,10 +192,10 @@ void DbInterfaceFirebird::ReadRow(Variant* row) {
     }
 }
 
-void DbInterfaceFirebird::ReadColumn(Variant& target, int column) {
+void DbInterfaceFirebird::ReadColumn(Variant &target, int column) {
     assert(column >= 1 && column <= static_cast<int>(m_columnNames.size()));
     TrackingOff tracking(target);
-    const fb::Statement& st = *m_statement;
+    const fb::Statement &st = *m_statement;
     if (st.IsNull(column)) {
         target.SetNull();
         return;
@@ -240,7 +240,7 @@ void DbInterfaceFirebird::ReadColumn(Variant& target, int column) {
     }
 }
 
-void DbInterfaceFirebird::ReadBlob(Variant& target, int column) {
+void DbInterfaceFirebird::ReadBlob(Variant &target, int column) {
     fb::Blob blob = m_statement->GetBlob(column);
     blob.Open();
     const std::size_t total = blob.TotalLength();

@@ -41,38 +41,38 @@ class DatabaseFirebird;
 class DbInterfaceFirebird : public DbInterfaceBase {
 public:
     // database must outlive this object.
-    explicit DbInterfaceFirebird(DatabaseFirebird* database);
+    explicit DbInterfaceFirebird(DatabaseFirebird *database);
     ~DbInterfaceFirebird() override;
 
-    void Open(RecordsetType kind, const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-              const std::string& tableName, const std::string& primaryKeyName) override;
+    void Open(RecordsetType kind, const std::string &sql, boost::shared_ptr<ParametersImpl> params,
+              const std::string &tableName, const std::string &primaryKeyName) override;
     void Close() override;
     bool MoveNext() override;
-    Variant& Field(const std::string& name) override;
-    int ColumnIndex(const std::string& name) override;
+    Variant &Field(const std::string &name) override;
+    int ColumnIndex(const std::string &name) override;
     bool IsEOF() override { return m_eof; }
     bool IsBOF() override { return m_bof; }
     bool IsOpened() override { return m_opened; }
     int ColumnCount() override;
-    void ReadRow(Variant* row) override;
-    std::string BuildInsertSQL(const Variant* row) override;
-    std::string BuildUpdateSQL(const Variant* row) override;
-    void InsertRow(Variant* row) override;
-    void UpdateRow(Variant* row) override;
-    void DeleteRow(const Variant* row) override;
+    void ReadRow(Variant *row) override;
+    std::string BuildInsertSQL(const Variant *row) override;
+    std::string BuildUpdateSQL(const Variant *row) override;
+    void InsertRow(Variant *row) override;
+    void UpdateRow(Variant *row) override;
+    void DeleteRow(const Variant *row) override;
 
     // Loads column (1-based) of the current engine row into target, with
     // change tracking off while it loads.
-    void ReadColumn(Variant& target, int column);
+    void ReadColumn(Variant &target, int column);
 
     // One blob value to bind to the "?" markers of a statement, in order.
     struct BlobValue {
-        const void* data;
+        const void *data;
         unsigned length;
     };
     // Runs sql in the explicit transaction, or in an own write transaction
     // committed afterwards; blobs are written and bound to its markers.
-    void ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs);
+    void ExecuteWithBlobs(const std::string &sql, const std::vector<BlobValue> &blobs);
 
 private:
     // A compiled INSERT and the start of the transaction it was compiled for;
@@ -86,25 +86,25 @@ private:
     void RequireOpened() const;
     // 1-based column number of name; a name the result lacks throws
     // CDataErrorException with "column name: " + name.
-    int LookUpColumn(const std::string& name);
-    void ReadBlob(Variant& target, int column);
+    int LookUpColumn(const std::string &name);
+    void ReadBlob(Variant &target, int column);
     // The columns a new row stores: those whose value is not null.
-    void CollectInsertColumns(const Variant* row);
+    void CollectInsertColumns(const Variant *row);
     // Binds the values of the collected columns to the INSERT and runs it.
-    void RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row);
+    void RunInsert(fb::Statement &insert, fb::Transaction &transaction, const Variant *row);
     // Binds the values of the collected columns to the INSERT and sends its
     // message to the entry's store request.
-    void AppendRow(PreparedInsert& entry, fb::Transaction& transaction, const Variant* row);
+    void AppendRow(PreparedInsert &entry, fb::Transaction &transaction, const Variant *row);
     // Finishes and frees every store request.
     void DropStoreLoops() noexcept;
-    fb::Statement& CachedInsert(fb::Transaction& transaction);
-    std::string InsertText(bool literals, const Variant* row) const;
+    fb::Statement &CachedInsert(fb::Transaction &transaction);
+    std::string InsertText(bool literals, const Variant *row) const;
 
     // Declared before the statement so that the statement goes first.
     std::unique_ptr<fb::Transaction> m_ownTransaction;
-    fb::Transaction* m_transaction = nullptr;
+    fb::Transaction *m_transaction = nullptr;
     std::unique_ptr<fb::Statement> m_statement;
-    DatabaseFirebird* m_database;
+    DatabaseFirebird *m_database;
     bool m_eof = true;
     bool m_bof = true;
     Variant m_scratch;
@@ -122,7 +122,7 @@ private:
     std::vector<int> m_insertColumns;                    // scratch of InsertRow, 0-based
     std::string m_insertKey;                             // scratch of CachedInsert
     std::map<std::string, std::unique_ptr<PreparedInsert>> m_insertCache;
-    PreparedInsert* m_lastInsert = nullptr; // the entry used last, and its columns
+    PreparedInsert *m_lastInsert = nullptr; // the entry used last, and its columns
     std::vector<int> m_lastInsertColumns;
 };
 

@@ -19,7 +19,7 @@ namespace {
 
 // The table as the engine stores its name: the INSERT names it unquoted,
 // which the engine reads upper-cased; a quoted name is taken as it stands.
-std::string StoredName(const std::string& name) {
+std::string StoredName(const std::string &name) {
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
         std::string stored;
         for (std::size_t i = 1; i + 1 < name.size(); ++i) {
@@ -29,14 +29,14 @@ std::string StoredName(const std::string& name) {
         return stored;
     }
     std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
 } // namespace
 
-void DbInterfaceFirebird::AppendRow(PreparedInsert& entry, fb::Transaction& transaction, const Variant* row) {
-    fb::Statement& insert = *entry.statement;
+void DbInterfaceFirebird::AppendRow(PreparedInsert &entry, fb::Transaction &transaction, const Variant *row) {
+    fb::Statement &insert = *entry.statement;
     int marker = 0;
     for (const int c : m_insertColumns) BindVariant(insert, transaction, ++marker, row[c]);
     const fb::Statement::Message message = insert.InputMessage();
@@ -52,7 +52,7 @@ void DbInterfaceFirebird::AppendRow(PreparedInsert& entry, fb::Transaction& tran
     }
     try {
         entry.loop->Send(message.data, message.length);
-    } catch (const fb::SQLException& error) {
+    } catch (const fb::SQLException &error) {
         // DSQL converts the values into the INSERT's own message before it
         // executes it, and tells a value that does not convert as a DSQL
         // error; the store converts them as it fills the columns. The row is
@@ -69,7 +69,7 @@ void DbInterfaceFirebird::AppendRow(PreparedInsert& entry, fb::Transaction& tran
 }
 
 void DbInterfaceFirebird::DropStoreLoops() noexcept {
-    for (auto& entry : m_insertCache)
+    for (auto &entry : m_insertCache)
         if (entry.second) entry.second->loop.reset();
 }
 

@@ -10,8 +10,8 @@
 #include "nvdb/EngineErrors.h"
 #include "nvdb/ParameterBinding.h"
 #include "nvdb/fb/Statement.h"
-#include "nvdb/fb/internal/StoreLoop.h"
 #include "nvdb/fb/Transaction.h"
+#include "nvdb/fb/internal/StoreLoop.h"
 
 #include <cassert>
 #include <stdexcept>
@@ -20,18 +20,18 @@ namespace NVDB {
 
 namespace {
 
-const char* const NothingToStore = "Called Update() with nothing to store in the database";
+const char *const NothingToStore = "Called Update() with nothing to store in the database";
 
 } // namespace
 
-void DbInterfaceFirebird::CollectInsertColumns(const Variant* row) {
+void DbInterfaceFirebird::CollectInsertColumns(const Variant *row) {
     m_insertColumns.clear();
     const int columns = ColumnCount();
     for (int c = 0; c < columns; ++c)
         if (!row[c].IsNull()) m_insertColumns.push_back(c);
 }
 
-std::string DbInterfaceFirebird::InsertText(bool literals, const Variant* row) const {
+std::string DbInterfaceFirebird::InsertText(bool literals, const Variant *row) const {
     std::string names;
     std::string values;
     for (std::size_t i = 0; i < m_insertColumns.size(); ++i) {
@@ -46,13 +46,13 @@ std::string DbInterfaceFirebird::InsertText(bool literals, const Variant* row) c
     return "INSERT INTO " + m_tableName + " (" + names + ") VALUES (" + values + ")";
 }
 
-std::string DbInterfaceFirebird::BuildInsertSQL(const Variant* row) {
+std::string DbInterfaceFirebird::BuildInsertSQL(const Variant *row) {
     CollectInsertColumns(row);
     if (m_insertColumns.empty()) return std::string();
     return InsertText(true, row);
 }
 
-std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant* row) {
+std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant *row) {
     const int columns = ColumnCount();
     std::string assignments;
     for (int c = 0; c < columns; ++c) {
@@ -71,7 +71,7 @@ std::string DbInterfaceFirebird::BuildUpdateSQL(const Variant* row) {
            m_database->ConvertToSQLString(key);
 }
 
-fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction) {
+fb::Statement &DbInterfaceFirebird::CachedInsert(fb::Transaction &transaction) {
     const std::uint64_t serial = transaction.Serial();
     // Rows of one import mostly fill the same columns: try the last one first.
     if (m_lastInsert != nullptr && m_lastInsert->transactionSerial == serial && m_lastInsertColumns == m_insertColumns)
@@ -83,7 +83,7 @@ fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction) {
         m_insertKey += m_columnNames[static_cast<std::size_t>(c)];
     }
     m_lastInsert = nullptr;
-    std::unique_ptr<PreparedInsert>& entry = m_insertCache[m_insertKey];
+    std::unique_ptr<PreparedInsert> &entry = m_insertCache[m_insertKey];
     if (!entry || entry->transactionSerial != serial) {
         entry.reset();
         // Statements of an ended transaction are of no further use (their
@@ -104,21 +104,21 @@ fb::Statement& DbInterfaceFirebird::CachedInsert(fb::Transaction& transaction) {
     return *m_lastInsert->statement;
 }
 
-void DbInterfaceFirebird::RunInsert(fb::Statement& insert, fb::Transaction& transaction, const Variant* row) {
+void DbInterfaceFirebird::RunInsert(fb::Statement &insert, fb::Transaction &transaction, const Variant *row) {
     int marker = 0;
     for (const int c : m_insertColumns) BindVariant(insert, transaction, ++marker, row[c]);
     insert.Execute();
 }
 
-void DbInterfaceFirebird::InsertRow(Variant* row) {
+void DbInterfaceFirebird::InsertRow(Variant *row) {
     RequireOpened();
     CollectInsertColumns(row);
     if (m_insertColumns.empty()) throw std::runtime_error(NothingToStore);
 
-    m_database->InWorkTransaction([&](fb::Transaction& transaction, bool own) {
+    m_database->InWorkTransaction([&](fb::Transaction &transaction, bool own) {
         GuardEngineCall([&] {
             if (!own) {
-                fb::Statement& insert = CachedInsert(transaction);
+                fb::Statement &insert = CachedInsert(transaction);
                 if (m_kind == FO_AP)
                     AppendRow(*m_lastInsert, transaction, row);
                 else
@@ -135,7 +135,7 @@ void DbInterfaceFirebird::InsertRow(Variant* row) {
     for (int c = 0; c < columns; ++c) row[c].ClearModified();
 }
 
-void DbInterfaceFirebird::UpdateRow(Variant* row) {
+void DbInterfaceFirebird::UpdateRow(Variant *row) {
     RequireOpened();
     const std::string sql = BuildUpdateSQL(row);
     if (sql.empty()) throw std::runtime_error(NothingToStore);
@@ -157,7 +157,7 @@ void DbInterfaceFirebird::UpdateRow(Variant* row) {
     for (int c = 0; c < columns; ++c) row[c].ClearModified();
 }
 
-void DbInterfaceFirebird::DeleteRow(const Variant* row) {
+void DbInterfaceFirebird::DeleteRow(const Variant *row) {
     RequireOpened();
     assert(m_primaryKeyColumn >= 1);
     ExecuteWithBlobs("DELETE FROM " + m_tableName + " WHERE " + m_primaryKeyName + " = " +
@@ -165,8 +165,8 @@ void DbInterfaceFirebird::DeleteRow(const Variant* row) {
                      std::vector<BlobValue>());
 }
 
-void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::vector<BlobValue>& blobs) {
-    m_database->InWorkTransaction([&](fb::Transaction& transaction, bool) {
+void DbInterfaceFirebird::ExecuteWithBlobs(const std::string &sql, const std::vector<BlobValue> &blobs) {
+    m_database->InWorkTransaction([&](fb::Transaction &transaction, bool) {
         GuardEngineCall([&] {
             fb::Statement statement(transaction);
             if (blobs.empty()) {
@@ -175,7 +175,8 @@ void DbInterfaceFirebird::ExecuteWithBlobs(const std::string& sql, const std::ve
             }
             statement.Prepare(sql);
             for (std::size_t i = 0; i < blobs.size(); ++i)
-                statement.SetBlob(static_cast<int>(i + 1), fb::Blob::WriteAll(transaction, blobs[i].data, blobs[i].length));
+                statement.SetBlob(static_cast<int>(i + 1),
+                                  fb::Blob::WriteAll(transaction, blobs[i].data, blobs[i].length));
             statement.Execute();
         });
     });

@@ -15,15 +15,15 @@ namespace NVDB {
 
 // Throws the CDataErrorException made from a client-layer exception (the
 // SQL form for SQLException, the logic form with additionalInfo otherwise).
-[[noreturn]] void ThrowDataError(const fb::Exception& error, const std::string& additionalInfo = std::string());
+[[noreturn]] void ThrowDataError(const fb::Exception &error, const std::string &additionalInfo = std::string());
 
 // Runs work() under the translation rule and returns its result.
-template <typename Work> auto GuardEngineCall(Work&& work) -> decltype(work()) {
+template <typename Work> auto GuardEngineCall(Work &&work) -> decltype(work()) {
     try {
         return work();
-    } catch (const fb::SQLException& error) {
+    } catch (const fb::SQLException &error) {
         throw CDataErrorException(error);
-    } catch (const fb::LogicException& error) {
+    } catch (const fb::LogicException &error) {
         throw CDataErrorException(error, std::string());
     }
 }

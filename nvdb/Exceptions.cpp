@@ -29,12 +29,12 @@ const EngineCategory kEngineCategories[] = {
 
 std::atomic<bool> callStackInErrors{false};
 
-std::string Compose(const fb::Exception& error) { return std::string(error.what()) + "\n\nORIGIN: " + error.Origin(); }
+std::string Compose(const fb::Exception &error) { return std::string(error.what()) + "\n\nORIGIN: " + error.Origin(); }
 
 } // namespace
 
 DataErrorType ErrorTypeFromEngineCode(int engineCode) {
-    for (const EngineCategory& entry : kEngineCategories)
+    for (const EngineCategory &entry : kEngineCategories)
         if (entry.engineCode == engineCode) return entry.type;
     return DET_OTHER;
 }
@@ -43,7 +43,7 @@ void SetCallStackInErrors(bool on) { callStackInErrors = on; }
 
 bool CallStackInErrors() { return callStackInErrors; }
 
-void ThrowRuntimeError(const std::string& message) {
+void ThrowRuntimeError(const std::string &message) {
     if (!CallStackInErrors()) throw std::runtime_error(message);
     MyStackWalker walker(StackWalker::OptionsAll, nullptr, static_cast<int>(getpid()), nullptr);
     walker.ShowCallstack();
@@ -52,14 +52,14 @@ void ThrowRuntimeError(const std::string& message) {
 
 MyStackWalker::~MyStackWalker() = default;
 
-void MyStackWalker::OnOutput(const char* text) { m_text += text; }
+void MyStackWalker::OnOutput(const char *text) { m_text += text; }
 
 } // namespace NVDB
 
-CDataErrorException::CDataErrorException(const NVDB::fb::SQLException& error)
+CDataErrorException::CDataErrorException(const NVDB::fb::SQLException &error)
     : std::runtime_error(NVDB::Compose(error)), m_errorType(NVDB::ErrorTypeFromEngineCode(error.EngineCode())) {}
 
-CDataErrorException::CDataErrorException(const NVDB::fb::LogicException& error, const std::string& additionalInfo)
+CDataErrorException::CDataErrorException(const NVDB::fb::LogicException &error, const std::string &additionalInfo)
     : std::runtime_error(additionalInfo.empty() ? NVDB::Compose(error)
                                                 : NVDB::Compose(error) + "\n\nADDITIONAL INFO: " + additionalInfo),
       m_errorType(NVDB::DET_OTHER) {}

@@ -44,12 +44,12 @@ class LogicException;
 class CDataErrorException : public std::runtime_error {
 public:
     // An engine error: categorised by its engine code.
-    explicit CDataErrorException(const NVDB::fb::SQLException& error);
+    explicit CDataErrorException(const NVDB::fb::SQLException &error);
     // A misuse of the client layer: always DET_OTHER; additionalInfo, when
     // not empty, follows the origin.
-    CDataErrorException(const NVDB::fb::LogicException& error, const std::string& additionalInfo);
-    CDataErrorException(const CDataErrorException& other) = default;
-    CDataErrorException& operator=(const CDataErrorException& other) = default;
+    CDataErrorException(const NVDB::fb::LogicException &error, const std::string &additionalInfo);
+    CDataErrorException(const CDataErrorException &other) = default;
+    CDataErrorException &operator=(const CDataErrorException &other) = default;
     ~CDataErrorException() override;
 
     NVDB::DataErrorType GetErrorType() const { return static_cast<NVDB::DataErrorType>(m_errorType); }
@@ -66,7 +66,7 @@ bool CallStackInErrors();
 
 // Throws std::runtime_error with message, followed by "\n\n" and the calling
 // thread's call stack when the switch is on.
-[[noreturn]] void ThrowRuntimeError(const std::string& message);
+[[noreturn]] void ThrowRuntimeError(const std::string &message);
 
 // Keeps every line the walk reports.
 class MyStackWalker : public StackWalker {
@@ -74,10 +74,10 @@ public:
     using StackWalker::StackWalker;
     ~MyStackWalker() override;
 
-    const std::string& GetText() const { return m_text; }
+    const std::string &GetText() const { return m_text; }
 
 protected:
-    void OnOutput(const char* text) override;
+    void OnOutput(const char *text) override;
 
 private:
     std::string m_text;

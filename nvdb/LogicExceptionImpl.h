@@ -11,8 +11,8 @@ namespace NVDB {
 
 class LogicExceptionImpl : public std::out_of_range {
 public:
-    explicit LogicExceptionImpl(const std::string& message) : std::out_of_range(message) {}
-    explicit LogicExceptionImpl(const char* message) : std::out_of_range(message) {}
+    explicit LogicExceptionImpl(const std::string &message) : std::out_of_range(message) {}
+    explicit LogicExceptionImpl(const char *message) : std::out_of_range(message) {}
 };
 
 } // namespace NVDB

@@ -9,7 +9,7 @@
 
 namespace NVDB {
 
-void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int marker, const Variant& value) {
+void BindVariant(fb::Statement &statement, fb::Transaction &transaction, int marker, const Variant &value) {
     switch (value.GetType()) {
     case VT_NULL:
         statement.SetNull(marker);
@@ -39,7 +39,7 @@ void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int mar
         return;
     }
     case VT_BLOB: {
-        const void* data = nullptr;
+        const void *data = nullptr;
         unsigned length = 0;
         value.GetBlob(data, length);
         statement.SetBlob(marker, fb::Blob::WriteAll(transaction, data, length));
@@ -48,8 +48,8 @@ void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int mar
     }
 }
 
-void ExecuteWithParameters(fb::Statement& statement, fb::Transaction& transaction, const std::string& sql,
-                           const boost::shared_ptr<ParametersImpl>& params) {
+void ExecuteWithParameters(fb::Statement &statement, fb::Transaction &transaction, const std::string &sql,
+                           const boost::shared_ptr<ParametersImpl> &params) {
     if (!params || params->empty()) {
         statement.Execute(sql);
         return;
@@ -58,7 +58,7 @@ void ExecuteWithParameters(fb::Statement& statement, fb::Transaction& transactio
     ExecutePrepared(statement, transaction, *params);
 }
 
-void ExecutePrepared(fb::Statement& statement, fb::Transaction& transaction, const ParametersImpl& params) {
+void ExecutePrepared(fb::Statement &statement, fb::Transaction &transaction, const ParametersImpl &params) {
     for (std::size_t i = 0; i < params.size(); ++i)
         BindVariant(statement, transaction, static_cast<int>(i + 1), params[i]);
     statement.Execute();

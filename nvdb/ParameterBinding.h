@@ -24,14 +24,14 @@ class Transaction;
 } // namespace fb
 
 // Binds value to marker (1-based) of statement, which runs in transaction.
-void BindVariant(fb::Statement& statement, fb::Transaction& transaction, int marker, const Variant& value);
+void BindVariant(fb::Statement &statement, fb::Transaction &transaction, int marker, const Variant &value);
 
 // Prepares sql on statement, binds params[i] to marker i + 1 and executes
 // it; without parameters (null or empty) runs the text as it is.
-void ExecuteWithParameters(fb::Statement& statement, fb::Transaction& transaction, const std::string& sql,
-                           const boost::shared_ptr<ParametersImpl>& params);
+void ExecuteWithParameters(fb::Statement &statement, fb::Transaction &transaction, const std::string &sql,
+                           const boost::shared_ptr<ParametersImpl> &params);
 
 // Binds params[i] to marker i + 1 of the prepared statement and executes it.
-void ExecutePrepared(fb::Statement& statement, fb::Transaction& transaction, const ParametersImpl& params);
+void ExecutePrepared(fb::Statement &statement, fb::Transaction &transaction, const ParametersImpl &params);
 
 } // namespace NVDB

@@ -15,13 +15,13 @@ namespace {
 
 RecordsetBase::~RecordsetBase() = default;
 
-void RecordsetBase::Open(const std::string& sql, const std::string& tableName, const std::string& primaryKeyName) {
+void RecordsetBase::Open(const std::string &sql, const std::string &tableName, const std::string &primaryKeyName) {
     Open(sql, boost::make_shared<ParametersImpl>(), tableName, primaryKeyName);
 }
 
 bool RecordsetBase::IsEmpty() { return IsEOF() && IsBOF(); }
 
-Variant& RecordsetBase::Field(const char* name) { return Field(std::string(name ? name : "")); }
+Variant &RecordsetBase::Field(const char *name) { return Field(std::string(name ? name : "")); }
 
 void RecordsetBase::MovePrevious() { Undefined(); }
 void RecordsetBase::MoveFirst() { Undefined(); }

@@ -33,17 +33,17 @@ namespace NVDB {
 class RecordsetBase {
 public:
     RecordsetBase() = default;
-    RecordsetBase(const RecordsetBase&) = delete;
-    RecordsetBase& operator=(const RecordsetBase&) = delete;
+    RecordsetBase(const RecordsetBase &) = delete;
+    RecordsetBase &operator=(const RecordsetBase &) = delete;
     virtual ~RecordsetBase();
 
     // Runs sql with params bound to its "?" markers. The read-write kinds
     // need the table to write into and its key column (name as the result
     // reports it, case-sensitive); the read-only kinds ignore both.
-    virtual void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params, const std::string& tableName,
-                      const std::string& primaryKeyName) = 0;
-    virtual void Open(const std::string& sql, const std::string& tableName = std::string(),
-                      const std::string& primaryKeyName = std::string());
+    virtual void Open(const std::string &sql, boost::shared_ptr<ParametersImpl> params, const std::string &tableName,
+                      const std::string &primaryKeyName) = 0;
+    virtual void Open(const std::string &sql, const std::string &tableName = std::string(),
+                      const std::string &primaryKeyName = std::string());
     virtual void Close() = 0;
     virtual bool IsEOF() = 0;
     virtual bool IsBOF() = 0;
@@ -65,11 +65,11 @@ public:
     virtual void Delete();
     // The value of a column of the current row, looked up by name without
     // regard to case (first the column names, then the aliases).
-    virtual Variant& Field(const char* name);
-    virtual Variant& Field(const std::string& name) = 0;
+    virtual Variant &Field(const char *name);
+    virtual Variant &Field(const std::string &name) = 0;
 
     // The SQL text of the last opening.
-    const std::string& GetSQL() const { return m_sql; }
+    const std::string &GetSQL() const { return m_sql; }
 
 protected:
     // Frees the row storage when the recordset closes.

@@ -23,8 +23,8 @@ const int SavedWhenEmpty = -3;
 
 Recordset_FB_RW::~Recordset_FB_RW() = default;
 
-void Recordset_FB_RW::Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                           const std::string& tableName, const std::string& primaryKeyName) {
+void Recordset_FB_RW::Open(const std::string &sql, boost::shared_ptr<ParametersImpl> params,
+                           const std::string &tableName, const std::string &primaryKeyName) {
     Recordset_FO_RO::Open(sql, params, tableName, primaryKeyName);
     m_columnCount = m_cursor->ColumnCount();
     m_cache.clear();
@@ -73,7 +73,7 @@ void Recordset_FB_RW::EndMove(EditMode startMode) {
     }
     if (startMode == EM_DELETED && m_deletedRow != nullptr) {
         const auto found = std::find_if(m_cache.begin(), m_cache.end(),
-                                        [this](const std::unique_ptr<Row>& row) { return row.get() == m_deletedRow; });
+                                        [this](const std::unique_ptr<Row> &row) { return row.get() == m_deletedRow; });
         if (found != m_cache.end()) {
             const int index = static_cast<int>(found - m_cache.begin());
             const bool wasCurrent = m_currentRow == m_deletedRow;
@@ -220,7 +220,7 @@ void Recordset_FB_RW::AddNew() {
     RequireRow();
     if (m_editMode != EM_NONE) throw std::runtime_error("Called AddNew() with recordset in Edit or AddNew mode");
     std::unique_ptr<Row> row(new Row(static_cast<std::size_t>(m_columnCount)));
-    for (Variant& value : *row) {
+    for (Variant &value : *row) {
         value.SetNull();
         value.ClearModified();
     }
@@ -258,7 +258,7 @@ void Recordset_FB_RW::CancelUpdate() {
 }
 
 void Recordset_FB_RW::Delete() {
-    Row* row = m_currentRow;
+    Row *row = m_currentRow;
     Recordset_FO_RW::Delete();
     m_deletedRow = row;
 }

@@ -21,8 +21,8 @@ public:
     ~Recordset_FB_RW() override;
 
     using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params, const std::string& tableName,
-              const std::string& primaryKeyName) override;
+    void Open(const std::string &sql, boost::shared_ptr<ParametersImpl> params, const std::string &tableName,
+              const std::string &primaryKeyName) override;
     bool IsEOF() override;
     bool IsBOF() override;
     void MoveNext() override;
@@ -61,7 +61,7 @@ private:
     bool m_bof = true;
     bool m_fullyFetched = false;
     std::unique_ptr<Row> m_newRow; // the row being built by AddNew
-    Row* m_deletedRow = nullptr;   // the row Delete removed from the table
+    Row *m_deletedRow = nullptr;   // the row Delete removed from the table
 };
 
 } // namespace NVDB

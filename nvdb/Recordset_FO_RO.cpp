@@ -16,8 +16,8 @@ void Recordset_FO_RO::RequireOpened() const {
     if (!m_opened) throw std::runtime_error("This recordset is not opened");
 }
 
-void Recordset_FO_RO::Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                           const std::string& tableName, const std::string& primaryKeyName) {
+void Recordset_FO_RO::Open(const std::string &sql, boost::shared_ptr<ParametersImpl> params,
+                           const std::string &tableName, const std::string &primaryKeyName) {
     // An open recordset keeps the text it was opened with (the cursor
     // object refuses the second opening).
     if (!m_cursor->IsOpened()) m_sql = sql;
@@ -46,7 +46,7 @@ void Recordset_FO_RO::MoveNext() {
     m_cursor->MoveNext();
 }
 
-Variant& Recordset_FO_RO::Field(const std::string& name) {
+Variant &Recordset_FO_RO::Field(const std::string &name) {
     RequireOpened();
     return m_cursor->Field(name);
 }

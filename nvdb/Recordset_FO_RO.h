@@ -21,14 +21,14 @@ public:
     ~Recordset_FO_RO() override;
 
     using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params, const std::string& tableName,
-              const std::string& primaryKeyName) override;
+    void Open(const std::string &sql, boost::shared_ptr<ParametersImpl> params, const std::string &tableName,
+              const std::string &primaryKeyName) override;
     void Close() override;
     bool IsEOF() override;
     bool IsBOF() override;
     void MoveNext() override;
     using RecordsetBase::Field;
-    Variant& Field(const std::string& name) override;
+    Variant &Field(const std::string &name) override;
 
     RecordsetType GetType() const { return m_type; }
 

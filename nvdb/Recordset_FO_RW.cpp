@@ -15,8 +15,8 @@
 
 namespace NVDB {
 
-void Recordset_FO_RW::Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params,
-                           const std::string& tableName, const std::string& primaryKeyName) {
+void Recordset_FO_RW::Open(const std::string &sql, boost::shared_ptr<ParametersImpl> params,
+                           const std::string &tableName, const std::string &primaryKeyName) {
     Recordset_FO_RO::Open(sql, params, tableName, primaryKeyName);
     m_columnCount = m_cursor->ColumnCount();
     m_rowBuffer.assign(static_cast<std::size_t>(m_columnCount), Variant());
@@ -47,14 +47,14 @@ void Recordset_FO_RW::RequireRow() const {
         throw std::runtime_error("The current row has been deleted and it is not accessible any more");
 }
 
-Recordset_FO_RW::Row& Recordset_FO_RW::CurrentRow() const {
+Recordset_FO_RW::Row &Recordset_FO_RW::CurrentRow() const {
     if (m_currentRow == nullptr) throw std::runtime_error("There is no current row");
     return *m_currentRow;
 }
 
-Variant& Recordset_FO_RW::Field(const std::string& name) {
+Variant &Recordset_FO_RW::Field(const std::string &name) {
     RequireRow();
-    Row& row = CurrentRow();
+    Row &row = CurrentRow();
     return row[static_cast<std::size_t>(m_cursor->ColumnIndex(name))];
 }
 
@@ -68,9 +68,9 @@ void Recordset_FO_RW::Edit() {
 void Recordset_FO_RW::AddNew() {
     RequireRow();
     if (m_editMode != EM_NONE) throw std::runtime_error("Called AddNew() with recordset in Edit or AddNew mode");
-    Row& row = CurrentRow();
+    Row &row = CurrentRow();
     m_editMode = EM_ADDNEW;
-    for (Variant& value : row) {
+    for (Variant &value : row) {
         value.SetNull();
         value.ClearModified();
     }
@@ -87,12 +87,12 @@ void Recordset_FO_RW::StoreCurrentRow() {
     const EditMode mode = m_editMode;
     assert(mode == EM_EDIT || mode == EM_ADDNEW);
     m_editMode = EM_NONE;
-    Row& row = CurrentRow();
+    Row &row = CurrentRow();
     if (mode == EM_ADDNEW) {
         m_cursor->InsertRow(row.data());
         return;
     }
-    for (const Variant& value : row) {
+    for (const Variant &value : row) {
         if (value.IsModified()) {
             m_cursor->UpdateRow(row.data());
             return;
@@ -107,7 +107,7 @@ void Recordset_FO_RW::CancelUpdate() {
 
 void Recordset_FO_RW::Delete() {
     RequireRow();
-    Row& row = CurrentRow();
+    Row &row = CurrentRow();
     m_editMode = EM_NONE;
     m_cursor->DeleteRow(row.data());
     m_editMode = EM_DELETED;

@@ -18,8 +18,8 @@ public:
     using Recordset_FO_RO::Recordset_FO_RO;
 
     using RecordsetBase::Open;
-    void Open(const std::string& sql, boost::shared_ptr<ParametersImpl> params, const std::string& tableName,
-              const std::string& primaryKeyName) override;
+    void Open(const std::string &sql, boost::shared_ptr<ParametersImpl> params, const std::string &tableName,
+              const std::string &primaryKeyName) override;
     void Close() override;
     void MoveNext() override;
     void Edit() override;
@@ -28,7 +28,7 @@ public:
     void CancelUpdate() override;
     void Delete() override;
     using RecordsetBase::Field;
-    Variant& Field(const std::string& name) override;
+    Variant &Field(const std::string &name) override;
 
     enum EditMode { EM_NONE = 0, EM_EDIT = 1, EM_ADDNEW = 2, EM_DELETED = 3 };
     EditMode GetEditMode() const { return m_editMode; }
@@ -41,7 +41,7 @@ protected:
     void RequireRow() const;
     // The row that Field reads and Update and Delete write from; may be
     // absent in the buffered kind.
-    Row& CurrentRow() const;
+    Row &CurrentRow() const;
     // Writes the current row (mode 1: UPDATE when something changed; mode
     // 2: INSERT); edit mode 0 afterwards, also when writing throws.
     void StoreCurrentRow();
@@ -49,7 +49,7 @@ protected:
     EditMode m_editMode = EM_NONE;
     int m_columnCount = 0;
     Row m_rowBuffer;
-    Row* m_currentRow = nullptr;
+    Row *m_currentRow = nullptr;
 };
 
 } // namespace NVDB

@@ -9,7 +9,7 @@ namespace NVDB {
 
 namespace {
 
-std::string QuotedText(const std::string& text) {
+std::string QuotedText(const std::string &text) {
     std::string literal;
     literal.reserve(text.size() + 2);
     literal += '\'';
@@ -38,7 +38,7 @@ std::string IntegerLiteral(std::int64_t value) {
     return out.str();
 }
 
-std::string TimestampLiteral(const Timestamp& ts) {
+std::string TimestampLiteral(const Timestamp &ts) {
     std::string literal;
     literal.reserve(26);
     literal += '\'';
@@ -61,7 +61,7 @@ std::string TimestampLiteral(const Timestamp& ts) {
 
 } // namespace
 
-std::string ConvertToSQLString(const Variant& value) {
+std::string ConvertToSQLString(const Variant &value) {
     switch (value.GetType()) {
     case VT_NULL:
         return "NULL";
@@ -92,7 +92,7 @@ std::string Int2String(int value, unsigned width) {
     return text;
 }
 
-std::string QuotedIdentifier(const std::string& name) {
+std::string QuotedIdentifier(const std::string &name) {
     std::string quoted = "\"";
     for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";

@@ -15,11 +15,11 @@ namespace NVDB {
 // "?" for a blob, which is bound to that marker when the statement runs.
 // Throws std::runtime_error "ConvertToSQLString(unhandled type)" for an
 // unknown kind, and the date error of Variant::GetTimestamp for an empty date.
-std::string ConvertToSQLString(const Variant& value);
+std::string ConvertToSQLString(const Variant &value);
 
 // A name (a table's, an index's) as a quoted identifier: between double
 // quotes, each double quote doubled; the name's case is kept.
-std::string QuotedIdentifier(const std::string& name);
+std::string QuotedIdentifier(const std::string &name);
 
 // value in decimal, with "0" put in front up to width characters (a longer
 // text is not cut; a minus sign counts as a character).

@@ -20,11 +20,11 @@ public:
     // options: OptionsAll is the only setting; symbolPath, processId and
     // process name where symbols come from and which process is walked:
     // only the current process (null path, its own id) can be walked here.
-    explicit StackWalker(int options = OptionsAll, const char* symbolPath = nullptr, int processId = 0,
-                         void* process = nullptr);
+    explicit StackWalker(int options = OptionsAll, const char *symbolPath = nullptr, int processId = 0,
+                         void *process = nullptr);
     virtual ~StackWalker() = default;
-    StackWalker(const StackWalker&) = delete;
-    StackWalker& operator=(const StackWalker&) = delete;
+    StackWalker(const StackWalker &) = delete;
+    StackWalker &operator=(const StackWalker &) = delete;
 
     // Walks the calling thread's stack (the walker's own frames left out);
     // false when no frame could be collected.
@@ -32,11 +32,11 @@ public:
 
 protected:
     // One frame: its index (0 = the caller of ShowCallstack) and its text.
-    virtual void OnCallstackEntry(int index, const std::string& frame);
+    virtual void OnCallstackEntry(int index, const std::string &frame);
     // Something went wrong while walking.
-    virtual void OnError(const std::string& message);
+    virtual void OnError(const std::string &message);
     // Every text the walker reports, zero-terminated, in order.
-    virtual void OnOutput(const char* text);
+    virtual void OnOutput(const char *text);
 
 private:
     int options_;

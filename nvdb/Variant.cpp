@@ -10,10 +10,10 @@ namespace NVDB {
 
 namespace {
 
-const char* const IncompatibleType = "Attempt to read an incompatible data type from a Variant variable";
-const char* const NullConversion = "Attempt to convert a null variant to another type";
+const char *const IncompatibleType = "Attempt to read an incompatible data type from a Variant variable";
+const char *const NullConversion = "Attempt to convert a null variant to another type";
 
-std::string Utf8Of(const wxString& text) {
+std::string Utf8Of(const wxString &text) {
     if (text.empty()) return std::string();
     const wxScopedCharBuffer utf8 = text.utf8_str();
     if (utf8.length() == 0) return std::string();
@@ -22,7 +22,7 @@ std::string Utf8Of(const wxString& text) {
 
 } // namespace
 
-Variant::Slot::Slot(const Slot& other)
+Variant::Slot::Slot(const Slot &other)
     : type(other.type), integer(other.integer), real(other.real), text(other.text), timestamp(other.timestamp),
       blobLength(other.blobLength) {
     if (other.blob) {
@@ -31,7 +31,7 @@ Variant::Slot::Slot(const Slot& other)
     }
 }
 
-Variant::Slot& Variant::Slot::operator=(const Slot& other) {
+Variant::Slot &Variant::Slot::operator=(const Slot &other) {
     if (this == &other) return *this;
     std::unique_ptr<unsigned char[]> bytes;
     if (other.blob) {
@@ -48,12 +48,12 @@ Variant::Slot& Variant::Slot::operator=(const Slot& other) {
     return *this;
 }
 
-Variant::Variant(const Variant& other)
+Variant::Variant(const Variant &other)
     : m_current(other.m_current), m_modified(other.m_modified), m_track(other.m_track) {
     if (other.m_modified) m_saved = other.m_saved;
 }
 
-Variant& Variant::operator=(const Variant& other) {
+Variant &Variant::operator=(const Variant &other) {
     if (this == &other) return *this;
     m_current = other.m_current;
     m_saved = other.m_modified ? other.m_saved : Slot();
@@ -80,21 +80,21 @@ bool Variant::IsInteger() const {
     return t == VT_SHORT || t == VT_LONG || t == VT_LARGEINT;
 }
 
-void Variant::SetString(const std::string& text) {
+void Variant::SetString(const std::string &text) {
     const bool same = m_current.type == VT_STRING && m_current.text == text;
     Store(!same, VT_STRING);
     if (!same) m_current.text.assign(text);
 }
 
-void Variant::SetString(const char* text) { SetString(std::string(text ? text : "")); }
+void Variant::SetString(const char *text) { SetString(std::string(text ? text : "")); }
 
-void Variant::SetString(const wxString& text) { SetString(Utf8Of(text)); }
+void Variant::SetString(const wxString &text) { SetString(Utf8Of(text)); }
 
 void Variant::SetBool(bool value) {
     std::string current = GetString(); // throws over a non-text value
     const std::string::size_type end = current.find_last_not_of(' ');
     current.erase(end == std::string::npos ? 0 : end + 1);
-    const char* const flag = value ? "T" : "F";
+    const char *const flag = value ? "T" : "F";
     Store(current != flag, VT_STRING);
     m_current.text.assign(flag);
 }
@@ -134,14 +134,14 @@ void Variant::SetDouble(double value) {
     m_current.real = value;
 }
 
-void Variant::SetTimestamp(const Timestamp& value) {
+void Variant::SetTimestamp(const Timestamp &value) {
     const bool same = m_current.type == VT_TIMESTAMP && m_current.timestamp.GetDate() == value.GetDate() &&
                       m_current.timestamp.GetTime() == value.GetTime();
     Store(!same, VT_TIMESTAMP);
     m_current.timestamp = value;
 }
 
-void Variant::SetDateTime(const wxDateTime& value) {
+void Variant::SetDateTime(const wxDateTime &value) {
     if (!value.IsValid()) {
         SetNull();
         return;
@@ -158,7 +158,7 @@ void Variant::SetBlob(std::unique_ptr<unsigned char[]> data, unsigned length) {
     m_current.blobLength = length;
 }
 
-void Variant::SetBlob(const void* data, unsigned length) {
+void Variant::SetBlob(const void *data, unsigned length) {
     if (!data && length > 0) throw std::invalid_argument("Variant::SetBlob - No buffer given");
     std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
     if (length > 0) std::memcpy(bytes.get(), data, length);
@@ -213,14 +213,14 @@ Timestamp Variant::GetTimestamp() const {
     return Timestamp::Rebuilt(m_current.timestamp);
 }
 
-void Variant::GetBlob(const void*& data, unsigned& length) const {
+void Variant::GetBlob(const void *&data, unsigned &length) const {
     if (IsNull()) throw std::runtime_error(NullConversion);
     if (m_current.type != VT_BLOB) throw std::runtime_error(IncompatibleType);
     data = m_current.blob.get();
     length = m_current.blobLength;
 }
 
-bool Variant::Equals(const std::string& text) const { return m_current.type == VT_STRING && m_current.text == text; }
+bool Variant::Equals(const std::string &text) const { return m_current.type == VT_STRING && m_current.text == text; }
 
 void Variant::RestoreSavedValue() {
     if (!m_track || !m_modified) return;

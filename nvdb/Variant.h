@@ -36,20 +36,20 @@ public:
     Variant() = default;
     // Copies the current value and both flags, and the saved value when the
     // source is modified (otherwise the copy's saved value is null).
-    Variant(const Variant& other);
-    Variant& operator=(const Variant& other);
-    Variant(Variant&&) noexcept = default;
-    Variant& operator=(Variant&&) noexcept = default;
+    Variant(const Variant &other);
+    Variant &operator=(const Variant &other);
+    Variant(Variant &&) noexcept = default;
+    Variant &operator=(Variant &&) noexcept = default;
     ~Variant() = default;
 
     // Setters. A setter whose new value equals the current one (by the rule
     // of each setter) leaves the modified flag alone; otherwise the first
     // change with tracking on keeps the current value as the saved value, and
     // the modified flag is set. Either way the new kind and value are stored.
-    void SetString(const std::string& text);
-    void SetString(const char* text);
+    void SetString(const std::string &text);
+    void SetString(const char *text);
     // Stored as UTF-8; a text that cannot be converted stores an empty text.
-    void SetString(const wxString& text);
+    void SetString(const wxString &text);
     // Stores "T" or "F"; unchanged when the current text without trailing
     // blanks already says so. Throws "Attempt to read an incompatible data
     // type from a Variant variable" over a value that is not text or null.
@@ -61,66 +61,66 @@ public:
     void SetLargeInt(std::int64_t value);
     void SetFloat(float value);
     void SetDouble(double value);
-    void SetTimestamp(const Timestamp& value);
+    void SetTimestamp(const Timestamp &value);
     // An invalid wxDateTime stores null; a valid one its local date and time
     // to the second.
-    void SetDateTime(const wxDateTime& value);
+    void SetDateTime(const wxDateTime &value);
     // Takes ownership of a buffer allocated with new unsigned char[].
     void SetBlob(std::unique_ptr<unsigned char[]> data, unsigned length);
     // Copies length bytes from data.
-    void SetBlob(const void* data, unsigned length);
+    void SetBlob(const void *data, unsigned length);
     // Always counts as a change.
     void SetNull();
 
-    Variant& operator=(const std::string& text) {
+    Variant &operator=(const std::string &text) {
         SetString(text);
         return *this;
     }
-    Variant& operator=(const char* text) {
+    Variant &operator=(const char *text) {
         SetString(text);
         return *this;
     }
-    Variant& operator=(const wxString& text) {
+    Variant &operator=(const wxString &text) {
         SetString(text);
         return *this;
     }
-    Variant& operator=(const wchar_t* text) {
+    Variant &operator=(const wchar_t *text) {
         SetString(wxString(text));
         return *this;
     }
-    Variant& operator=(bool value) {
+    Variant &operator=(bool value) {
         SetBool(value);
         return *this;
     }
-    Variant& operator=(short value) {
+    Variant &operator=(short value) {
         SetShort(value);
         return *this;
     }
-    Variant& operator=(int value) {
+    Variant &operator=(int value) {
         SetLong(value);
         return *this;
     }
-    Variant& operator=(long value) {
+    Variant &operator=(long value) {
         SetLong(value);
         return *this;
     }
-    Variant& operator=(long long value) {
+    Variant &operator=(long long value) {
         SetLargeInt(value);
         return *this;
     }
-    Variant& operator=(float value) {
+    Variant &operator=(float value) {
         SetFloat(value);
         return *this;
     }
-    Variant& operator=(double value) {
+    Variant &operator=(double value) {
         SetDouble(value);
         return *this;
     }
-    Variant& operator=(const Timestamp& value) {
+    Variant &operator=(const Timestamp &value) {
         SetTimestamp(value);
         return *this;
     }
-    Variant& operator=(const wxDateTime& value) {
+    Variant &operator=(const wxDateTime &value) {
         SetDateTime(value);
         return *this;
     }
@@ -140,15 +140,15 @@ public:
     // date throws "Date::SetDate - Out of range".
     Timestamp GetTimestamp() const;
     // Pointer to the bytes the Variant keeps owning, and their length.
-    void GetBlob(const void*& data, unsigned& length) const;
+    void GetBlob(const void *&data, unsigned &length) const;
 
     VariantType GetType() const { return m_current.type; }
     bool IsNull() const { return m_current.type == VT_NULL; }
     // True only for a text with exactly these bytes.
-    bool Equals(const std::string& text) const;
+    bool Equals(const std::string &text) const;
     // The text store: the text of a VT_STRING value, empty for any other
     // kind. Read without a copy by the write-back code.
-    const std::string& TextRef() const { return m_current.text; }
+    const std::string &TextRef() const { return m_current.text; }
 
     bool IsModified() const { return m_modified; }
     void ClearModified() { m_modified = false; }
@@ -169,10 +169,10 @@ private:
         unsigned blobLength = 0;
 
         Slot() = default;
-        Slot(const Slot& other);
-        Slot& operator=(const Slot& other);
-        Slot(Slot&&) noexcept = default;
-        Slot& operator=(Slot&&) noexcept = default;
+        Slot(const Slot &other);
+        Slot &operator=(const Slot &other);
+        Slot(Slot &&) noexcept = default;
+        Slot &operator=(Slot &&) noexcept = default;
         ~Slot() = default;
     };
 

@@ -286,11 +286,10 @@ std::vector<Confronto> ConfrontiPrimoGruppo() {
                          {"DESCRIZIONE4", "Descrizione4", R::Testo},
                          {"PARTITA_IVA", "PartitaIVA", R::Testo},
                          {"ISCRIZIONE_ALBO", "IscrizioneAlbo", R::Testo}}));
-    c.push_back(
-        Tabella("TAB_CAUS_PRIM", "ID_CAUS_PRIM", "CausPrim", "idCausPrim",
-                {{"DESCRIZIONE", "Descrizione", R::Testo},
-                 {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
-                 {"NOTA_ACCREDITO", SqlNotaDiCredito(), R::Flag}}));
+    c.push_back(Tabella("TAB_CAUS_PRIM", "ID_CAUS_PRIM", "CausPrim", "idCausPrim",
+                        {{"DESCRIZIONE", "Descrizione", R::Testo},
+                         {"ACQ_VEND", "CASE WHEN PagamentoIncasso = 'P' THEN 'A' ELSE 'V' END", R::Testo},
+                         {"NOTA_ACCREDITO", SqlNotaDiCredito(), R::Flag}}));
     c.push_back(TabellaDescrizione("TAB_CONTI_CORRENTI", "TabellaContiCorrenti"));
     c.push_back(Tabella(
         "CLI_FOR", "ID_CLI_FOR", "CliFor", "idCliFor",

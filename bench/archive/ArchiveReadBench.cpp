@@ -10,9 +10,9 @@
 #include "exporter/MdbArchive.h"
 #include "tools/jet/MdbWriter.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -211,9 +211,9 @@ void SchemaCliente(testsupport::TestDatabase &tessiro) {
 
 // One more batch run of the importer over the Tessiro as it is, with its
 // extra options; its phases go to `phases` (a file of their own).
-Measure RunAgain(const std::vector<std::string> &command, const std::vector<std::string> &extra,
-                 const std::string &log, std::vector<std::string> env, const char *what,
-                 const std::string &phasesFile, std::vector<Phase> &phases) {
+Measure RunAgain(const std::vector<std::string> &command, const std::vector<std::string> &extra, const std::string &log,
+                 std::vector<std::string> env, const char *what, const std::string &phasesFile,
+                 std::vector<Phase> &phases) {
     std::vector<std::string> full = command;
     full.insert(full.end(), extra.begin(), extra.end());
     env.push_back("IMPORTA_QUARVO_ATTESE=" + phasesFile);
@@ -267,8 +267,8 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
                                           "TMPDIR=" + root.string()};
 
     const std::string log = (root / "migrazione.log").string();
-    const std::vector<std::string> command = {(program / "importa_quarvo").string(), "--batch", "--cartella",
-                                              root.string(), "--reparto", "no"};
+    const std::vector<std::string> command = {
+        (program / "importa_quarvo").string(), "--batch", "--cartella", root.string(), "--reparto", "no"};
     std::vector<std::string> firstEnv = env;
     firstEnv.push_back("IMPORTA_QUARVO_ATTESE=" + phasesFile);
     const Measure whole = Run(command, log, firstEnv);
@@ -422,13 +422,15 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
         std::printf("| second migration at most the first's time + 10%% | %.1f s against %.1f s | %s |\n",
                     second.seconds, r.whole, yes(second.seconds <= r.whole * 1.1));
         if (verify)
-            std::printf("| rehearsal at most the migration's time + the verification's | %.1f s against %.1f s | %s |\n",
-                        rehearsal.seconds, r.whole + verification.seconds,
-                        yes(rehearsal.seconds <= r.whole + verification.seconds));
+            std::printf(
+                "| rehearsal at most the migration's time + the verification's | %.1f s against %.1f s | %s |\n",
+                rehearsal.seconds, r.whole + verification.seconds,
+                yes(rehearsal.seconds <= r.whole + verification.seconds));
     }
     for (const auto &p : r.phases)
-        std::printf("| %s: longest wait between progress reports <= 250 ms | %.0f ms (after step %lld of %lld) | %s |\n",
-                    p.name.c_str(), p.longestWait * 1000, p.done, p.total, yes(p.longestWait <= 0.25));
+        std::printf(
+            "| %s: longest wait between progress reports <= 250 ms | %.0f ms (after step %lld of %lld) | %s |\n",
+            p.name.c_str(), p.longestWait * 1000, p.done, p.total, yes(p.longestWait <= 0.25));
     std::printf("| export at least as fast as mdb-export (from 2M records) | %.2f | %s |\n", exportRatio,
                 yes(exportRatio >= 1));
     // Against the engine's own restore of the same database.
@@ -437,8 +439,9 @@ Result Migrate(long atLeast, const std::string &bin, bool cliente) {
         if (p.number == kImportPhase) rowsAlone += p.seconds;
     const double wholeRatio = r.whole / restore.seconds, importRestore = r.importSeconds / restore.seconds,
                  rowsRatio = rowsAlone / restoreRows.seconds;
-    std::printf("| whole migration at most 1.25 times the engine's restore (gbak -c) | %.2f (%.1f s against %.1f s) | %s |\n",
-                wholeRatio, r.whole, restore.seconds, yes(wholeRatio <= 1.25));
+    std::printf(
+        "| whole migration at most 1.25 times the engine's restore (gbak -c) | %.2f (%.1f s against %.1f s) | %s |\n",
+        wholeRatio, r.whole, restore.seconds, yes(wholeRatio <= 1.25));
     std::printf("| import's rows and indices at most the engine's restore | %.2f (%.1f s against %.1f s) | %s |\n",
                 importRestore, r.importSeconds, restore.seconds, yes(importRestore <= 1.0));
     std::printf("| import's rows at most 1.2 times gbak -c -i | %.2f (%.1f s against %.1f s) | %s |\n", rowsRatio,

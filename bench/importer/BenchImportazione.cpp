@@ -13,11 +13,11 @@
 #include "bench/importer/CopiaConInsert.h"
 #include "bench/importer/GeneraInterscambio.h"
 
-#include "importer/tessiro/CatalogoTessiro.h"
+#include "importer/interscambio/LettoreInterscambio.h"
 #include "importer/sezioni/ControlloInterscambio.h"
 #include "importer/sezioni/Importatore.h"
 #include "importer/sezioni/ImportazioneInOrdine.h"
-#include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/tessiro/CatalogoTessiro.h"
 #include "nvdb/Database.h"
 #include "tests/support/TestDatabase.h"
 
@@ -40,10 +40,10 @@ using Orologio = std::chrono::steady_clock;
 double Secondi(Orologio::time_point da) { return std::chrono::duration<double>(Orologio::now() - da).count(); }
 
 // The import as the run does it, from the header to the last commit.
-void EseguiImportazione(Importatore& imp, LettoreInterscambio& file, const std::string& database) {
+void EseguiImportazione(Importatore &imp, LettoreInterscambio &file, const std::string &database) {
     imp.LeggiTotaleRecord(file);
     imp.BaseDati = NVDB::CreateDatabaseFirebird("", database, testsupport::kTestUser, "bench", "");
-    NVDB::DatabaseBase& db = *imp.BaseDati;
+    NVDB::DatabaseBase &db = *imp.BaseDati;
     db.Connect();
     db.BeginTransaction();
     ImportaInOrdine(imp, file);
@@ -96,7 +96,7 @@ Misura MisuraImportazione(long quanti) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::vector<long> misure;
     for (int i = 1; i < argc; ++i) misure.push_back(std::atol(argv[i]));
     if (misure.empty()) misure = {50000, 200000};
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
                 const Misura m = MisuraImportazione(quanti);
                 dprintf(tubo[1], "%ld %f %f %ld %ld %f\n", m.record, m.secondi, m.secondiControllo, m.rssKb,
                         m.righeCopia, m.secondiCopia);
-            } catch (const std::exception& e) {
+            } catch (const std::exception &e) {
                 std::fprintf(stderr, "%ld records: %s\n", quanti, e.what());
                 _exit(1);
             }
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         }
         close(tubo[1]);
         Misura m;
-        FILE* risultato = fdopen(tubo[0], "r");
+        FILE *risultato = fdopen(tubo[0], "r");
         const bool letta = std::fscanf(risultato, "%ld %lf %lf %ld %ld %lf", &m.record, &m.secondi, &m.secondiControllo,
                                        &m.rssKb, &m.righeCopia, &m.secondiCopia) == 6;
         std::fclose(risultato);

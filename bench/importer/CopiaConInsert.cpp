@@ -17,7 +17,7 @@ using Orologio = std::chrono::steady_clock;
 double Secondi(Orologio::time_point da) { return std::chrono::duration<double>(Orologio::now() - da).count(); }
 
 // The tables in the order the import fills them (referenced ones first).
-const char* const TABELLE[] = {
+const char *const TABELLE[] = {
     "TAB_ASPETTO_BENI",
     "TAB_BANCHE",
     "TAB_CAUS_TRASPORTO",
@@ -61,7 +61,7 @@ const char* const TABELLE[] = {
 // prepared INSERT per table; only binding and executing are timed (with the
 // blobs' creation). CLI_FOR.ID_AGENTE stays null: the agents come after the
 // customers, and the import sets it with its own UPDATEs.
-void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, double& secondi) {
+void CopiaConInsert(const testsupport::TestDatabase &sorgente, long &righe, double &secondi) {
     testsupport::TestDatabase destinazione("copia.fdb");
     destinazione.RunTessiroSchema();
     auto daLeggere = sorgente.Attach();
@@ -72,7 +72,7 @@ void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, doub
     scrittura.Start();
     righe = 0;
     secondi = 0;
-    for (const char* tabella : TABELLE) {
+    for (const char *tabella : TABELLE) {
         NVDB::fb::Statement lettore(lettura);
         lettore.Prepare(std::string("SELECT * FROM ") + tabella);
         lettore.Execute();

@@ -8,4 +8,4 @@
 // Copies the rows of `sorgente` into a new database with the Tessiro schema;
 // `righe` receives the rows copied, `secondi` the time spent binding and
 // executing the INSERTs (with the blobs' creation) and committing.
-void CopiaConInsert(const testsupport::TestDatabase& sorgente, long& righe, double& secondi);
+void CopiaConInsert(const testsupport::TestDatabase &sorgente, long &righe, double &secondi);

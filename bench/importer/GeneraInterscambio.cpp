@@ -14,10 +14,10 @@
 
 namespace {
 
-const char* const FINE_RIGA = "\r\n";
-const char* const TERMINATORE = "@#\xA3$%&/()=?<>FINE MEMO@#\xA3$%&/()=?<>";
-const char* const CODICI_TIPO[] = {"OC", "P_", "FA", "OF", "D1"};
-const char* const TUTTI_I_TIPI[] = {"OC", "P_", "B_", "F_", "FA", "OF", "D1"};
+const char *const FINE_RIGA = "\r\n";
+const char *const TERMINATORE = "@#\xA3$%&/()=?<>FINE MEMO@#\xA3$%&/()=?<>";
+const char *const CODICI_TIPO[] = {"OC", "P_", "FA", "OF", "D1"};
+const char *const TUTTI_I_TIPI[] = {"OC", "P_", "B_", "F_", "FA", "OF", "D1"};
 
 // How many records of each kind, for a file of about `totale` records.
 struct Quantita {
@@ -52,15 +52,15 @@ Quantita Ripartisci(long totale) {
 
 class Scrittore {
 public:
-    explicit Scrittore(const std::string& percorso) : file_(percorso, std::ios::binary | std::ios::trunc) {
+    explicit Scrittore(const std::string &percorso) : file_(percorso, std::ios::binary | std::ios::trunc) {
         if (!file_) throw std::runtime_error("Cannot write " + percorso);
     }
 
-    void Riga(const std::string& testo) { file_ << testo << FINE_RIGA; }
+    void Riga(const std::string &testo) { file_ << testo << FINE_RIGA; }
     void Conteggio(long n) { Riga(" " + std::to_string(n) + " "); }
 
     // Name line, count line and `n` records, each made by `record(i)` for i from 0.
-    void Sezione(const char* nome, long n, const std::function<void(long)>& record) {
+    void Sezione(const char *nome, long n, const std::function<void(long)> &record) {
         Riga(nome);
         Conteggio(n);
         for (long i = 0; i < n; ++i) record(i);
@@ -84,7 +84,7 @@ public:
     void Reale(long i) { Riga(i % 5 == 0 ? "" : std::to_string(i % 1000) + "." + std::to_string(i % 97)); }
     void Data(long i) { Riga(i % 11 == 0 ? "" : Giorno(i)); }
     void Flag(long i) { Riga(i % 2 == 0 ? "S" : "N"); }
-    void Testo(const std::string& base, long i) { Riga(base + " " + std::to_string(i) + " caff\xE8"); }
+    void Testo(const std::string &base, long i) { Riga(base + " " + std::to_string(i) + " caff\xE8"); }
 
     static std::string Giorno(long i) {
         char testo[16];
@@ -105,13 +105,13 @@ private:
 
 std::string Articolo(long i) { return "ART" + std::to_string(i + 1); }
 
-bool Inizia(const char* testo, const char* inizio) { return std::strncmp(testo, inizio, std::strlen(inizio)) == 0; }
-bool Uguale(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool Inizia(const char *testo, const char *inizio) { return std::strncmp(testo, inizio, std::strlen(inizio)) == 0; }
+bool Uguale(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
 // The records of a section, by its name.
-long QuantiRecord(const Quantita& q, const char* sezione) {
+long QuantiRecord(const Quantita &q, const char *sezione) {
     struct Voce {
-        const char* Nome;
+        const char *Nome;
         long Quantita::*Quanti;
     };
     static const Voce voci[] = {
@@ -130,7 +130,7 @@ long QuantiRecord(const Quantita& q, const char* sezione) {
         {"PrimanotaMovimenti", &Quantita::movimenti},
         {"ProgrDocumenti", &Quantita::progressivi},
     };
-    for (const Voce& voce : voci)
+    for (const Voce &voce : voci)
         if (Uguale(sezione, voce.Nome)) return q.*voce.Quanti;
     if (Inizia(sezione, "Testata")) return q.testate;
     if (Inizia(sezione, "Righe")) return q.righe;
@@ -142,16 +142,16 @@ long QuantiRecord(const Quantita& q, const char* sezione) {
 // across the tables, and each kind's rows point to its headers.
 class Generatore {
 public:
-    Generatore(Scrittore& s, const Quantita& q) : s_(s), q_(q) {
+    Generatore(Scrittore &s, const Quantita &q) : s_(s), q_(q) {
         // The invoices' first identifier, which the accounting entries point to.
         long prima = 1;
-        for (const SezioneTracciato& sezione : SEZIONI_INTERSCAMBIO) {
+        for (const SezioneTracciato &sezione : SEZIONI_INTERSCAMBIO) {
             if (Uguale(sezione.Nome, "TestataFatture")) primaFattura_ = prima;
             if (Inizia(sezione.Nome, "Testata")) prima += q.testate;
         }
     }
 
-    void Sezione(const SezioneTracciato& sezione) {
+    void Sezione(const SezioneTracciato &sezione) {
         if (Inizia(sezione.Nome, "Testata")) {
             primaTestata_ = idTestata_ + 1;
             idTestata_ += q_.testate;
@@ -163,8 +163,8 @@ public:
 
 private:
     // Value `k` of record `i` of the section.
-    void Valore(const char* sezione, const ValoreTracciato& valore, std::size_t k, long i) {
-        const char* nome = valore.Nome;
+    void Valore(const char *sezione, const ValoreTracciato &valore, std::size_t k, long i) {
+        const char *nome = valore.Nome;
         const long v = i + static_cast<long>(k); // values of a record differ
         if (valore.Genere == GenereValore::Intero && Inizia(nome, "id"))
             return s_.Intero(Identificativo(sezione, nome, k, i));
@@ -203,7 +203,7 @@ private:
     }
 
     // A key (the section's first value), or a reference to a record of the file.
-    long Identificativo(const char* sezione, const char* nome, std::size_t k, long i) {
+    long Identificativo(const char *sezione, const char *nome, std::size_t k, long i) {
         const bool righe = Inizia(sezione, "Righe");
         if (k == 0 && !Uguale(sezione, "LinkAgentiCliFor")) {
             if (Inizia(sezione, "Testata")) return primaTestata_ + i;
@@ -223,8 +223,8 @@ private:
         return 1 + i % q_.tabelle;
     }
 
-    Scrittore& s_;
-    const Quantita& q_;
+    Scrittore &s_;
+    const Quantita &q_;
     long primaFattura_ = 1;
     long primaTestata_ = 0;
     long idTestata_ = 0;
@@ -233,13 +233,13 @@ private:
 
 } // namespace
 
-long GeneraInterscambio(const std::string& percorso, long record) {
+long GeneraInterscambio(const std::string &percorso, long record) {
     const Quantita q = Ripartisci(record);
     Scrittore s(percorso);
     s.Conteggio(record);
     s.Riga("T");
     Generatore generatore(s, q);
-    for (const SezioneTracciato& sezione : SEZIONI_INTERSCAMBIO) generatore.Sezione(sezione);
+    for (const SezioneTracciato &sezione : SEZIONI_INTERSCAMBIO) generatore.Sezione(sezione);
     s.Chiudi();
     return s.Scritti();
 }

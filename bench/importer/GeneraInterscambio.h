@@ -12,4 +12,4 @@
 #include <string>
 
 // Writes the file at `percorso`; returns the number of records written.
-long GeneraInterscambio(const std::string& percorso, long record);
+long GeneraInterscambio(const std::string &percorso, long record);

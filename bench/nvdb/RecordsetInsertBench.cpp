@@ -24,11 +24,11 @@
 #include <boost/make_shared.hpp>
 
 #include <chrono>
-#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace NVDB;
@@ -38,8 +38,8 @@ namespace {
 enum class Kind { Id, Text, Integer, Short, Real, Stamp, Flag };
 
 struct ColumnPattern {
-    const char* name;
-    const char* type;
+    const char *name;
+    const char *type;
     Kind kind;
 };
 
@@ -61,14 +61,14 @@ struct Column {
 std::vector<Column> Columns(int width) {
     std::vector<Column> columns{{"ID", "INTEGER NOT NULL PRIMARY KEY", Kind::Id}};
     for (int i = 0; static_cast<int>(columns.size()) < width; ++i) {
-        const ColumnPattern& p = kPattern[i % 10];
+        const ColumnPattern &p = kPattern[i % 10];
         const int round = i / 10;
         columns.push_back({round == 0 ? p.name : p.name + std::string("_") + std::to_string(round), p.type, p.kind});
     }
     return columns;
 }
 
-std::string CreateTable(const std::string& table, const std::vector<Column>& columns) {
+std::string CreateTable(const std::string &table, const std::vector<Column> &columns) {
     std::string sql = "CREATE TABLE " + table + " (";
     for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i].name + " " + columns[i].type;
     return sql + ");\n";
@@ -83,7 +83,7 @@ struct Values {
         for (int i = 0; i < 64; ++i)
             texts.push_back("Articolo n. " + std::to_string(i * 7919) + " - perch\xC3\xA9 l'IVA \xE2\x82\xAC");
     }
-    const std::string& Text(long row, std::size_t column) const { return texts[(row + column) % texts.size()]; }
+    const std::string &Text(long row, std::size_t column) const { return texts[(row + column) % texts.size()]; }
     static double Real(long row, std::size_t column) { return static_cast<double>((row * 31 + column) % 10000) / 100; }
 };
 
@@ -109,8 +109,8 @@ private:
     double m_cpu;
 };
 
-Stopwatch::Lap PlainLoop(fb::Attachment& attachment, const std::string& table, const std::vector<Column>& columns,
-                         long rows, const Values& values) {
+Stopwatch::Lap PlainLoop(fb::Attachment &attachment, const std::string &table, const std::vector<Column> &columns,
+                         long rows, const Values &values) {
     std::string names, markers;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         names += (i ? ", " : "") + columns[i].name;
@@ -157,8 +157,8 @@ Stopwatch::Lap PlainLoop(fb::Attachment& attachment, const std::string& table, c
     return watch.Elapsed();
 }
 
-Stopwatch::Lap RecordsetLoop(DatabaseBase& db, RecordsetType kind, const std::string& table,
-                             const std::vector<Column>& columns, long rows, const Values& values) {
+Stopwatch::Lap RecordsetLoop(DatabaseBase &db, RecordsetType kind, const std::string &table,
+                             const std::vector<Column> &columns, long rows, const Values &values) {
     const Stopwatch watch;
     db.BeginTransaction();
     boost::shared_ptr<RecordsetBase> rs = db.CreateRecordset(kind);
@@ -166,7 +166,7 @@ Stopwatch::Lap RecordsetLoop(DatabaseBase& db, RecordsetType kind, const std::st
     for (long row = 1; row <= rows; ++row) {
         rs->AddNew();
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            Variant& field = rs->Field(columns[c].name.c_str());
+            Variant &field = rs->Field(columns[c].name.c_str());
             switch (columns[c].kind) {
             case Kind::Id:
                 field = row;
@@ -200,7 +200,7 @@ Stopwatch::Lap RecordsetLoop(DatabaseBase& db, RecordsetType kind, const std::st
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     const long rows = argc > 1 ? std::atol(argv[1]) : 100000;
     const RecordsetType kind = argc > 2 && std::string(argv[2]) == "append" ? FO_AP : FO_RW;
     try {
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         std::string schema;
         for (int width : widths) {
             const std::vector<Column> columns = Columns(width);
-            for (const char* run : {"_1", "_2"}) {
+            for (const char *run : {"_1", "_2"}) {
                 schema += CreateTable("PLAIN_" + std::to_string(width) + run, columns);
                 schema += CreateTable("RS_" + std::to_string(width) + run, columns);
             }
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
 
         const boost::shared_ptr<DatabaseBase> database =
             CreateDatabaseFirebird("", testDb.Path(), testsupport::kTestUser, "", "");
-        DatabaseBase& db = *database;
+        DatabaseBase &db = *database;
         db.Connect();
         const std::unique_ptr<fb::Attachment> plain = testDb.Attach();
         const Values values;
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
             const Stopwatch::Lap rs1 = RecordsetLoop(db, kind, "RS_" + w + "_1", columns, rows, values);
             const Stopwatch::Lap rs2 = RecordsetLoop(db, kind, "RS_" + w + "_2", columns, rows, values);
             const Stopwatch::Lap plain2 = PlainLoop(*plain, "PLAIN_" + w + "_2", columns, rows, values);
-            for (const char* table : {"_1", "_2"}) {
+            for (const char *table : {"_1", "_2"}) {
                 const long stored = db.ExecuteScalarInt("SELECT COUNT(*) FROM RS_" + w + table);
                 if (stored != rows) std::printf("warning: %ld rows stored, %ld expected\n", stored, rows);
             }
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
                         both / rsWall, plainWall / rsWall, both / plainCpu, both / rsCpu, plainCpu / rsCpu);
         }
         db.Disconnect();
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_recordset_insert: %s\n", e.what());
         return 1;
     }

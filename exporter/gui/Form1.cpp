@@ -1,12 +1,12 @@
 // The exporter's window.
 #include "Form1.h"
 
-#include "exporter/VelmoSettings.h"
+#include "comune/EtichettePulsanti.h"
+#include "comune/TestoACapo.h"
 #include "exporter/ExportRun.h"
 #include "exporter/Messages.h"
 #include "exporter/Paths.h"
-#include "comune/EtichettePulsanti.h"
-#include "comune/TestoACapo.h"
+#include "exporter/VelmoSettings.h"
 
 #include <wx/button.h>
 #include <wx/panel.h>

@@ -1,12 +1,12 @@
 // The program Travaso: the window, or with --batch a run without one.
 #include "Form1.h"
-#include "exporter/VelmoSettings.h"
+#include "comune/CodiciUscita.h"
+#include "comune/LinguaItaliana.h"
 #include "exporter/BatchRun.h"
 #include "exporter/CommandLine.h"
 #include "exporter/Platform.h"
 #include "exporter/ProgressChannel.h"
-#include "comune/CodiciUscita.h"
-#include "comune/LinguaItaliana.h"
+#include "exporter/VelmoSettings.h"
 
 #include <wx/app.h>
 
@@ -39,7 +39,8 @@ int main(int argc, char **argv) {
     // nobody will read the file.
     travaso::EndWithParent();
     ImpostaTestiDelToolkitInItaliano();
-    const travaso::CommandLineOutcome command = travaso::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const travaso::CommandLineOutcome command =
+        travaso::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.run) {
         (command.exitCode == USCITA_RIUSCITA ? std::cout : std::cerr) << command.text;
         return command.exitCode;

@@ -4,10 +4,10 @@
 // phase is entered through; and, for one run, where it works.
 #pragma once
 
-#include "importer/tessiro/AperturaTessiro.h"
 #include "importer/esecuzione/FasiEsecuzione.h"
 #include "importer/interfaccia/InterfacciaEsecuzione.h"
 #include "importer/sistema/Piattaforma.h"
+#include "importer/tessiro/AperturaTessiro.h"
 
 #include <memory>
 #include <string>

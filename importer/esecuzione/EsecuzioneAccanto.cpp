@@ -2,15 +2,15 @@
 #include "importer/esecuzione/EsecuzioneAccanto.h"
 
 #include "comune/CodiciUscita.h"
-#include "importer/interfaccia/Arresti.h"
 #include "importer/esecuzione/PassiMigrazione.h"
-#include "importer/tessiro/GiornaleMigrazione.h"
-#include "importer/sezioni/Importatore.h"
+#include "importer/interfaccia/Arresti.h"
 #include "importer/interscambio/LettoreInterscambio.h"
-#include "importer/tessiro/NuovoTessiro.h"
+#include "importer/sezioni/Importatore.h"
 #include "importer/sistema/Piattaforma.h"
-#include "importer/tessiro/PresaTessiro.h"
 #include "importer/sistema/TestoEccezione.h"
+#include "importer/tessiro/GiornaleMigrazione.h"
+#include "importer/tessiro/NuovoTessiro.h"
+#include "importer/tessiro/PresaTessiro.h"
 #include "nvdb/Database.h"
 
 #include <cassert>

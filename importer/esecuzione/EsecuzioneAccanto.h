@@ -5,10 +5,10 @@
 // new file and leaves Tessiro as it was; a rehearsal does all but the swap.
 #pragma once
 
-#include "importer/tessiro/FileTessiro.h"
 #include "importer/esecuzione/ContestoMigrazione.h"
 #include "importer/esecuzione/RisultatiMigrazione.h"
 #include "importer/esecuzione/TracciaTessiro.h"
+#include "importer/tessiro/FileTessiro.h"
 
 // `file`: Tessiro's file, its real path followed. What the steps give is
 // gathered into `risultati`; Tessiro's state and the copy go into `traccia`.

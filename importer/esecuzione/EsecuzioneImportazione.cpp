@@ -2,22 +2,22 @@
 #include "importer/esecuzione/EsecuzioneImportazione.h"
 
 #include "comune/Durata.h"
+#include "importer/esecuzione/EsecuzioneAccanto.h"
+#include "importer/esecuzione/EsecuzioneSulPosto.h"
+#include "importer/esecuzione/RapportoMigrazione.h"
 #include "importer/interfaccia/Arresti.h"
+#include "importer/sistema/Piattaforma.h"
+#include "importer/sistema/TestoEccezione.h"
 #include "importer/tessiro/ControlloInstallazione.h"
 #include "importer/tessiro/CopiaSicurezza.h"
 #include "importer/tessiro/FileTessiro.h"
 #include "importer/tessiro/GiornaleMigrazione.h"
-#include "importer/esecuzione/EsecuzioneAccanto.h"
-#include "importer/esecuzione/EsecuzioneSulPosto.h"
 #include "importer/tessiro/NuovoTessiro.h"
 #include "importer/tessiro/PresaTessiro.h"
-#include "importer/esecuzione/RapportoMigrazione.h"
-#include "importer/sistema/Piattaforma.h"
-#include "importer/sistema/TestoEccezione.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -54,8 +54,9 @@ std::string MarcaLibera(const std::string &cartellaArchivi, const std::string &c
         const std::string marca = MarcaTemporale(quando);
         bool libera = true;
         for (const std::string &cartella : {cartellaArchivi, cartellaReale})
-            for (const std::string &nome : {NomeCopiaSicurezza(marca), NomeCopiaFdb(marca), NomeRapportoMigrazione(marca),
-                                            NomeTessiroInCostruzione(marca), NomeTessiroProva(marca)})
+            for (const std::string &nome :
+                 {NomeCopiaSicurezza(marca), NomeCopiaFdb(marca), NomeRapportoMigrazione(marca),
+                  NomeTessiroInCostruzione(marca), NomeTessiroProva(marca)})
                 libera = libera && !std::filesystem::exists(UnisciPercorso(cartella, nome));
         if (!libera) continue;
         const int rapporto = ::open(UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(marca)).c_str(),

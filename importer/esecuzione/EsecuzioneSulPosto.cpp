@@ -3,14 +3,14 @@
 // Tessiro itself, as the only way there.
 #include "importer/esecuzione/EsecuzioneSulPosto.h"
 
-#include "importer/interfaccia/Arresti.h"
 #include "importer/esecuzione/PassiMigrazione.h"
+#include "importer/interfaccia/Arresti.h"
+#include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/sezioni/Importatore.h"
+#include "importer/sistema/Piattaforma.h"
+#include "importer/sistema/TestoEccezione.h"
 #include "importer/tessiro/CopiaSicurezza.h"
 #include "importer/tessiro/GiornaleMigrazione.h"
-#include "importer/sistema/Piattaforma.h"
-#include "importer/sezioni/Importatore.h"
-#include "importer/interscambio/LettoreInterscambio.h"
-#include "importer/sistema/TestoEccezione.h"
 #include "nvdb/Database.h"
 
 #include <filesystem>
@@ -38,8 +38,8 @@ std::string FaiCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &p
         // backup only: Tessiro itself is written after it.
         std::unique_ptr<GiornaleMigrazione> giornale;
         if (EsisteFile(percorsoDatabase)) {
-            giornale = std::make_unique<GiornaleMigrazione>(
-                std::filesystem::path(percorsoCopia).parent_path().string(), percorsoDatabase);
+            giornale = std::make_unique<GiornaleMigrazione>(std::filesystem::path(percorsoCopia).parent_path().string(),
+                                                            percorsoDatabase);
             giornale->Crea(percorsoCopia);
         }
         CreaCopiaSicurezza(database, percorsoCopia);

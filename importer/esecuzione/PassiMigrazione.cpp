@@ -3,10 +3,10 @@
 
 #include "comune/CodiciUscita.h"
 #include "importer/interfaccia/Arresti.h"
-#include "importer/tessiro/CatalogoTessiro.h"
+#include "importer/interscambio/LettoreInterscambio.h"
 #include "importer/sezioni/Importatore.h"
 #include "importer/sezioni/ImportazioneInOrdine.h"
-#include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/tessiro/CatalogoTessiro.h"
 #include "nvdb/Database.h"
 
 #include <cassert>
@@ -19,21 +19,20 @@ namespace {
 std::string GiudicaControllo(const ContestoMigrazione &contesto, const EsitoControllo &controllo) {
     if (!controllo.ErroreStruttura.empty()) throw ArrestoImportazione(controllo.ErroreStruttura, USCITA_ARRESTO);
     if (controllo.NonMemorizzabili.Totale > 0)
-        throw ArrestoImportazione("Il file da importare contiene " +
-                                      (controllo.NonMemorizzabili.Totale == 1
-                                           ? std::string("un valore che Tessiro non può memorizzare")
-                                           : std::to_string(controllo.NonMemorizzabili.Totale) +
-                                                 " valori che Tessiro non può memorizzare") +
-                                      "; nulla è stato modificato.\n" +
-                                      controllo.NonMemorizzabili.Testo(),
-                                  USCITA_ARRESTO);
+        throw ArrestoImportazione(
+            "Il file da importare contiene " +
+                (controllo.NonMemorizzabili.Totale == 1
+                     ? std::string("un valore che Tessiro non può memorizzare")
+                     : std::to_string(controllo.NonMemorizzabili.Totale) + " valori che Tessiro non può memorizzare") +
+                "; nulla è stato modificato.\n" + controllo.NonMemorizzabili.Testo(),
+            USCITA_ARRESTO);
     if (controllo.Anomalie.Totale == 0) return "";
-    const std::string elenco = "Il file da importare contiene " +
-                               (controllo.Anomalie.Totale == 1
-                                    ? std::string("un valore anomalo, che verrebbe importato come indicato:\n")
-                                    : std::to_string(controllo.Anomalie.Totale) +
-                                          " valori anomali, che verrebbero importati come indicato:\n") +
-                               controllo.Anomalie.Testo();
+    const std::string elenco =
+        "Il file da importare contiene " +
+        (controllo.Anomalie.Totale == 1 ? std::string("un valore anomalo, che verrebbe importato come indicato:\n")
+                                        : std::to_string(controllo.Anomalie.Totale) +
+                                              " valori anomali, che verrebbero importati come indicato:\n") +
+        controllo.Anomalie.Testo();
     if (contesto.interfaccia.AccettaAnomalie(elenco)) return "";
     return elenco + "Anomalie non accettate: nulla è stato modificato.";
 }

@@ -5,9 +5,9 @@
 // kept apart, in TracciaTessiro.
 #pragma once
 
+#include "importer/esecuzione/VerificaMigrazione.h"
 #include "importer/sezioni/ControlloInterscambio.h"
 #include "importer/sezioni/Resoconto.h"
-#include "importer/esecuzione/VerificaMigrazione.h"
 
 #include <optional>
 #include <string>

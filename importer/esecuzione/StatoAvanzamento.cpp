@@ -89,8 +89,7 @@ std::string IstantaneaAvanzamento::Lavoro() const {
         } else if (unita == UnitaFase::Byte)
             testo = totale > 0 ? Byte(fatti) + " di " + Byte(totale) : Byte(fatti);
         else
-            testo = Migliaia(fatti) + (totale > 0 ? " di " + Migliaia(totale) : std::string()) + " " +
-                    NomeUnita(unita);
+            testo = Migliaia(fatti) + (totale > 0 ? " di " + Migliaia(totale) : std::string()) + " " + NomeUnita(unita);
     }
     return testo;
 }
@@ -118,9 +117,7 @@ void StatoAvanzamento::IniziaFase(FaseEsecuzione fase, Orologio::time_point ades
     // The phase joins the list in its place; those before it that never began leave it.
     if (!fasiDette_)
         fasi_.erase(std::remove_if(fasi_.begin(), fasi_.end(),
-                                   [&](FaseEsecuzione f) {
-                                       return f < fase && (!iniziata_ || f > fase_);
-                                   }),
+                                   [&](FaseEsecuzione f) { return f < fase && (!iniziata_ || f > fase_); }),
                     fasi_.end());
     if (std::find(fasi_.begin(), fasi_.end(), fase) == fasi_.end())
         fasi_.insert(std::lower_bound(fasi_.begin(), fasi_.end(), fase), fase);
@@ -228,8 +225,7 @@ IstantaneaAvanzamento StatoAvanzamento::Istantanea(Orologio::time_point adesso) 
     const double fattore = Fattore(adesso);
     double rimasti = -1;
     if (primoPasso_ && totale_ > 0 && fatti_ > fattiPrimoPasso_ && Secondi(adesso - tempoPrimoPasso_) >= 1.0) {
-        const double velocita =
-            static_cast<double>(fatti_ - fattiPrimoPasso_) / Secondi(adesso - tempoPrimoPasso_);
+        const double velocita = static_cast<double>(fatti_ - fattiPrimoPasso_) / Secondi(adesso - tempoPrimoPasso_);
         rimasti = static_cast<double>(std::max(0LL, totale_ - fatti_)) / velocita;
     } else if (totale_ > 0) {
         const double fatto = static_cast<double>(fatti_) / static_cast<double>(totale_);
@@ -273,12 +269,11 @@ void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<Stat
 }
 
 bool EseguiEsportatoreConAvanzamento(const std::string &programma, const std::vector<std::string> &argomenti,
-                                     std::shared_ptr<StatoAvanzamento> stato,
-                                     const std::function<bool()> &interrompi) {
+                                     std::shared_ptr<StatoAvanzamento> stato, const std::function<bool()> &interrompi) {
     AvanzamentoEsportazione avanzamento(std::move(stato));
     return EseguiProgrammaConCanale(
-        programma, argomenti, DESCRITTORE_AVANZAMENTO, [&avanzamento](const std::string &riga) { avanzamento.Riga(riga); },
-        interrompi);
+        programma, argomenti, DESCRITTORE_AVANZAMENTO,
+        [&avanzamento](const std::string &riga) { avanzamento.Riga(riga); }, interrompi);
 }
 
 void AvanzamentoEsportazione::Riga(const std::string &riga) {

@@ -23,13 +23,13 @@
 struct IstantaneaAvanzamento {
     bool iniziata = false; // false before the first phase
     FaseEsecuzione fase = FaseEsecuzione::Estrazione;
-    int numeroFase = 0;     // from 1
-    int numeroFasi = 0;     // the phases the run is expected to go through
-    long long fatti = 0;    // of the current phase, in its unit
-    long long totale = 0;   // 0: not known (the gauge just moves)
-    double secondiRimasti = -1; // to the end of the run; < 0 while it cannot be estimated
-    double secondiTrascorsi = 0; // since the run's first phase began
-    double frazioneTotale = 0;   // of the whole run, 0 to 1: it never goes back
+    int numeroFase = 0;               // from 1
+    int numeroFasi = 0;               // the phases the run is expected to go through
+    long long fatti = 0;              // of the current phase, in its unit
+    long long totale = 0;             // 0: not known (the gauge just moves)
+    double secondiRimasti = -1;       // to the end of the run; < 0 while it cannot be estimated
+    double secondiTrascorsi = 0;      // since the run's first phase began
+    double frazioneTotale = 0;        // of the whole run, 0 to 1: it never goes back
     std::vector<FaseEsecuzione> fasi; // the run's phases, in order
     // The phase's work in words of its own, shown instead of `fatti` and
     // `totale` (the export's records read or written, as the exporter's
@@ -134,8 +134,7 @@ void CollegaAvanzamento(InterfacciaEsecuzione &interfaccia, std::shared_ptr<Stat
 // form wants it) and waits for it, its steps going to `stato` as the export
 // phase's progress; as EseguiProgrammaConCanale otherwise.
 bool EseguiEsportatoreConAvanzamento(const std::string &programma, const std::vector<std::string> &argomenti,
-                                     std::shared_ptr<StatoAvanzamento> stato,
-                                     const std::function<bool()> &interrompi);
+                                     std::shared_ptr<StatoAvanzamento> stato, const std::function<bool()> &interrompi);
 
 // The exporter's progress lines ("lettura N T" while it reads the archive,
 // "scrittura N T" while it writes the file) as the steps of the export

@@ -1,9 +1,9 @@
 // The anomalies' question.
 #include "importer/gui/DialogoAnomalie.h"
 
-#include "importer/gui/MessaggiErrore.h"
 #include "comune/EtichettePulsanti.h"
 #include "comune/TestoACapo.h"
+#include "importer/gui/MessaggiErrore.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>

@@ -1,11 +1,11 @@
 // The success notice with the run's summary.
 #include "importer/gui/DialogoSuccesso.h"
 
-#include "importer/interfaccia/InterfacciaEsecuzione.h"
-#include "importer/gui/LavoroConAvanzamento.h"
-#include "importer/gui/MessaggiErrore.h"
 #include "comune/EtichettePulsanti.h"
 #include "comune/TestoACapo.h"
+#include "importer/gui/LavoroConAvanzamento.h"
+#include "importer/gui/MessaggiErrore.h"
+#include "importer/interfaccia/InterfacciaEsecuzione.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -143,9 +143,9 @@ void DialogoSuccesso::EseguiVerifica() {
                              [&](AvanzamentoLavoro &avanzamento, const std::atomic<bool> &interrompi) {
                                  esito = verifica_(
                                      [&avanzamento](int fatti, int totale) {
-                                         avanzamento.Imposta(fatti, totale,
-                                                             wxString::Format(Testo("Verificate %d tabelle su %d"),
-                                                                              fatti, totale));
+                                         avanzamento.Imposta(
+                                             fatti, totale,
+                                             wxString::Format(Testo("Verificate %d tabelle su %d"), fatti, totale));
                                      },
                                      [&interrompi] { return interrompi.load(); });
                              });

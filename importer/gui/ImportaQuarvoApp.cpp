@@ -1,10 +1,10 @@
 // Start-up of the importer and its error guards.
 #include "importer/gui/ImportaQuarvoApp.h"
 
-#include "importer/gui/ImportadatiQuarvo.h"
-#include "importer/impostazioni/Impostazioni.h"
-#include "importer/gui/MessaggiErrore.h"
 #include "importer/esecuzione/AvvioImportatore.h"
+#include "importer/gui/ImportadatiQuarvo.h"
+#include "importer/gui/MessaggiErrore.h"
+#include "importer/impostazioni/Impostazioni.h"
 
 #include <wx/config.h>
 #include <wx/image.h>

@@ -1,13 +1,13 @@
 // The importer's main window and the handlers of its "Procedi" and "Prova" buttons.
 #include "importer/gui/ImportadatiQuarvo.h"
 
+#include "importer/esecuzione/EsecuzioneImportazione.h"
+#include "importer/esecuzione/FasiEsecuzione.h"
 #include "importer/gui/InterfacciaFinestra.h"
 #include "importer/gui/MessaggiErrore.h"
 #include "importer/impostazioni/Impostazioni.h"
-#include "importer/esecuzione/EsecuzioneImportazione.h"
-#include "importer/esecuzione/FasiEsecuzione.h"
-#include "importer/sistema/Piattaforma.h"
 #include "importer/interfaccia/StatoTessiro.h"
+#include "importer/sistema/Piattaforma.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -155,8 +155,8 @@ void ImportadatiQuarvo::CreateControls() {
     PulsanteProva->SetToolTip(Testo("Esegue tutta la migrazione e la verifica in un nuovo file, senza modificare "
                                     "Tessiro."));
     pulsanti->Add(PulsanteProva, 0, wxLEFT, 10);
-    PulsanteInterrompi = new wxButton(pannello, ID_INTERROMPI, Testo("Interrompi"), wxDefaultPosition, wxDefaultSize,
-                                      0, wxDefaultValidator, "Interrompi");
+    PulsanteInterrompi = new wxButton(pannello, ID_INTERROMPI, Testo("Interrompi"), wxDefaultPosition, wxDefaultSize, 0,
+                                      wxDefaultValidator, "Interrompi");
     PulsanteInterrompi->Hide();
     pulsanti->Add(PulsanteInterrompi, 0);
     sizerB->Add(pulsanti, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -286,7 +286,9 @@ void ImportadatiQuarvo::MostraElencoFasi(const IstantaneaAvanzamento &istantanea
         const int numero = static_cast<int>(i) + 1;
         const bool fatta = istantanea.iniziata && numero < istantanea.numeroFase;
         const bool corrente = istantanea.iniziata && numero == istantanea.numeroFase;
-        const wxString testo = wxString::FromUTF8((fatta ? "\u2713 " : corrente ? "\u25B6 " : "    ") +
+        const wxString testo = wxString::FromUTF8((fatta      ? "\u2713 "
+                                                   : corrente ? "\u25B6 "
+                                                              : "    ") +
                                                   std::to_string(numero) + ". " + NomeFase(istantanea.fasi[i]));
         if (riga->GetLabel() != testo) {
             riga->SetLabel(testo);
@@ -372,7 +374,8 @@ void ImportadatiQuarvo::FineEsecuzione(EsecuzioneImportazione::Esito esito, std:
             const std::string rapporto = ultima_ ? ultima_->Rapporto() : "";
             codiceUscita_ = MostraArrestoMigrazione(rapporto);
             CodiceUscitaFinestra() = codiceUscita_;
-            esitoARiposo_ = "La migrazione si è fermata. " + FraseStatoTessiro(*statoTessiro_, ultima_->CopiaSicurezza()) +
+            esitoARiposo_ = "La migrazione si è fermata. " +
+                            FraseStatoTessiro(*statoTessiro_, ultima_->CopiaSicurezza()) +
                             (rapporto.empty() ? "" : "\nRapporto: " + rapporto);
         }
     } else if (esito == EsecuzioneImportazione::Esito::Completata && !prova_) {

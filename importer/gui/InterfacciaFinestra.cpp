@@ -1,11 +1,11 @@
 // The main window's answers to the import run.
 #include "importer/gui/InterfacciaFinestra.h"
 
-#include "importer/sistema/Piattaforma.h"
 #include "importer/gui/DialogoAnomalie.h"
 #include "importer/gui/DialogoSuccesso.h"
 #include "importer/gui/MessaggiErrore.h"
 #include "importer/gui/SulThreadFinestra.h"
+#include "importer/sistema/Piattaforma.h"
 
 #include <cstdio>
 

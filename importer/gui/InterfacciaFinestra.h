@@ -6,9 +6,9 @@
 // and ended when the user stops the run.
 #pragma once
 
-#include "importer/interfaccia/InterfacciaEsecuzione.h"
 #include "importer/esecuzione/PortaModifica.h"
 #include "importer/esecuzione/StatoAvanzamento.h"
+#include "importer/interfaccia/InterfacciaEsecuzione.h"
 
 #include <atomic>
 #include <memory>

@@ -1,8 +1,8 @@
 // Long work on a thread of its own under a progress dialog.
 #include "importer/gui/LavoroConAvanzamento.h"
 
-#include "importer/gui/MessaggiErrore.h"
 #include "comune/EtichettePulsanti.h"
+#include "importer/gui/MessaggiErrore.h"
 
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -25,10 +25,9 @@ void AvanzamentoLavoro::Leggi(long long &fatti, long long &totale, wxString &tes
     testo = testo_;
 }
 
-void EseguiConAvanzamento(wxWindow *genitore, const wxString &titolo, const wxString &testoIniziale,
-                          bool interrompibile,
-                          const std::function<void(AvanzamentoLavoro &avanzamento, const std::atomic<bool> &interrompi)>
-                              &lavoro) {
+void EseguiConAvanzamento(
+    wxWindow *genitore, const wxString &titolo, const wxString &testoIniziale, bool interrompibile,
+    const std::function<void(AvanzamentoLavoro &avanzamento, const std::atomic<bool> &interrompi)> &lavoro) {
     AvanzamentoLavoro avanzamento;
     avanzamento.Imposta(0, 0, testoIniziale);
     std::atomic<bool> interrompi{false};
@@ -49,8 +48,9 @@ void EseguiConAvanzamento(wxWindow *genitore, const wxString &titolo, const wxSt
             wxString testo;
             avanzamento.Leggi(fatti, totale, testo);
             const bool continua =
-                totale > 0 ? dialogo.Update(static_cast<int>(std::min<long long>(fatti, totale) * SCALA / totale), testo)
-                           : dialogo.Pulse(testo);
+                totale > 0
+                    ? dialogo.Update(static_cast<int>(std::min<long long>(fatti, totale) * SCALA / totale), testo)
+                    : dialogo.Pulse(testo);
             if (!continua && !interrompi) {
                 interrompi = true;
                 dialogo.Resume();

@@ -29,7 +29,6 @@ private:
 // Runs `lavoro` until it ends and returns; an exception it threw is thrown
 // again here. `interrompibile`: the dialog has a button that sets the flag
 // given to `lavoro`.
-void EseguiConAvanzamento(wxWindow *genitore, const wxString &titolo, const wxString &testoIniziale,
-                          bool interrompibile,
-                          const std::function<void(AvanzamentoLavoro &avanzamento, const std::atomic<bool> &interrompi)>
-                              &lavoro);
+void EseguiConAvanzamento(
+    wxWindow *genitore, const wxString &titolo, const wxString &testoIniziale, bool interrompibile,
+    const std::function<void(AvanzamentoLavoro &avanzamento, const std::atomic<bool> &interrompi)> &lavoro);

@@ -2,14 +2,14 @@
 #include "importer/gui/MessaggiErrore.h"
 
 #include "comune/CodiciUscita.h"
-#include "importer/tessiro/CopiaSicurezza.h"
+#include "comune/EtichettePulsanti.h"
+#include "comune/TestoACapo.h"
+#include "importer/gui/LavoroConAvanzamento.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/sezioni/Importatore.h"
 #include "importer/sistema/MessaggiUtente.h"
 #include "importer/sistema/TestoEccezione.h"
-#include "importer/impostazioni/Impostazioni.h"
-#include "importer/gui/LavoroConAvanzamento.h"
-#include "comune/EtichettePulsanti.h"
-#include "comune/TestoACapo.h"
+#include "importer/tessiro/CopiaSicurezza.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -148,17 +148,17 @@ void CDlgMostraErrore::CreateControls() {
     IconaErrore = new wxStaticBitmap(this, wxID_STATIC, wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX),
                                      wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     intestazione->Add(IconaErrore, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    TestoSpiegazione = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                        "staticText");
+    TestoSpiegazione =
+        new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, "staticText");
     intestazione->Add(TestoSpiegazione, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     PannelloDettagli = new wxCollapsiblePane(this, wxID_ANY, Testo("Dettagli"), wxDefaultPosition, wxDefaultSize,
                                              wxCP_DEFAULT_STYLE | wxCP_NO_TLW_RESIZE);
     auto *sizerDettagli = new wxBoxSizer(wxVERTICAL);
-    TestoDescrizione = new wxTextCtrl(PannelloDettagli->GetPane(), wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                      wxSize(ConvertDialogToPixels(wxSize(250, 0)).x,
-                                             ConvertDialogToPixels(wxSize(0, 110)).y),
-                                      wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+    TestoDescrizione =
+        new wxTextCtrl(PannelloDettagli->GetPane(), wxID_ANY, wxEmptyString, wxDefaultPosition,
+                       wxSize(ConvertDialogToPixels(wxSize(250, 0)).x, ConvertDialogToPixels(wxSize(0, 110)).y),
+                       wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
     sizerDettagli->Add(TestoDescrizione, 1, wxGROW | wxALL, 5);
     PannelloDettagli->GetPane()->SetSizer(sizerDettagli);
     colonna->Add(PannelloDettagli, 1, wxGROW | wxALL, 5);
@@ -166,8 +166,8 @@ void CDlgMostraErrore::CreateControls() {
 
     auto *pulsanti = new wxBoxSizer(wxHORIZONTAL);
     colonna->Add(pulsanti, 0, wxGROW | wxTOP | wxBOTTOM, 5);
-    PulsanteCopia = new wxButton(this, ID_COPIA, Testo("Copia"), wxDefaultPosition, wxDefaultSize, 0,
-                                 wxDefaultValidator, "button");
+    PulsanteCopia =
+        new wxButton(this, ID_COPIA, Testo("Copia"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
     pulsanti->Add(PulsanteCopia, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     PulsanteRipristina = new wxButton(this, ID_RIPRISTINA, Testo("Ripristina i dati di prima"), wxDefaultPosition,
                                       wxDefaultSize, 0, wxDefaultValidator, "button");

@@ -1,16 +1,16 @@
 // Batch mode of the importer.
 #include "importer/gui/ModalitaBatch.h"
 
+#include "comune/CodiciUscita.h"
 #include "importer/esecuzione/AvvioImportatore.h"
 #include "importer/esecuzione/EsecuzioneImportazione.h"
+#include "importer/esecuzione/StatoAvanzamento.h"
+#include "importer/esecuzione/VerificaMigrazione.h"
+#include "importer/gui/SegnaliInterruzione.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/sezioni/Importatore.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
-#include "importer/esecuzione/VerificaMigrazione.h"
-#include "importer/esecuzione/StatoAvanzamento.h"
-#include "importer/impostazioni/Impostazioni.h"
-#include "importer/gui/SegnaliInterruzione.h"
-#include "comune/CodiciUscita.h"
 
 #include <atomic>
 #include <cstdio>
@@ -148,14 +148,14 @@ int Verifica(const std::string &cartellaProgramma, const std::string &cartellaAr
     EsitoVerificaMigrazione esito;
     try {
         esito = VerificaMigrazione(
-        cartellaProgramma, cartellaArchivi, reparto,
-        [&ultimaRiga](int fatti, int totale) {
-            const auto adesso = std::chrono::steady_clock::now();
-            if (adesso - ultimaRiga < std::chrono::seconds(2)) return;
-            ultimaRiga = adesso;
-            std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
-        },
-        [&interrompi] { return interrompi->load(); });
+            cartellaProgramma, cartellaArchivi, reparto,
+            [&ultimaRiga](int fatti, int totale) {
+                const auto adesso = std::chrono::steady_clock::now();
+                if (adesso - ultimaRiga < std::chrono::seconds(2)) return;
+                ultimaRiga = adesso;
+                std::cout << "Verificate " << fatti << " tabelle su " << totale << std::endl;
+            },
+            [&interrompi] { return interrompi->load(); });
     } catch (const RunInterrotta &) {
         std::cerr << "Verifica interrotta su richiesta. L'importazione era già completata: Tessiro contiene i "
                      "dati importati."

@@ -70,7 +70,8 @@ std::optional<int> LeggiRigaDiComando(int argc, char **argv, OpzioniImportatore 
     }
     if (parser.Found("ripristina", &valore)) {
         opzioni.ripristina = Utf8(valore);
-        if (opzioni.ripristina.empty()) return Sbagliata(lettura, "--ripristina vuole il percorso della copia di sicurezza");
+        if (opzioni.ripristina.empty())
+            return Sbagliata(lettura, "--ripristina vuole il percorso della copia di sicurezza");
         if (opzioni.batch || !opzioni.reparto.empty() || opzioni.accettaAnomalie || opzioni.verifica ||
             parser.Found("reparto"))
             return Sbagliata(lettura, "--ripristina vale da sola, con al più --cartella");

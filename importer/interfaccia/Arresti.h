@@ -34,8 +34,8 @@ class ArrestoConCopia : public std::runtime_error {
 public:
     ArrestoConCopia(const std::string &testoArresto, const std::string &comeTornare, std::string copia,
                     std::string cartellaArchivi)
-        : std::runtime_error(testoArresto + "\n" + comeTornare),
-          copia_(std::move(copia)), cartellaArchivi_(std::move(cartellaArchivi)) {}
+        : std::runtime_error(testoArresto + "\n" + comeTornare), copia_(std::move(copia)),
+          cartellaArchivi_(std::move(cartellaArchivi)) {}
     const std::string &Copia() const { return copia_; }
     const std::string &CartellaArchivi() const { return cartellaArchivi_; }
 

@@ -27,7 +27,6 @@ enum class FaseEsecuzione {
 };
 constexpr int NUMERO_FASI = static_cast<int>(FaseEsecuzione::Sostituzione) + 1;
 
-
 // What the end of a completed run gives the program around it to show.
 struct FineRiuscita {
     std::string testo;           // the notice: what came over, how long it took, the copy, the report

@@ -19,7 +19,7 @@ const char32_t WINDOWS_1252_ALTI[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AggiungiUtf8(std::string& testo, char32_t c) {
+void AggiungiUtf8(std::string &testo, char32_t c) {
     if (c < 0x80) {
         testo.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -41,7 +41,7 @@ bool CodiceValido(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFF
 
 // Length of the UTF-8 sequence starting at `p` (n bytes available), or 0 when
 // more bytes are needed to tell; -1 when the first byte starts no valid sequence.
-int LunghezzaUtf8(const unsigned char* p, std::size_t n, char32_t& codice) {
+int LunghezzaUtf8(const unsigned char *p, std::size_t n, char32_t &codice) {
     const unsigned char b = p[0];
     int lunghezza;
     char32_t minimo;
@@ -74,7 +74,7 @@ int LunghezzaUtf8(const unsigned char* p, std::size_t n, char32_t& codice) {
 
 } // namespace
 
-LettoreInterscambio::LettoreInterscambio(const std::string& percorso) : nomeSorgente_(percorso) {
+LettoreInterscambio::LettoreInterscambio(const std::string &percorso) : nomeSorgente_(percorso) {
     auto file = std::make_unique<std::ifstream>(percorso, std::ios::binary);
     if (!*file) throw std::runtime_error("Impossibile aprire il file da importare: " + percorso);
     std::error_code errore;
@@ -88,7 +88,7 @@ LettoreInterscambio::LettoreInterscambio(std::unique_ptr<std::istream> sorgente)
     if (!sorgente_) throw std::invalid_argument("LettoreInterscambio: no stream given");
 }
 
-bool LettoreInterscambio::LeggiRiga(std::string& riga) {
+bool LettoreInterscambio::LeggiRiga(std::string &riga) {
     riga.clear();
     if (saltaLF_) {
         if (posizione_ >= testo_.size()) Riempi();
@@ -136,7 +136,7 @@ bool LettoreInterscambio::Riempi() {
 
     const std::size_t prima = grezzi_.size();
     grezzi_.resize(prima + DIMENSIONE_BLOCCO);
-    sorgente_->read(reinterpret_cast<char*>(grezzi_.data() + prima), DIMENSIONE_BLOCCO);
+    sorgente_->read(reinterpret_cast<char *>(grezzi_.data() + prima), DIMENSIONE_BLOCCO);
     const std::size_t letti = static_cast<std::size_t>(sorgente_->gcount());
     grezzi_.resize(prima + letti);
     byteLetti_ += letti;
@@ -150,7 +150,7 @@ bool LettoreInterscambio::Riempi() {
 }
 
 void LettoreInterscambio::RiconosciCodifica() {
-    const unsigned char* b = grezzi_.data();
+    const unsigned char *b = grezzi_.data();
     const std::size_t n = grezzi_.size();
     std::size_t bom = 0;
     if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) {
@@ -177,7 +177,7 @@ void LettoreInterscambio::RiconosciCodifica() {
 
 // Appends the decoded form of the bytes to testo_, keeping in grezzi_ an
 // incomplete sequence at the end (unless this is the last block).
-void LettoreInterscambio::Decodifica(const unsigned char* dati, std::size_t quanti, bool ultimo) {
+void LettoreInterscambio::Decodifica(const unsigned char *dati, std::size_t quanti, bool ultimo) {
     std::size_t i = 0;
     switch (codifica_) {
     case CodificaInterscambio::Windows1252:
@@ -199,7 +199,7 @@ void LettoreInterscambio::Decodifica(const unsigned char* dati, std::size_t quan
                 AggiungiUtf8(testo_, SOSTITUTO);
                 ++i;
             } else {
-                testo_.append(reinterpret_cast<const char*>(dati + i), static_cast<std::size_t>(lunghezza));
+                testo_.append(reinterpret_cast<const char *>(dati + i), static_cast<std::size_t>(lunghezza));
                 i += static_cast<std::size_t>(lunghezza);
             }
         }

@@ -29,18 +29,18 @@ class LettoreInterscambio {
 public:
     // Opens the file at `percorso` (a narrow, UTF-8 path); throws
     // std::runtime_error naming the path when it cannot be opened.
-    explicit LettoreInterscambio(const std::string& percorso);
+    explicit LettoreInterscambio(const std::string &percorso);
 
     // Reads from an already open stream (the tests use string streams).
     explicit LettoreInterscambio(std::unique_ptr<std::istream> sorgente);
 
-    LettoreInterscambio(const LettoreInterscambio&) = delete;
-    LettoreInterscambio& operator=(const LettoreInterscambio&) = delete;
+    LettoreInterscambio(const LettoreInterscambio &) = delete;
+    LettoreInterscambio &operator=(const LettoreInterscambio &) = delete;
 
     // Puts the next line, UTF-8 and without its line end, into `riga` and
     // returns true; returns false (riga emptied) when the file has no more
     // lines. A read error of the stream throws std::runtime_error.
-    bool LeggiRiga(std::string& riga);
+    bool LeggiRiga(std::string &riga);
 
     // The encoding chosen from the start of the file (known after the first
     // LeggiRiga).
@@ -57,7 +57,7 @@ public:
 private:
     bool Riempi();
     void RiconosciCodifica();
-    void Decodifica(const unsigned char* dati, std::size_t quanti, bool ultimo);
+    void Decodifica(const unsigned char *dati, std::size_t quanti, bool ultimo);
 
     std::unique_ptr<std::istream> sorgente_;
     std::string nomeSorgente_;

@@ -4,7 +4,7 @@
 #include "importer/interscambio/LettoreInterscambio.h"
 #include "importer/interscambio/ValoriInterscambio.h"
 
-bool LeggiMemo(LettoreInterscambio& file, std::string& memo) {
+bool LeggiMemo(LettoreInterscambio &file, std::string &memo) {
     memo.clear();
     std::string riga;
     while (file.LeggiRiga(riga)) {
@@ -15,12 +15,12 @@ bool LeggiMemo(LettoreInterscambio& file, std::string& memo) {
     return false;
 }
 
-bool LeggiRecord(LettoreInterscambio& file, const SezioneTracciato& tracciato, std::vector<std::string>& righe,
-                 std::vector<long long>* numeri, RecordInterrotto& dove) {
+bool LeggiRecord(LettoreInterscambio &file, const SezioneTracciato &tracciato, std::vector<std::string> &righe,
+                 std::vector<long long> *numeri, RecordInterrotto &dove) {
     righe.resize(tracciato.Numero);
     if (numeri) numeri->assign(tracciato.Numero, 0);
     for (std::size_t i = 0; i < tracciato.Numero; ++i) {
-        std::string& riga = righe[i];
+        std::string &riga = righe[i];
         if (numeri) (*numeri)[i] = file.RigheLette() + 1;
         if (tracciato.Valori[i].Genere == GenereValore::Memo) {
             if (!LeggiMemo(file, riga)) {

@@ -14,7 +14,7 @@ class LettoreInterscambio;
 // The lines of one memo value up to its terminator (consumed), joined by LF;
 // a separator only once the text gathered is not empty. False when the file
 // ends first.
-bool LeggiMemo(LettoreInterscambio& file, std::string& memo);
+bool LeggiMemo(LettoreInterscambio &file, std::string &memo);
 
 // Where a record could not be read whole: the value (its position in the
 // layout, from 0) and the line in the file where it was expected; Finito
@@ -30,5 +30,5 @@ struct RecordInterrotto {
 // value, in the layout's order) and, when `numeri` is given, the line number
 // in the file where each value starts. False, with `dove` told, when the
 // record could not be read whole.
-bool LeggiRecord(LettoreInterscambio& file, const SezioneTracciato& tracciato, std::vector<std::string>& righe,
-                 std::vector<long long>* numeri, RecordInterrotto& dove);
+bool LeggiRecord(LettoreInterscambio &file, const SezioneTracciato &tracciato, std::vector<std::string> &righe,
+                 std::vector<long long> *numeri, RecordInterrotto &dove);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-const char* const TERMINATORE_MEMO = "@#\xC2\xA3$%&/()=?<>FINE MEMO@#\xC2\xA3$%&/()=?<>";
+const char *const TERMINATORE_MEMO = "@#\xC2\xA3$%&/()=?<>FINE MEMO@#\xC2\xA3$%&/()=?<>";
 
 namespace {
 
@@ -17,14 +17,14 @@ bool Spazio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || 
 
 bool Cifra(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t SaltaSpazi(const std::string& riga) {
+std::size_t SaltaSpazi(const std::string &riga) {
     std::size_t i = 0;
     while (i < riga.size() && Spazio(riga[i])) ++i;
     return i;
 }
 
 // Reads sign and digits from position i; `cifre` tells how many digits came.
-std::int64_t LeggiNumero(const std::string& riga, std::size_t& i, std::size_t& cifre) {
+std::int64_t LeggiNumero(const std::string &riga, std::size_t &i, std::size_t &cifre) {
     bool negativo = false;
     if (i < riga.size() && (riga[i] == '+' || riga[i] == '-')) {
         negativo = riga[i] == '-';
@@ -55,7 +55,7 @@ int GiorniDelMese(int anno, int mese) {
 }
 
 // 1 to `massimo` digits at position i.
-bool LeggiCifre(const std::string& riga, std::size_t& i, int massimo, int& valore) {
+bool LeggiCifre(const std::string &riga, std::size_t &i, int massimo, int &valore) {
     valore = 0;
     int lette = 0;
     while (lette < massimo && i < riga.size() && Cifra(riga[i])) {
@@ -68,20 +68,20 @@ bool LeggiCifre(const std::string& riga, std::size_t& i, int massimo, int& valor
 
 } // namespace
 
-void TogliSpaziFinali(std::string& riga) {
+void TogliSpaziFinali(std::string &riga) {
     std::size_t fine = riga.size();
     while (fine > 0 && Spazio(riga[fine - 1])) --fine;
     riga.erase(fine);
 }
 
-int ConvertiIntero(const std::string& riga) {
+int ConvertiIntero(const std::string &riga) {
     std::size_t i = SaltaSpazi(riga);
     std::size_t cifre = 0;
     const std::int64_t valore = LeggiNumero(riga, i, cifre);
     return cifre == 0 ? 0 : LimitaA32Bit(valore);
 }
 
-bool ConvertiInteroIntero(const std::string& riga, int& valore) {
+bool ConvertiInteroIntero(const std::string &riga, int &valore) {
     std::size_t i = SaltaSpazi(riga);
     std::size_t cifre = 0;
     const std::int64_t numero = LeggiNumero(riga, i, cifre);
@@ -91,7 +91,7 @@ bool ConvertiInteroIntero(const std::string& riga, int& valore) {
     return true;
 }
 
-double ConvertiReale(const std::string& riga) {
+double ConvertiReale(const std::string &riga) {
     std::size_t i = SaltaSpazi(riga);
     if (i < riga.size() && riga[i] == '+') ++i;
     // Only a decimal number may follow: no "inf", "nan" or hexadecimal forms.
@@ -105,7 +105,7 @@ double ConvertiReale(const std::string& riga) {
     return valore;
 }
 
-bool ConvertiData(const std::string& riga, int& anno, int& mese, int& giorno) {
+bool ConvertiData(const std::string &riga, int &anno, int &mese, int &giorno) {
     std::size_t i = 0;
     if (!LeggiCifre(riga, i, 4, anno) || i >= riga.size() || riga[i++] != '-') return false;
     if (!LeggiCifre(riga, i, 2, mese) || i >= riga.size() || riga[i++] != '-') return false;
@@ -113,22 +113,22 @@ bool ConvertiData(const std::string& riga, int& anno, int& mese, int& giorno) {
     return anno >= 1 && mese >= 1 && mese <= 12 && giorno >= 1 && giorno <= GiorniDelMese(anno, mese);
 }
 
-void SetIntegerIfPresent(NVDB::Variant& campo, std::string& riga) {
+void SetIntegerIfPresent(NVDB::Variant &campo, std::string &riga) {
     TogliSpaziFinali(riga);
     if (!riga.empty()) campo.SetLong(ConvertiIntero(riga));
 }
 
-void SetIntegerOrZero(NVDB::Variant& campo, std::string& riga) {
+void SetIntegerOrZero(NVDB::Variant &campo, std::string &riga) {
     TogliSpaziFinali(riga);
     campo.SetLong(riga.empty() ? 0 : ConvertiIntero(riga));
 }
 
-void SetRealOrZero(NVDB::Variant& campo, std::string& riga) {
+void SetRealOrZero(NVDB::Variant &campo, std::string &riga) {
     TogliSpaziFinali(riga);
     campo.SetDouble(riga.empty() ? 0.0 : ConvertiReale(riga));
 }
 
-void SetDateIfPresent(NVDB::Variant& campo, std::string& riga) {
+void SetDateIfPresent(NVDB::Variant &campo, std::string &riga) {
     TogliSpaziFinali(riga);
     int anno = 0, mese = 0, giorno = 0;
     if (!riga.empty() && ConvertiData(riga, anno, mese, giorno))

@@ -1,12 +1,12 @@
 // The check pass over the interchange file.
 #include "importer/sezioni/ControlloInterscambio.h"
 
-#include "importer/tessiro/CatalogoTessiro.h"
-#include "importer/sezioni/DescrizioneSezione.h"
 #include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/interscambio/ValoriInterscambio.h"
+#include "importer/sezioni/DescrizioneSezione.h"
 #include "importer/sezioni/RegistroSezioni.h"
 #include "importer/sezioni/RegoleSezioni.h"
-#include "importer/interscambio/ValoriInterscambio.h"
+#include "importer/tessiro/CatalogoTessiro.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +21,8 @@
 
 namespace {
 
-const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da importare: ";
-const char* const INTESTAZIONE = "intestazione";
+const char *const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da importare: ";
+const char *const INTESTAZIONE = "intestazione";
 
 // Ends the pass at the first structure fault.
 struct StrutturaErrata {};
@@ -40,7 +40,7 @@ bool Spazio(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || 
 // The whole line (trailing white space aside) as a base-10 integer: leading
 // white space and a sign allowed, at least one digit, nothing else.
 // `grande` tells a number beyond 64 bits.
-bool NumeroIntero(const std::string& riga, std::size_t fine, long long& valore, bool& grande) {
+bool NumeroIntero(const std::string &riga, std::size_t fine, long long &valore, bool &grande) {
     std::size_t i = 0;
     while (i < fine && Spazio(riga[i])) ++i;
     bool negativo = false;
@@ -64,7 +64,7 @@ bool NumeroIntero(const std::string& riga, std::size_t fine, long long& valore, 
 // The whole line (trailing white space aside) as a decimal number with "."
 // as point and an optional exponent. `infinito` tells a number beyond the
 // range of a double (too large, or too small to be told from 0).
-bool NumeroReale(const std::string& riga, std::size_t fine, double& valore, bool& infinito) {
+bool NumeroReale(const std::string &riga, std::size_t fine, double &valore, bool &infinito) {
     std::size_t i = 0;
     while (i < fine && Spazio(riga[i])) ++i;
     if (i < fine && riga[i] == '+') ++i;
@@ -77,19 +77,19 @@ bool NumeroReale(const std::string& riga, std::size_t fine, double& valore, bool
     return esito.ec == std::errc() || esito.ec == std::errc::result_out_of_range;
 }
 
-std::size_t FineSenzaSpazi(const std::string& riga) {
+std::size_t FineSenzaSpazi(const std::string &riga) {
     std::size_t fine = riga.size();
     while (fine > 0 && Spazio(riga[fine - 1])) --fine;
     return fine;
 }
 
 // The largest value an integer column holds, with its scale.
-double MassimoIntero(const ColonnaTessiro& colonna) {
+double MassimoIntero(const ColonnaTessiro &colonna) {
     const double massimo = colonna.Byte == 2 ? 32767.0 : colonna.Byte == 4 ? 2147483647.0 : 9.2233720368547758e18;
     return massimo / std::pow(10.0, -colonna.Scala);
 }
 
-bool FuoriIntervallo(const ColonnaTessiro* colonna, double valore) {
+bool FuoriIntervallo(const ColonnaTessiro *colonna, double valore) {
     if (!colonna) return false;
     if (colonna->Genere == ColonnaTessiro::Tipo::Intero) return std::fabs(valore) > MassimoIntero(*colonna);
     if (colonna->Genere == ColonnaTessiro::Tipo::Reale && colonna->Byte == 4)
@@ -103,9 +103,9 @@ class InsiemeIdentificativi {
 public:
     // False when the key was already there.
     bool Inserisci(long long chiave) {
-        auto& pagina = pagine_[chiave >> 10];
+        auto &pagina = pagine_[chiave >> 10];
         const unsigned bit = static_cast<unsigned>(chiave & 1023);
-        std::uint64_t& parola = pagina[bit >> 6];
+        std::uint64_t &parola = pagina[bit >> 6];
         const std::uint64_t maschera = std::uint64_t(1) << (bit & 63);
         if (parola & maschera) return false;
         parola |= maschera;
@@ -162,8 +162,8 @@ private:
 
 class PassataDiControllo {
 public:
-    PassataDiControllo(LettoreInterscambio& file, const CatalogoTessiro* catalogo, EsitoControllo& esito,
-                       const InterfacciaEsecuzione& interfaccia)
+    PassataDiControllo(LettoreInterscambio &file, const CatalogoTessiro *catalogo, EsitoControllo &esito,
+                       const InterfacciaEsecuzione &interfaccia)
         : file_(file), catalogo_(catalogo), esito_(esito), interfaccia_(interfaccia) {}
 
     void Esegui() {
@@ -175,7 +175,7 @@ public:
             grande)
             Struttura("il numero totale dei record", &riga_);
         Leggi("l'indicazione del reparto nella collocazione");
-        for (const SezioneRegistro& voce : RegistroSezioni()) ControllaSezione(voce.Descrizione);
+        for (const SezioneRegistro &voce : RegistroSezioni()) ControllaSezione(voce.Descrizione);
         if (file_.LeggiRiga(riga_))
             Struttura(PosizioneNelFile(file_.RigheLette(), "la fine del file dopo l'ultima sezione", &riga_));
     }
@@ -183,21 +183,21 @@ public:
 private:
     // The next line into riga_; at the end of the file, the structure error
     // of the current section.
-    bool Leggi(const char* atteso) {
+    bool Leggi(const char *atteso) {
         if (!file_.LeggiRiga(riga_)) Struttura(PosizioneNelFile(file_.RigheLette() + 1, atteso, nullptr));
         return true;
     }
 
-    [[noreturn]] void Struttura(const char* atteso, const std::string* trovata) {
+    [[noreturn]] void Struttura(const char *atteso, const std::string *trovata) {
         Struttura(PosizioneNelFile(file_.RigheLette(), atteso, trovata));
     }
 
-    [[noreturn]] void Struttura(const std::string& dove) {
+    [[noreturn]] void Struttura(const std::string &dove) {
         esito_.ErroreStruttura = MESSAGGIO_STRUTTURA + sezione_ + "\n" + dove;
         throw StrutturaErrata{};
     }
 
-    void ControllaSezione(const DescrizioneSezione& sezione) {
+    void ControllaSezione(const DescrizioneSezione &sezione) {
         sezione_ = sezione.Nome;
         const std::string atteso = std::string("il nome della sezione ") + sezione.Nome;
         Leggi(atteso.c_str());
@@ -213,7 +213,7 @@ private:
         colonne_.assign(sezione.NumeroValori, nullptr);
         chiave_ = sezione.NumeroValori;
         for (std::size_t i = 0; i < sezione.NumeroValori; ++i) {
-            const ValoreSezione& valore = sezione.Valori[i];
+            const ValoreSezione &valore = sezione.Valori[i];
             if (catalogo_ && valore.Colonna) colonne_[i] = catalogo_->Colonna(sezione.Tabella, valore.Colonna);
             if (valore.Colonna && LeggeRiga(valore.Tipo) && std::string(valore.Colonna) == sezione.Chiave) chiave_ = i;
         }
@@ -233,13 +233,13 @@ private:
         }
     }
 
-    void ControllaValore(const DescrizioneSezione& sezione, long long record, std::size_t i) {
-        const ValoreSezione& valore = sezione.Valori[i];
+    void ControllaValore(const DescrizioneSezione &sezione, long long record, std::size_t i) {
+        const ValoreSezione &valore = sezione.Valori[i];
         const std::size_t posizione = sezione.Posizioni[i];
-        const std::string& riga = righe_[posizione];
-        const ColonnaTessiro* colonna = colonne_[i];
+        const std::string &riga = righe_[posizione];
+        const ColonnaTessiro *colonna = colonne_[i];
         const std::size_t fine = FineSenzaSpazi(riga);
-        auto rilievo = [&](RilieviControllo& elenco, std::string motivo) {
+        auto rilievo = [&](RilieviControllo &elenco, std::string motivo) {
             if (elenco.Totale < static_cast<long long>(RilieviControllo::kElencati))
                 elenco.Aggiungi({sezione.Nome, record, NomeValore(valore), numeri_[posizione], TestoAccorciato(riga),
                                  std::move(motivo)});
@@ -312,16 +312,16 @@ private:
         return testo;
     }
 
-    LettoreInterscambio& file_;
-    const CatalogoTessiro* catalogo_;
-    EsitoControllo& esito_;
-    const InterfacciaEsecuzione& interfaccia_;
+    LettoreInterscambio &file_;
+    const CatalogoTessiro *catalogo_;
+    EsitoControllo &esito_;
+    const InterfacciaEsecuzione &interfaccia_;
     std::uintmax_t byteMostrati_ = 0;
     std::string sezione_;
     std::string riga_;
     std::vector<std::string> righe_;
     std::vector<long long> numeri_;
-    std::vector<const ColonnaTessiro*> colonne_;
+    std::vector<const ColonnaTessiro *> colonne_;
     std::size_t chiave_ = 0;
     InsiemeIdentificativi identificativi_;
     InsiemeCodici codici_;
@@ -329,7 +329,7 @@ private:
 
 } // namespace
 
-MisuraTesto MisuraNellaColonna(const std::string& testo, const ColonnaTessiro& colonna) {
+MisuraTesto MisuraNellaColonna(const std::string &testo, const ColonnaTessiro &colonna) {
     std::string_view scritto(testo);
     while (!scritto.empty() && scritto.back() == ' ') scritto.remove_suffix(1);
     // UNICODE_FSS is bounded by its bytes alone, three a character.
@@ -353,18 +353,18 @@ void RilieviControllo::Aggiungi(Rilievo rilievo) {
 
 std::string RilieviControllo::Testo() const {
     std::string testo;
-    for (const Rilievo& rilievo : Elenco) testo += rilievo.Descrizione() + "\n";
+    for (const Rilievo &rilievo : Elenco) testo += rilievo.Descrizione() + "\n";
     if (static_cast<long long>(Elenco.size()) < Totale)
         testo += "... e altri " + std::to_string(Totale - static_cast<long long>(Elenco.size())) + "\n";
     return testo;
 }
 
-EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo,
-                                     const InterfacciaEsecuzione& interfaccia) {
+EsitoControllo ControllaInterscambio(LettoreInterscambio &file, const CatalogoTessiro *catalogo,
+                                     const InterfacciaEsecuzione &interfaccia) {
     EsitoControllo esito;
     try {
         PassataDiControllo(file, catalogo, esito, interfaccia).Esegui();
-    } catch (const StrutturaErrata&) {
+    } catch (const StrutturaErrata &) {
     }
     return esito;
 }

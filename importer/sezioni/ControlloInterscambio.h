@@ -76,13 +76,13 @@ struct MisuraTesto {
     std::size_t Massimo = 0;   // the most the column holds, in the same unit
     bool InByte = false;       // the unit: bytes, else characters
     bool Entra() const { return Lunghezza <= Massimo; }
-    const char* Unita() const { return InByte ? "byte" : "caratteri"; }
+    const char *Unita() const { return InByte ? "byte" : "caratteri"; }
 };
-MisuraTesto MisuraNellaColonna(const std::string& testo, const ColonnaTessiro& colonna);
+MisuraTesto MisuraNellaColonna(const std::string &testo, const ColonnaTessiro &colonna);
 
 // Reads the whole file from its first line. `catalogo` may be null: only the
 // structure and the kinds of the values are checked then. At every block of
 // the file read, the bytes read of the file's size go to the run's
 // AvanzamentoFase, and a stop the user asked for leaves by RunInterrotta.
-EsitoControllo ControllaInterscambio(LettoreInterscambio& file, const CatalogoTessiro* catalogo,
-                                     const InterfacciaEsecuzione& interfaccia = {});
+EsitoControllo ControllaInterscambio(LettoreInterscambio &file, const CatalogoTessiro *catalogo,
+                                     const InterfacciaEsecuzione &interfaccia = {});

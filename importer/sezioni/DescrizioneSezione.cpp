@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-std::string& RecordInCorso::Riga(const char* nome) {
+std::string &RecordInCorso::Riga(const char *nome) {
     for (std::size_t i = 0; i < Sezione.NumeroValori; ++i)
         if (std::strcmp(NomeValore(Sezione.Valori[i]), nome) == 0 && Sezione.Posizioni[i] != NESSUNA_RIGA)
             return Righe[Sezione.Posizioni[i]];
@@ -17,7 +17,7 @@ bool LeggeRiga(Conversione tipo) {
     return tipo != Conversione::Calcolato && tipo != Conversione::ZeroReale && tipo != Conversione::Falso;
 }
 
-ContenutoRiga Contenuto(const ValoreSezione& valore) {
+ContenutoRiga Contenuto(const ValoreSezione &valore) {
     switch (valore.Tipo) {
     case Conversione::Id:
     case Conversione::IdMassimo:
@@ -44,7 +44,7 @@ ContenutoRiga Contenuto(const ValoreSezione& valore) {
     return ContenutoRiga::Libero;
 }
 
-const char* NomeValore(const ValoreSezione& valore) {
+const char *NomeValore(const ValoreSezione &valore) {
     if (valore.Colonna) return valore.Colonna;
     return valore.Nome ? valore.Nome : "";
 }
@@ -52,7 +52,7 @@ const char* NomeValore(const ValoreSezione& valore) {
 namespace {
 
 // Whether a value of the layout's kind is what the entry's conversion reads.
-bool GenereAccettato(const ValoreSezione& valore, GenereValore genere) {
+bool GenereAccettato(const ValoreSezione &valore, GenereValore genere) {
     if ((valore.Tipo == Conversione::Memo) != (genere == GenereValore::Memo)) return false;
     switch (Contenuto(valore)) {
     case ContenutoRiga::Identificativo:
@@ -74,23 +74,23 @@ bool GenereAccettato(const ValoreSezione& valore, GenereValore genere) {
 }
 
 // In the order of GenereValore.
-const char* const NOMI_GENERE[] = {"Intero", "Reale", "Data", "Testo", "Flag", "Memo", "Qualsiasi"};
+const char *const NOMI_GENERE[] = {"Intero", "Reale", "Data", "Testo", "Flag", "Memo", "Qualsiasi"};
 
-const char* NomeGenere(GenereValore genere) { return NOMI_GENERE[static_cast<int>(genere)]; }
+const char *NomeGenere(GenereValore genere) { return NOMI_GENERE[static_cast<int>(genere)]; }
 
 } // namespace
 
-std::string CollegaAlTracciato(DescrizioneSezione& sezione, const SezioneTracciato& tracciato) {
+std::string CollegaAlTracciato(DescrizioneSezione &sezione, const SezioneTracciato &tracciato) {
     sezione.Tracciato = &tracciato;
     sezione.Posizioni.assign(sezione.NumeroValori, NESSUNA_RIGA);
     std::size_t posizione = 0;
     for (std::size_t i = 0; i < sezione.NumeroValori; ++i) {
-        const ValoreSezione& valore = sezione.Valori[i];
+        const ValoreSezione &valore = sezione.Valori[i];
         if (!LeggeRiga(valore.Tipo)) continue;
         const std::string voce =
             std::string(sezione.Nome) + ", voce " + std::to_string(i + 1) + " (" + NomeValore(valore) + ")";
         if (posizione == tracciato.Numero) return voce + ": the layout has no more values";
-        const ValoreTracciato& nelFile = tracciato.Valori[posizione];
+        const ValoreTracciato &nelFile = tracciato.Valori[posizione];
         if (!GenereAccettato(valore, nelFile.Genere))
             return voce + ": the layout's value " + std::to_string(posizione + 1) + " is " + nelFile.Nome + ", " +
                    NomeGenere(nelFile.Genere);
@@ -102,12 +102,12 @@ std::string CollegaAlTracciato(DescrizioneSezione& sezione, const SezioneTraccia
     return std::string();
 }
 
-std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione, std::vector<std::string>& righe,
-                        std::vector<long long>* numeri) {
+std::string LeggiRecord(LettoreInterscambio &file, const DescrizioneSezione &sezione, std::vector<std::string> &righe,
+                        std::vector<long long> *numeri) {
     RecordInterrotto dove;
     if (LeggiRecord(file, *sezione.Tracciato, righe, numeri, dove)) return std::string();
     // Messages name the value by the entry that reads it.
-    const char* nome = "";
+    const char *nome = "";
     for (std::size_t i = 0; i < sezione.NumeroValori; ++i)
         if (sezione.Posizioni[i] == dove.Valore) nome = NomeValore(sezione.Valori[i]);
     const bool memo = sezione.Tracciato->Valori[dove.Valore].Genere == GenereValore::Memo;
@@ -115,13 +115,13 @@ std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sez
     return PosizioneNelFile(dove.Riga, atteso, dove.Finito ? nullptr : &righe[dove.Valore]);
 }
 
-std::string PosizioneNelFile(long long riga, const std::string& atteso, const std::string* trovata) {
+std::string PosizioneNelFile(long long riga, const std::string &atteso, const std::string *trovata) {
     std::string testo = "Riga " + std::to_string(riga) + " del file: atteso " + atteso;
     if (!trovata) return testo + ", ma il file è finito";
     return testo + ", trovato \"" + TestoAccorciato(*trovata) + "\"";
 }
 
-std::string TestoAccorciato(const std::string& testo) {
+std::string TestoAccorciato(const std::string &testo) {
     constexpr std::size_t mostrati = 60;
     std::string corto;
     std::size_t caratteri = 0;

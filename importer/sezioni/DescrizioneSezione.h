@@ -67,56 +67,56 @@ struct DescrizioneSezione;
 // (1 for the first record), the section's highest identifier so far, and all
 // its value lines as read (one per value of the section's layout).
 struct RecordInCorso {
-    NVDB::RecordsetBase& Recordset;
+    NVDB::RecordsetBase &Recordset;
     int Posizione;
-    int& Massimo;
-    const DescrizioneSezione& Sezione;
-    std::vector<std::string>& Righe;
+    int &Massimo;
+    const DescrizioneSezione &Sezione;
+    std::vector<std::string> &Righe;
 
     // The line of the entry whose column (or, without one, whose name) is
     // `nome`; std::logic_error when the section has no such entry.
-    std::string& Riga(const char* nome);
+    std::string &Riga(const char *nome);
 };
 
 // A special rule: `riga` is the entry's own value line (empty for Calcolato
 // entries), trimmed by nobody; it may be changed in place. A rule that needs
 // another line of the record asks the record for it by name.
-using RegolaValore = void (*)(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione& valore,
-                              std::string& riga);
+using RegolaValore = void (*)(StatoImportazione &stato, RecordInCorso &record, const ValoreSezione &valore,
+                              std::string &riga);
 
 // The rules of a section as a whole, each nullptr where the section has none.
 struct RegoleDiSezione {
     // The records update rows instead of adding them: each is written by the
     // rule from its lines (in the layout's order), with no recordset opened.
-    void (*Scrittura)(StatoImportazione& stato, const std::vector<std::string>& righe) = nullptr;
+    void (*Scrittura)(StatoImportazione &stato, const std::vector<std::string> &righe) = nullptr;
     // False: the record is read and left out (no row, no progress step).
-    bool (*Scelta)(const std::vector<std::string>& righe) = nullptr;
+    bool (*Scelta)(const std::vector<std::string> &righe) = nullptr;
     // After the last record, before the sequence restart: the rows the
     // section adds of its own through its recordset.
-    void (*Chiusura)(StatoImportazione& stato, NVDB::RecordsetBase& recordset) = nullptr;
+    void (*Chiusura)(StatoImportazione &stato, NVDB::RecordsetBase &recordset) = nullptr;
 };
 
 struct ValoreSezione {
-    const char* Colonna; // Tessiro column; nullptr for a value stored in no column of its own
+    const char *Colonna; // Tessiro column; nullptr for a value stored in no column of its own
     Conversione Tipo;
     RegolaValore Regola = nullptr;                   // for Regola and Calcolato entries
     ContenutoRiga Contenuto = ContenutoRiga::Libero; // for Regola and Saltato entries
-    const char* Nome = nullptr;                      // the value's name in the file, where no column names it
+    const char *Nome = nullptr;                      // the value's name in the file, where no column names it
 };
 
 struct DescrizioneSezione {
-    const char* Nome;     // section name line, compared exactly
-    const char* Tabella;  // Tessiro table
-    const char* Chiave;   // its primary key column
-    const char* Sequenza; // restarted with the highest identifier; nullptr for none
-    const ValoreSezione* Valori;
+    const char *Nome;     // section name line, compared exactly
+    const char *Tabella;  // Tessiro table
+    const char *Chiave;   // its primary key column
+    const char *Sequenza; // restarted with the highest identifier; nullptr for none
+    const ValoreSezione *Valori;
     std::size_t NumeroValori;
     int StatoImportazione::*MassimoCondiviso = nullptr; // run-wide counter that IdMassimo also raises
-    const char* SequenzaDaZero = nullptr;               // restarted with 0 after the name check, before any insert
+    const char *SequenzaDaZero = nullptr;               // restarted with 0 after the name check, before any insert
     RegoleDiSezione Regole;
     // Set by CollegaAlTracciato: the section's layout, and for each entry the
     // position of its value there (NESSUNA_RIGA for an entry without a line).
-    const SezioneTracciato* Tracciato = nullptr;
+    const SezioneTracciato *Tracciato = nullptr;
     std::vector<std::size_t> Posizioni;
 };
 
@@ -126,11 +126,11 @@ constexpr std::size_t NESSUNA_RIGA = static_cast<std::size_t>(-1);
 // takes a line stands for the next value of the layout, of a kind its
 // conversion can take (a memo for a memo and only there). Returns an empty
 // text, or the first entry that does not match, for the registry to refuse.
-std::string CollegaAlTracciato(DescrizioneSezione& sezione, const SezioneTracciato& tracciato);
+std::string CollegaAlTracciato(DescrizioneSezione &sezione, const SezioneTracciato &tracciato);
 
 // A table of values as the section files export it.
 struct ElencoValori {
-    const ValoreSezione* Valori;
+    const ValoreSezione *Valori;
     std::size_t Numero;
 };
 
@@ -140,23 +140,23 @@ template <std::size_t N> constexpr std::size_t Quanti(const ValoreSezione (&)[N]
 bool LeggeRiga(Conversione tipo);
 
 // What the entry's line holds, from its conversion or as the entry says.
-ContenutoRiga Contenuto(const ValoreSezione& valore);
+ContenutoRiga Contenuto(const ValoreSezione &valore);
 
 // The column of the entry, or its name in the file, for messages.
-const char* NomeValore(const ValoreSezione& valore);
+const char *NomeValore(const ValoreSezione &valore);
 
 // Reads the lines of one record of `sezione` by its layout into `righe` (one
 // element a value) and, when `numeri` is given, the line number in the file
 // where each value starts. Returns an empty text, or where the record could not
 // be read (as PosizioneNelFile tells it): the file ended, or the memo
 // terminator stood where a value line belongs.
-std::string LeggiRecord(LettoreInterscambio& file, const DescrizioneSezione& sezione, std::vector<std::string>& righe,
-                        std::vector<long long>* numeri = nullptr);
+std::string LeggiRecord(LettoreInterscambio &file, const DescrizioneSezione &sezione, std::vector<std::string> &righe,
+                        std::vector<long long> *numeri = nullptr);
 
 // "Riga N del file: atteso ATTESO, trovato "TROVATA"", or ", ma il file è
 // finito" when `trovata` is null.
-std::string PosizioneNelFile(long long riga, const std::string& atteso, const std::string* trovata);
+std::string PosizioneNelFile(long long riga, const std::string &atteso, const std::string *trovata);
 
 // The text cut to its first 60 characters ("..." when cut), line feeds shown
 // as spaces, for messages.
-std::string TestoAccorciato(const std::string& testo);
+std::string TestoAccorciato(const std::string &testo);

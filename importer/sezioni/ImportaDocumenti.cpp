@@ -127,7 +127,7 @@ constexpr auto FATT_ACC =
            Parte<ValoreSezione>({{"SCARICARE_MAGAZZINO", C::Falso}, {"USA_RIT_ACCONTO", C::Falso}}));
 
 struct TipoDocumento {
-    const char* Codice;
+    const char *Codice;
     int Tipo;
 };
 
@@ -144,7 +144,7 @@ constexpr TipoDocumento TIPI_DOCUMENTO[] = {
 
 } // namespace
 
-template <std::size_t N> constexpr ElencoValori Elenco(const std::array<ValoreSezione, N>& valori) {
+template <std::size_t N> constexpr ElencoValori Elenco(const std::array<ValoreSezione, N> &valori) {
     return {valori.data(), N};
 }
 
@@ -156,8 +156,8 @@ const ElencoValori VALORI_PREVENTIVI = Elenco(PREVENTIVI);
 const ElencoValori VALORI_DOC_GEN1 = Elenco(DOC_GEN1);
 const ElencoValori VALORI_ORD_FORN = Elenco(ORD_FORN);
 
-bool TipoDocumentoVelmo(const std::string& codice, int& tipo) {
-    for (const TipoDocumento& velmo : TIPI_DOCUMENTO)
+bool TipoDocumentoVelmo(const std::string &codice, int &tipo) {
+    for (const TipoDocumento &velmo : TIPI_DOCUMENTO)
         if (codice == velmo.Codice) {
             tipo = velmo.Tipo;
             return true;

@@ -8,9 +8,9 @@
 // their table's sequence with their highest identifier.
 #include "importer/sezioni/StatoImportazione.h"
 
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
-#include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
@@ -20,12 +20,12 @@ using C = Conversione;
 
 // The entry's origin links it to the document that made it (the line
 // idDocumento, trimmed; null when it is empty).
-void OrigineRegistrazione(StatoImportazione&, RecordInCorso& record, const ValoreSezione&, std::string& creatoDa) {
-    const char* colonna = ColonnaDocumentoDiOrigine(creatoDa);
+void OrigineRegistrazione(StatoImportazione &, RecordInCorso &record, const ValoreSezione &, std::string &creatoDa) {
+    const char *colonna = ColonnaDocumentoDiOrigine(creatoDa);
     if (!colonna) return;
     std::string idDocumento = record.Riga("idDocumento");
     TogliSpaziFinali(idDocumento);
-    NVDB::Variant& documento = record.Recordset.Field(colonna);
+    NVDB::Variant &documento = record.Recordset.Field(colonna);
     if (idDocumento.empty())
         documento.SetNull();
     else
@@ -33,18 +33,18 @@ void OrigineRegistrazione(StatoImportazione&, RecordInCorso& record, const Valor
 }
 
 // "P" (payment) is the purchase side, anything else the sale side.
-void AcquistoOVendita(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void AcquistoOVendita(StatoImportazione &stato, RecordInCorso &record, const ValoreSezione &valore, std::string &riga) {
     const std::string lato = riga == "P" ? "A" : "V";
     record.Recordset.Field(valore.Colonna).SetString(lato);
     stato.RicordaAcqVend(static_cast<int>(record.Recordset.Field("ID_PRIMANOTA").GetLong()), lato);
 }
 
 // An entry without a document number gets ".".
-void NumeroDocumento(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void NumeroDocumento(StatoImportazione &, RecordInCorso &record, const ValoreSezione &valore, std::string &riga) {
     record.Recordset.Field(valore.Colonna).SetString(riga.empty() ? std::string(".") : riga);
 }
 
-void DocumentoGiroconto(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void DocumentoGiroconto(StatoImportazione &, RecordInCorso &record, const ValoreSezione &valore, std::string &) {
     record.Recordset.Field(valore.Colonna).SetString("D");
 }
 
@@ -71,7 +71,7 @@ const ValoreSezione DOCUMENTI[] = {
 
 // The amount goes out (IMPORTO_USCITE) on the purchase side of the entry and
 // comes in (IMPORTO_ENTRATE) on the sale side; the other column gets 0.
-void ImportoPerLato(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione&, std::string& riga) {
+void ImportoPerLato(StatoImportazione &stato, RecordInCorso &record, const ValoreSezione &, std::string &riga) {
     const long idPrimanota = record.Recordset.Field("ID_PRIMANOTA").GetLong();
     std::string lato = stato.AcqVendDelMovimento(static_cast<int>(idPrimanota));
     lato.erase(lato.find_last_not_of(' ') + 1); // a fixed-width column may come back padded
@@ -81,7 +81,7 @@ void ImportoPerLato(StatoImportazione& stato, RecordInCorso& record, const Valor
 }
 
 // Movements are numbered through the whole section, from 1.
-void PosizioneNellaSezione(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void PosizioneNellaSezione(StatoImportazione &, RecordInCorso &record, const ValoreSezione &valore, std::string &) {
     record.Recordset.Field(valore.Colonna).SetLong(record.Posizione);
 }
 
@@ -102,7 +102,7 @@ const ValoreSezione MOVIMENTI[] = {
 const ElencoValori VALORI_PRIMANOTA_DOCUMENTI = {DOCUMENTI, Quanti(DOCUMENTI)};
 const ElencoValori VALORI_PRIMANOTA_MOVIMENTI = {MOVIMENTI, Quanti(MOVIMENTI)};
 
-const char* ColonnaDocumentoDiOrigine(const std::string& creatoDa) {
+const char *ColonnaDocumentoDiOrigine(const std::string &creatoDa) {
     if (creatoDa == "F_") return "ID_FATTURA";
     if (creatoDa == "FA") return "ID_FATT_ACC";
     return nullptr;

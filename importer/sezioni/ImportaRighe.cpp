@@ -8,9 +8,9 @@
 // expression is empty.
 #include "importer/sezioni/StatoImportazione.h"
 
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
-#include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
@@ -19,7 +19,7 @@ namespace {
 using C = Conversione;
 
 // SCONTO1 and SCONTO2 from the numeric discount and the expression.
-void Sconti(StatoImportazione&, RecordInCorso& record, const ValoreSezione&, std::string& scontoTxt) {
+void Sconti(StatoImportazione &, RecordInCorso &record, const ValoreSezione &, std::string &scontoTxt) {
     const ScontiRiga sconti = DividiSconti(record.Riga("Sconto"), scontoTxt);
     record.Recordset.Field("SCONTO1").SetDouble(sconti.Sconto1);
     record.Recordset.Field("SCONTO2").SetDouble(sconti.Sconto2);
@@ -43,7 +43,7 @@ const ValoreSezione RIGA[] = {
 
 const ElencoValori VALORI_RIGA = {RIGA, Quanti(RIGA)};
 
-ScontiRiga DividiSconti(const std::string& sconto, const std::string& scontoTxt) {
+ScontiRiga DividiSconti(const std::string &sconto, const std::string &scontoTxt) {
     ScontiRiga sconti;
     if (scontoTxt.empty()) {
         sconti.Sconto1 = ConvertiReale(sconto);

@@ -8,8 +8,8 @@
 // carried over as they are.
 #include "importer/sezioni/StatoImportazione.h"
 
-#include "importer/sezioni/TabelleValori.h"
 #include "importer/interscambio/ValoriInterscambio.h"
+#include "importer/sezioni/TabelleValori.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
@@ -18,12 +18,12 @@ namespace {
 
 using C = Conversione;
 
-void TipoDelDocumento(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void TipoDelDocumento(StatoImportazione &stato, RecordInCorso &record, const ValoreSezione &valore, std::string &riga) {
     record.Recordset.Field(valore.Colonna).SetLong(stato.ConvertiTipoDocumento(riga));
 }
 
 // A position or length that is absent stays null instead of 0.
-void RealeSePresente(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void RealeSePresente(StatoImportazione &, RecordInCorso &record, const ValoreSezione &valore, std::string &riga) {
     TogliSpaziFinali(riga);
     if (!riga.empty()) record.Recordset.Field(valore.Colonna).SetDouble(ConvertiReale(riga));
 }
@@ -64,12 +64,12 @@ const ValoreSezione PROGRESSIVI[] = {
 
 // Delivery notes' and invoices' counters are recomputed from the imported
 // headers (ContatoriRicalcolati), not carried over.
-bool ContatoreRiportato(const std::vector<std::string>& righe) { return righe[1] != "B_" && righe[1] != "F_"; }
+bool ContatoreRiportato(const std::vector<std::string> &righe) { return righe[1] != "B_" && righe[1] != "F_"; }
 
 // The recomputed counters: the highest number per year and series of the
 // headers of one table, in the order of year and series.
 struct ContatoreRicalcolato {
-    const char* Query;
+    const char *Query;
     int TipoDocumento;
 };
 
@@ -82,8 +82,8 @@ const ContatoreRicalcolato CONTATORI_RICALCOLATI[] = {
      4},
 };
 
-void ContatoriRicalcolati(StatoImportazione& stato, NVDB::RecordsetBase& progressivi) {
-    for (const ContatoreRicalcolato& contatore : CONTATORI_RICALCOLATI) {
+void ContatoriRicalcolati(StatoImportazione &stato, NVDB::RecordsetBase &progressivi) {
+    for (const ContatoreRicalcolato &contatore : CONTATORI_RICALCOLATI) {
         // Each query reads every imported header of its kind: told apart.
         stato.RiportaProgresso();
         boost::shared_ptr<NVDB::RecordsetBase> massimi = stato.BaseDati->CreateRecordset(NVDB::FO_RO);
@@ -93,7 +93,7 @@ void ContatoriRicalcolati(StatoImportazione& stato, NVDB::RecordsetBase& progres
             progressivi.Field("ANNO").SetLong(massimi->Field("ANNO").GetLong());
             progressivi.Field("TIPO_DOCUMENTO").SetLong(contatore.TipoDocumento);
             progressivi.Field("PROGRESSIVO").SetLong(massimi->Field("MASSIMO").GetLong());
-            const NVDB::Variant& serie = massimi->Field("SERIE_NUMERAZIONE");
+            const NVDB::Variant &serie = massimi->Field("SERIE_NUMERAZIONE");
             if (!serie.IsNull()) progressivi.Field("SERIE_NUMERAZIONE").SetString(serie.GetString());
             progressivi.Update();
             stato.AvanzaProgresso();

@@ -4,9 +4,9 @@
 
 #include "importer/interscambio/LettoreInterscambio.h"
 #include "importer/interscambio/LettoreRecord.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "importer/sezioni/RegistroSezioni.h"
 #include "importer/sistema/TestoEccezione.h"
-#include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Database.h"
 #include "nvdb/Exceptions.h"
 #include "nvdb/Recordset.h"
@@ -18,13 +18,13 @@
 
 namespace {
 
-const char* const INTESTAZIONE = "intestazione";
-const char* const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da importare: ";
+const char *const INTESTAZIONE = "intestazione";
+const char *const MESSAGGIO_STRUTTURA = "Errore nella struttura del file da importare: ";
 
 // The column an engine's text names ('validation error for column "T"."C",
 // value ...': the last name of the chain), or "" when it names none (a
 // string truncation does not).
-std::string ColonnaNelTesto(const std::string& testo) {
+std::string ColonnaNelTesto(const std::string &testo) {
     const std::string segno = "column \"";
     std::size_t i = testo.find(segno);
     if (i == std::string::npos) return {};
@@ -43,7 +43,7 @@ std::string ColonnaNelTesto(const std::string& testo) {
 
 // Call inside the catch block of an engine error: the record that was being
 // written, then the engine's text.
-[[noreturn]] void ScritturaRifiutata(const DescrizioneSezione& sezione, int posizione, long long riga) {
+[[noreturn]] void ScritturaRifiutata(const DescrizioneSezione &sezione, int posizione, long long riga) {
     const std::string tecnico = TestoTecnicoCorrente();
     const std::string colonna = ColonnaNelTesto(tecnico);
     throw std::runtime_error("Errore nella scrittura in Tessiro: sezione " + std::string(sezione.Nome) + ", record " +
@@ -54,7 +54,7 @@ std::string ColonnaNelTesto(const std::string& testo) {
 
 } // namespace
 
-const std::vector<std::string>& TabelleLetteDallImportazione() {
+const std::vector<std::string> &TabelleLetteDallImportazione() {
     static const std::vector<std::string> tabelle = {"CLI_FOR", "PRIMANOTA_DOCUMENTI", "TESTATA_DDT",
                                                      "TESTATA_FATTURE"};
     return tabelle;
@@ -65,7 +65,7 @@ Importatore::Importatore(InterfacciaEsecuzione interfaccia)
 
 Importatore::~Importatore() = default;
 
-void Importatore::LeggiTotaleRecord(LettoreInterscambio& file) {
+void Importatore::LeggiTotaleRecord(LettoreInterscambio &file) {
     sezioneCorrente_ = INTESTAZIONE;
     totaleRecord_ = ConvertiIntero(LeggiRiga(file));
     interfaccia_.ImpostaIntervallo(totaleRecord_);
@@ -78,48 +78,46 @@ void Importatore::ImpostaTotaleAvanzamento(long long record) {
     interfaccia_.ImpostaIntervallo(totaleRecord_);
 }
 
-void Importatore::LeggiFlagReparto(LettoreInterscambio& file) {
+void Importatore::LeggiFlagReparto(LettoreInterscambio &file) {
     sezioneCorrente_ = INTESTAZIONE;
     RepartoInCollocazione = LeggiRiga(file) == "T";
 }
 
-void Importatore::IniziaFase(FaseEsecuzione fase) const {
-    interfaccia_.IniziaFase(fase);
-}
+void Importatore::IniziaFase(FaseEsecuzione fase) const { interfaccia_.IniziaFase(fase); }
 
-std::string& Importatore::LeggiRiga(LettoreInterscambio& file) {
+std::string &Importatore::LeggiRiga(LettoreInterscambio &file) {
     if (!file.LeggiRiga(riga_)) ErroreStruttura(sezioneCorrente_);
     return riga_;
 }
 
-void Importatore::ControllaNomeSezione(LettoreInterscambio& file, const std::string& nome) {
+void Importatore::ControllaNomeSezione(LettoreInterscambio &file, const std::string &nome) {
     sezioneCorrente_ = nome;
     if (LeggiRiga(file) != nome) ErroreStruttura(nome);
 }
 
-int Importatore::LeggiConteggio(LettoreInterscambio& file) { return ConvertiIntero(LeggiRiga(file)); }
+int Importatore::LeggiConteggio(LettoreInterscambio &file) { return ConvertiIntero(LeggiRiga(file)); }
 
-std::string Importatore::ReadMemoValue(LettoreInterscambio& file) {
+std::string Importatore::ReadMemoValue(LettoreInterscambio &file) {
     std::string memo;
     if (!LeggiMemo(file, memo)) ErroreStruttura(sezioneCorrente_);
     return memo;
 }
 
-std::vector<std::string>& Importatore::LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione) {
+std::vector<std::string> &Importatore::LeggiRecordDi(LettoreInterscambio &file, const DescrizioneSezione &sezione) {
     if (!LeggiRecord(file, sezione, righeRecord_).empty()) ErroreStruttura(sezione.Nome);
     return righeRecord_;
 }
 
-void Importatore::RiavviaSequenza(const std::string& sequenza, int valore) {
+void Importatore::RiavviaSequenza(const std::string &sequenza, int valore) {
     BaseDati->Execute("ALTER SEQUENCE " + sequenza + " RESTART WITH " + std::to_string(valore));
 }
 
-void Importatore::ErroreStruttura(const std::string& sezione) { ArrestoFatale(MESSAGGIO_STRUTTURA + sezione); }
+void Importatore::ErroreStruttura(const std::string &sezione) { ArrestoFatale(MESSAGGIO_STRUTTURA + sezione); }
 
-void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione) {
+void Importatore::ImportaSezione(LettoreInterscambio &file, const DescrizioneSezione &sezione) {
     // A section writes in its group's transaction, committed with the group.
     assert(BaseDati && BaseDati->InTransaction());
-    const RegoleDiSezione& regole = sezione.Regole;
+    const RegoleDiSezione &regole = sezione.Regole;
     ControllaNomeSezione(file, sezione.Nome);
     if (sezione.SequenzaDaZero) RiavviaSequenza(sezione.SequenzaDaZero, 0);
     // Append-only: the rows go in through one looping store request.
@@ -132,7 +130,7 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
     int massimo = 0;
     for (int posizione = 1; posizione <= quanti; ++posizione) {
         const long long riga = file.RigheLette() + 1;
-        std::vector<std::string>& righe = LeggiRecordDi(file, sezione);
+        std::vector<std::string> &righe = LeggiRecordDi(file, sezione);
         if (regole.Scelta && !regole.Scelta(righe)) continue;
         if (regole.Scrittura) {
             regole.Scrittura(*this, righe);
@@ -142,7 +140,7 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
                 RecordInCorso record{*recordset, posizione, massimo, sezione, righe};
                 for (std::size_t i = 0; i < sezione.NumeroValori; ++i) AssegnaValore(record, i);
                 recordset->Update();
-            } catch (const CDataErrorException&) {
+            } catch (const CDataErrorException &) {
                 ScritturaRifiutata(sezione, posizione, riga);
             }
         }
@@ -153,16 +151,16 @@ void Importatore::ImportaSezione(LettoreInterscambio& file, const DescrizioneSez
     if (recordset) recordset->Close();
 }
 
-void Importatore::ImportaSezione(LettoreInterscambio& file, const std::string& nome) {
+void Importatore::ImportaSezione(LettoreInterscambio &file, const std::string &nome) {
     ImportaSezione(file, SezioneDelRegistro(nome).Descrizione);
 }
 
-void Importatore::AssegnaValore(RecordInCorso& record, std::size_t indice) {
-    const DescrizioneSezione& sezione = record.Sezione;
-    const ValoreSezione& valore = sezione.Valori[indice];
+void Importatore::AssegnaValore(RecordInCorso &record, std::size_t indice) {
+    const DescrizioneSezione &sezione = record.Sezione;
+    const ValoreSezione &valore = sezione.Valori[indice];
     const std::size_t posizione = sezione.Posizioni[indice];
     senzaRiga_.clear();
-    std::string& riga = posizione == NESSUNA_RIGA ? senzaRiga_ : record.Righe[posizione];
+    std::string &riga = posizione == NESSUNA_RIGA ? senzaRiga_ : record.Righe[posizione];
     switch (valore.Tipo) {
     case Conversione::Id:
         record.Recordset.Field(valore.Colonna).SetLong(ConvertiIntero(riga));

@@ -20,8 +20,8 @@
 #pragma once
 
 #include "importer/interfaccia/Arresti.h"
-#include "importer/sezioni/DescrizioneSezione.h"
 #include "importer/interfaccia/InterfacciaEsecuzione.h"
+#include "importer/sezioni/DescrizioneSezione.h"
 #include "importer/sezioni/StatoImportazione.h"
 
 #include <boost/shared_ptr.hpp>
@@ -40,17 +40,17 @@ class DatabaseBase;
 // The tables the clean-up empties: every table of the section registry, in
 // the reverse of the file's order, and the sent e-mails, which are not
 // imported; and the sequence it restarts (the sent e-mails').
-const std::vector<std::string>& TabellePulite();
+const std::vector<std::string> &TabellePulite();
 // The same tables in name order: those whose rows the new Tessiro's build
 // leaves out.
 std::vector<std::string> TabelleMigrate();
-extern const char* const SEQUENZA_PULITA;
+extern const char *const SEQUENZA_PULITA;
 // The tables the import reads back while it writes: the customers (an
 // agent's link updates its customer by key), the accounting registrations
 // (a movement's side by key, when it is not remembered), and the delivery
 // notes' and invoices' headers (their counters, the highest number per year
 // and series).
-const std::vector<std::string>& TabelleLetteDallImportazione();
+const std::vector<std::string> &TabelleLetteDallImportazione();
 
 class Importatore : public StatoImportazione {
 public:
@@ -67,8 +67,8 @@ public:
     std::function<boost::shared_ptr<NVDB::DatabaseBase>()> AltraConnessione;
 
     // Header of the file.
-    void LeggiTotaleRecord(LettoreInterscambio& file);
-    void LeggiFlagReparto(LettoreInterscambio& file);
+    void LeggiTotaleRecord(LettoreInterscambio &file);
+    void LeggiFlagReparto(LettoreInterscambio &file);
 
     // The progress's total when it is larger than the header's: the records
     // the check pass counted in the file's sections.
@@ -84,53 +84,50 @@ public:
     // --- Building blocks of the section imports ---
 
     // Imports any section from its description: name check, FO_AP
-    // recordset (its rows go in through one looping store request) on "SELECT * FROM " + table, count line, per record its
-    // lines read, AddNew / values / Update / progress, sequence restart with
-    // the highest identifier, Close; the section's own rules (Regole) where
-    // it has them. An engine error while a record is written as a row
-    // becomes std::runtime_error "Errore nella scrittura in Tessiro: sezione
-    // S, record N (dalla riga R del file), tabella T[, colonna C]:" and the
-    // engine's text on the next line (the column where the engine's text
-    // names one).
-    void ImportaSezione(LettoreInterscambio& file, const DescrizioneSezione& sezione);
+    // recordset (its rows go in through one looping store request) on "SELECT * FROM " + table, count line, per record
+    // its lines read, AddNew / values / Update / progress, sequence restart with the highest identifier, Close; the
+    // section's own rules (Regole) where it has them. An engine error while a record is written as a row becomes
+    // std::runtime_error "Errore nella scrittura in Tessiro: sezione S, record N (dalla riga R del file), tabella T[,
+    // colonna C]:" and the engine's text on the next line (the column where the engine's text names one).
+    void ImportaSezione(LettoreInterscambio &file, const DescrizioneSezione &sezione);
 
     // ImportaSezione with the description of the registry's section `nome`.
-    void ImportaSezione(LettoreInterscambio& file, const std::string& nome);
+    void ImportaSezione(LettoreInterscambio &file, const std::string &nome);
 
     // Reads the section name line; anything but exactly `nome` is the
     // structure error of that section. From here on, a file that ends is a
     // structure error of this section.
-    void ControllaNomeSezione(LettoreInterscambio& file, const std::string& nome);
+    void ControllaNomeSezione(LettoreInterscambio &file, const std::string &nome);
 
     // The count line as a base-10 integer (leading blanks skipped, the rest ignored).
-    int LeggiConteggio(LettoreInterscambio& file);
+    int LeggiConteggio(LettoreInterscambio &file);
 
     // The next line; at the end of the file, the structure error of the
     // current section. The reference stays valid until the next call.
-    std::string& LeggiRiga(LettoreInterscambio& file);
+    std::string &LeggiRiga(LettoreInterscambio &file);
 
     // Lines up to the memo terminator (consumed), joined by LF; a separator
     // only once the text gathered is not empty.
-    std::string ReadMemoValue(LettoreInterscambio& file);
+    std::string ReadMemoValue(LettoreInterscambio &file);
 
     // "ALTER SEQUENCE " + sequence + " RESTART WITH " + value.
-    void RiavviaSequenza(const std::string& sequenza, int valore);
+    void RiavviaSequenza(const std::string &sequenza, int valore);
 
     // "Errore nella struttura del file da importare: " + section, then ArrestoFatale.
-    [[noreturn]] void ErroreStruttura(const std::string& sezione);
+    [[noreturn]] void ErroreStruttura(const std::string &sezione);
 
-    const std::string& SezioneCorrente() const { return sezioneCorrente_; }
+    const std::string &SezioneCorrente() const { return sezioneCorrente_; }
 
 private:
     // The lines of the next record of `sezione`, one a value of its layout;
     // a record the file does not hold whole is the structure error of the
     // section. The lines stay valid until the next call.
-    std::vector<std::string>& LeggiRecordDi(LettoreInterscambio& file, const DescrizioneSezione& sezione);
+    std::vector<std::string> &LeggiRecordDi(LettoreInterscambio &file, const DescrizioneSezione &sezione);
 
     // Assigns one value of a record by its conversion from its line (the
     // line of the entry's position in the layout; an empty one for an entry
     // without a line).
-    void AssegnaValore(RecordInCorso& record, std::size_t indice);
+    void AssegnaValore(RecordInCorso &record, std::size_t indice);
 
     std::string sezioneCorrente_;
     std::string riga_;

@@ -2,10 +2,10 @@
 #include "importer/sezioni/ImportazioneInOrdine.h"
 
 #include "comune/Durata.h"
-#include "importer/sezioni/Importatore.h"
-#include "importer/tessiro/CostruzioneIndici.h"
 #include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/sezioni/Importatore.h"
 #include "importer/sezioni/RegistroSezioni.h"
+#include "importer/tessiro/CostruzioneIndici.h"
 #include "nvdb/Database.h"
 
 #include <algorithm>

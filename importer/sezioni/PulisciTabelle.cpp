@@ -16,18 +16,18 @@
 
 namespace {
 
-const char* const SCOLLEGA_AGENTI = "UPDATE CLI_FOR SET ID_AGENTE = NULL WHERE ID_AGENTE IS NOT NULL";
-const char* const EMAIL_INVIATE = "EMAIL_INVIATE";
+const char *const SCOLLEGA_AGENTI = "UPDATE CLI_FOR SET ID_AGENTE = NULL WHERE ID_AGENTE IS NOT NULL";
+const char *const EMAIL_INVIATE = "EMAIL_INVIATE";
 
 } // namespace
 
-const char* const SEQUENZA_PULITA = "GEN_EMAIL_INVIATE_ID";
+const char *const SEQUENZA_PULITA = "GEN_EMAIL_INVIATE_ID";
 
-const std::vector<std::string>& TabellePulite() {
+const std::vector<std::string> &TabellePulite() {
     static const std::vector<std::string> tabelle = [] {
         // Each table where the file fills it first, the last of them emptied first.
         std::vector<std::string> nelFile;
-        for (const SezioneRegistro& sezione : RegistroSezioni())
+        for (const SezioneRegistro &sezione : RegistroSezioni())
             if (std::find(nelFile.begin(), nelFile.end(), sezione.Descrizione.Tabella) == nelFile.end())
                 nelFile.push_back(sezione.Descrizione.Tabella);
         std::vector<std::string> nomi = {EMAIL_INVIATE};
@@ -47,9 +47,9 @@ void Importatore::PulisciTabelle() {
     // The clean-up commits with the first group, never on its own.
     assert(BaseDati && BaseDati->InTransaction());
     std::vector<std::string> istruzioni = {SCOLLEGA_AGENTI};
-    for (const std::string& tabella : TabellePulite()) istruzioni.push_back("DELETE FROM " + tabella);
+    for (const std::string &tabella : TabellePulite()) istruzioni.push_back("DELETE FROM " + tabella);
     istruzioni.push_back(std::string("ALTER SEQUENCE ") + SEQUENZA_PULITA + " RESTART WITH 0");
-    for (const std::string& istruzione : istruzioni) {
+    for (const std::string &istruzione : istruzioni) {
         ControllaInterruzione(interfaccia_);
         BaseDati->Execute(istruzione);
     }

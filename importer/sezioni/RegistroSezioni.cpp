@@ -11,16 +11,16 @@ namespace {
 using G = GruppoSezioni;
 
 // A section run by the generic import.
-SezioneRegistro Sezione(const char* nome, const char* tabella, const char* chiave, const char* sequenza,
-                        const ElencoValori& valori, G gruppo) {
+SezioneRegistro Sezione(const char *nome, const char *tabella, const char *chiave, const char *sequenza,
+                        const ElencoValori &valori, G gruppo) {
     return {{nome, tabella, chiave, sequenza, valori.Valori, valori.Numero}, gruppo, sequenza, nullptr, true};
 }
 
 // A document header or rows section: its identifiers raise the run-wide
 // highest one, with which the run restarts the shared sequence after the
 // last document section (the summary shows it on the last pair).
-SezioneRegistro Documento(const char* nome, const char* tabella, const char* chiave, const ElencoValori& valori,
-                          int StatoImportazione::*massimo, const char* sequenzaResoconto = nullptr) {
+SezioneRegistro Documento(const char *nome, const char *tabella, const char *chiave, const ElencoValori &valori,
+                          int StatoImportazione::*massimo, const char *sequenzaResoconto = nullptr) {
     return {{nome, tabella, chiave, nullptr, valori.Valori, valori.Numero, massimo},
             G::Documenti,
             sequenzaResoconto,
@@ -28,12 +28,12 @@ SezioneRegistro Documento(const char* nome, const char* tabella, const char* chi
             true};
 }
 
-SezioneRegistro Testata(const char* nome, const char* tabella, const ElencoValori& valori,
-                        const char* sequenzaResoconto = nullptr) {
+SezioneRegistro Testata(const char *nome, const char *tabella, const ElencoValori &valori,
+                        const char *sequenzaResoconto = nullptr) {
     return Documento(nome, tabella, "ID_DOCUMENTO", valori, &StatoImportazione::MaxIdDocumento, sequenzaResoconto);
 }
 
-SezioneRegistro Righe(const char* nome, const char* tabella, const char* sequenzaResoconto = nullptr) {
+SezioneRegistro Righe(const char *nome, const char *tabella, const char *sequenzaResoconto = nullptr) {
     return Documento(nome, tabella, "ID_RIGA_DOCUMENTO", VALORI_RIGA, &StatoImportazione::MaxIdRigaDocumento,
                      sequenzaResoconto);
 }
@@ -118,8 +118,8 @@ std::vector<SezioneRegistro> ComponiSulTracciato() {
         throw std::logic_error("The registry has " + std::to_string(registro.size()) + " sections, the file " +
                                std::to_string(NUMERO_SEZIONI_INTERSCAMBIO));
     for (std::size_t i = 0; i < registro.size(); ++i) {
-        DescrizioneSezione& descrizione = registro[i].Descrizione;
-        const SezioneTracciato& tracciato = SEZIONI_INTERSCAMBIO[i];
+        DescrizioneSezione &descrizione = registro[i].Descrizione;
+        const SezioneTracciato &tracciato = SEZIONI_INTERSCAMBIO[i];
         if (std::string(descrizione.Nome) != tracciato.Nome)
             throw std::logic_error(std::string("The registry's section ") + descrizione.Nome +
                                    " stands where the file has " + tracciato.Nome);
@@ -131,13 +131,13 @@ std::vector<SezioneRegistro> ComponiSulTracciato() {
 
 } // namespace
 
-const std::vector<SezioneRegistro>& RegistroSezioni() {
+const std::vector<SezioneRegistro> &RegistroSezioni() {
     static const std::vector<SezioneRegistro> registro = ComponiSulTracciato();
     return registro;
 }
 
-const SezioneRegistro& SezioneDelRegistro(const std::string& nome) {
-    for (const SezioneRegistro& sezione : RegistroSezioni())
+const SezioneRegistro &SezioneDelRegistro(const std::string &nome) {
+    for (const SezioneRegistro &sezione : RegistroSezioni())
         if (nome == sezione.Descrizione.Nome) return sezione;
     throw std::logic_error("No section " + nome + " in the registry");
 }

@@ -19,10 +19,10 @@ struct SezioneRegistro {
     DescrizioneSezione Descrizione; // joined to the section's layout
     GruppoSezioni Gruppo;
     // The sequence the summary shows; nullptr for none.
-    const char* SequenzaResoconto;
+    const char *SequenzaResoconto;
     // The rows of the table that the section fills, for the summary's count;
     // nullptr: every row of the table.
-    const char* CondizioneResoconto;
+    const char *CondizioneResoconto;
     // Each record becomes one row: the summary marks a table whose rows
     // differ from the file's records.
     bool UnaRigaPerRecord;
@@ -31,7 +31,7 @@ struct SezioneRegistro {
 // Every section, in the order of the file; std::logic_error when a
 // description does not match its section's layout or the sections are not
 // the file's, in its order.
-const std::vector<SezioneRegistro>& RegistroSezioni();
+const std::vector<SezioneRegistro> &RegistroSezioni();
 
 // The registry row of the section `nome`; std::logic_error when none.
-const SezioneRegistro& SezioneDelRegistro(const std::string& nome);
+const SezioneRegistro &SezioneDelRegistro(const std::string &nome);

@@ -6,8 +6,8 @@
 #include "nvdb/Database.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {

@@ -1,8 +1,8 @@
 // Customers and suppliers (one table), agents, and each customer's agent.
 #include "importer/sezioni/StatoImportazione.h"
 
-#include "importer/sezioni/TabelleValori.h"
 #include "importer/interscambio/ValoriInterscambio.h"
+#include "importer/sezioni/TabelleValori.h"
 #include "nvdb/Database.h"
 #include "nvdb/Variant.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 using C = Conversione;
 
-const char* const AGGIORNA_AGENTE = "UPDATE CLI_FOR SET ID_AGENTE = ? WHERE ID_CLI_FOR = ?";
+const char *const AGGIORNA_AGENTE = "UPDATE CLI_FOR SET ID_AGENTE = ? WHERE ID_CLI_FOR = ?";
 
 const ValoreSezione CLI_FOR[] = {
     {"ID_CLI_FOR", C::IdMassimo},
@@ -77,7 +77,7 @@ const ValoreSezione LINK_AGENTI[] = {
 // customer overwrites an earlier one, a customer that does not exist is
 // updated nowhere. One statement with parameters for every record: the
 // database layer compiles it once.
-void AggiornaAgente(StatoImportazione& stato, const std::vector<std::string>& righe) {
+void AggiornaAgente(StatoImportazione &stato, const std::vector<std::string> &righe) {
     boost::shared_ptr<NVDB::ParametersImpl> valori(new NVDB::ParametersImpl(2));
     (*valori)[0].SetLong(ConvertiIntero(righe[1]));
     (*valori)[1].SetLong(ConvertiIntero(righe[0]));

@@ -3,9 +3,9 @@
 // bills of materials.
 #include "importer/sezioni/StatoImportazione.h"
 
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
-#include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
@@ -15,7 +15,7 @@ using C = Conversione;
 
 // When the file says so, a location that is a whole number from 1 to 20 is
 // the article's department on receipts, not a location.
-void CollocazioneEReparto(StatoImportazione& stato, RecordInCorso& record, const ValoreSezione&, std::string& riga) {
+void CollocazioneEReparto(StatoImportazione &stato, RecordInCorso &record, const ValoreSezione &, std::string &riga) {
     const int reparto = RepartoDaCollocazione(stato.RepartoInCollocazione, riga);
     if (reparto != 0) {
         record.Recordset.Field("COLLOCAZIONE").SetString(std::string());
@@ -28,7 +28,7 @@ void CollocazioneEReparto(StatoImportazione& stato, RecordInCorso& record, const
 
 // Barcodes are a column of the article in Velmo: each gets its position in
 // the section as identifier.
-void IdentificativoBarcode(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void IdentificativoBarcode(StatoImportazione &, RecordInCorso &record, const ValoreSezione &valore, std::string &) {
     record.Recordset.Field(valore.Colonna).SetLong(record.Posizione);
     if (record.Posizione > record.Massimo) record.Massimo = record.Posizione;
 }
@@ -102,7 +102,7 @@ const ElencoValori VALORI_GIORNALE = {GIORNALE, Quanti(GIORNALE)};
 const ElencoValori VALORI_FORNITORI = {FORNITORI, Quanti(FORNITORI)};
 const ElencoValori VALORI_DISTINTE = {DISTINTE, Quanti(DISTINTE)};
 
-int RepartoDaCollocazione(bool repartoInCollocazione, const std::string& collocazione) {
+int RepartoDaCollocazione(bool repartoInCollocazione, const std::string &collocazione) {
     int reparto = 0;
     if (repartoInCollocazione && ConvertiInteroIntero(collocazione, reparto) && reparto >= 1 && reparto <= 20)
         return reparto;

@@ -3,9 +3,9 @@
 // makes identifiers from a sequence it is restarted with the highest one.
 #include "importer/sezioni/StatoImportazione.h"
 
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "importer/sezioni/RegoleSezioni.h"
 #include "importer/sezioni/TabelleValori.h"
-#include "importer/interscambio/ValoriInterscambio.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
 
@@ -52,11 +52,11 @@ const ValoreSezione VETTORI[] = {
 };
 
 // "P" (payment) is a purchase, anything else a sale.
-void AcquistoOVendita(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string& riga) {
+void AcquistoOVendita(StatoImportazione &, RecordInCorso &record, const ValoreSezione &valore, std::string &riga) {
     record.Recordset.Field(valore.Colonna).SetString(riga == "P" ? "A" : "V");
 }
 
-void NotaDiCredito(StatoImportazione&, RecordInCorso& record, const ValoreSezione& valore, std::string&) {
+void NotaDiCredito(StatoImportazione &, RecordInCorso &record, const ValoreSezione &valore, std::string &) {
     record.Recordset.Field(valore.Colonna).SetBool(DescrizioneDiNotaDiCredito(record.Riga("DESCRIZIONE")));
 }
 
@@ -77,7 +77,7 @@ const ElencoValori VALORI_IVA = {IVA, Quanti(IVA)};
 const ElencoValori VALORI_VETTORI = {VETTORI, Quanti(VETTORI)};
 const ElencoValori VALORI_CAUS_PRIM = {CAUS_PRIM, Quanti(CAUS_PRIM)};
 
-bool DescrizioneDiNotaDiCredito(const std::string& descrizione) {
+bool DescrizioneDiNotaDiCredito(const std::string &descrizione) {
     std::string maiuscola = descrizione;
     std::transform(maiuscola.begin(), maiuscola.end(), maiuscola.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

@@ -26,13 +26,13 @@ void StatoImportazione::RiportaProgresso() {
     ControllaInterruzione(interfaccia_);
 }
 
-int StatoImportazione::ConvertiTipoDocumento(const std::string& codice) {
+int StatoImportazione::ConvertiTipoDocumento(const std::string &codice) {
     int tipo = 0;
     if (!TipoDocumentoVelmo(codice, tipo)) ArrestoFatale("Errore interno ConvertiTipoDocumento");
     return tipo;
 }
 
-void StatoImportazione::RicordaAcqVend(int idPrimanota, const std::string& acqVend) {
+void StatoImportazione::RicordaAcqVend(int idPrimanota, const std::string &acqVend) {
     latiRegistrazioni_.emplace_back(idPrimanota, acqVend == "A" ? 'A' : 'V');
     latiOrdinati_ = false;
 }
@@ -62,7 +62,7 @@ std::string StatoImportazione::LeggiAcqVend(int idPrimanota) {
     return acqVend;
 }
 
-void StatoImportazione::ArrestoFatale(const std::string& messaggio) {
+void StatoImportazione::ArrestoFatale(const std::string &messaggio) {
     if (BaseDati && BaseDati->IsConnected()) BaseDati->Rollback();
     throw ArrestoImportazione(messaggio, USCITA_ARRESTO);
 }

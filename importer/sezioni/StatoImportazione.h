@@ -21,8 +21,8 @@ class StatoImportazione {
 public:
     explicit StatoImportazione(InterfacciaEsecuzione interfaccia = {});
     ~StatoImportazione();
-    StatoImportazione(const StatoImportazione&) = delete;
-    StatoImportazione& operator=(const StatoImportazione&) = delete;
+    StatoImportazione(const StatoImportazione &) = delete;
+    StatoImportazione &operator=(const StatoImportazione &) = delete;
 
     boost::shared_ptr<NVDB::DatabaseBase> BaseDati;
     int MaxIdDocumento = 0;
@@ -40,14 +40,14 @@ public:
 
     // The run's callbacks, for the steps that are not records (the clean-up,
     // the index statistics).
-    const InterfacciaEsecuzione& Interfaccia() const { return interfaccia_; }
+    const InterfacciaEsecuzione &Interfaccia() const { return interfaccia_; }
 
     // Velmo's document type code ("OC", "P_", "B_", "F_", "FA", "OF", "D1")
     // as Tessiro's document type 1 to 7; any other code stops the import.
-    int ConvertiTipoDocumento(const std::string& codice);
+    int ConvertiTipoDocumento(const std::string &codice);
 
     // Keeps the side given to the entry `idPrimanota` while it is imported.
-    void RicordaAcqVend(int idPrimanota, const std::string& acqVend);
+    void RicordaAcqVend(int idPrimanota, const std::string &acqVend);
 
     // The side of the entry of a movement: the side the entry got when it
     // was imported in this run (the entries no longer change), else read
@@ -58,7 +58,7 @@ public:
     std::string LeggiAcqVend(int idPrimanota);
 
     // Rollback of the open transaction, then ArrestoImportazione with exit code 3.
-    [[noreturn]] void ArrestoFatale(const std::string& messaggio);
+    [[noreturn]] void ArrestoFatale(const std::string &messaggio);
 
 protected:
     InterfacciaEsecuzione interfaccia_;

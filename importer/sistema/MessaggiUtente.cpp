@@ -20,7 +20,8 @@ struct CasoErrore {
 const CasoErrore kCasi[] = {
     {{"Errore nella scrittura in Tessiro: sezione "},
      "Tessiro ha rifiutato un dato del file da importare, per una regola del suo database (un vincolo, un "
-     "controllo o un trigger): sezione %RIGA% Correggere quel dato in Velmo, oppure la regola in Tessiro, e ripetere la "
+     "controllo o un trigger): sezione %RIGA% Correggere quel dato in Velmo, oppure la regola in Tessiro, e ripetere "
+     "la "
      "migrazione."},
     {{"Database already opened with engine instance"},
      "Il database di Tessiro è già aperto da un altro programma (Tessiro stesso oppure un server Firebird). "

@@ -48,9 +48,9 @@ ColonnaTessiro Descrivi(long tipo, long lunghezza, long caratteri, long scala) {
 
 // The catalogue's columns as the check pass and the verifier measure them: a
 // text by its characters and its set, a default by the constant it gives.
-CatalogoTessiro Interpreta(const std::vector<NVDB::CatalogColumn>& colonne) {
+CatalogoTessiro Interpreta(const std::vector<NVDB::CatalogColumn> &colonne) {
     CatalogoTessiro catalogo;
-    for (const NVDB::CatalogColumn& letta : colonne) {
+    for (const NVDB::CatalogColumn &letta : colonne) {
         ColonnaTessiro colonna = Descrivi(letta.Type, letta.Length, letta.CharacterLength, letta.Scale);
         if (colonna.Genere == ColonnaTessiro::Tipo::Testo) {
             if (!letta.CharacterSet.empty()) colonna.Insieme = letta.CharacterSet;
@@ -65,25 +65,25 @@ CatalogoTessiro Interpreta(const std::vector<NVDB::CatalogColumn>& colonne) {
 
 } // namespace
 
-CatalogoTessiro CatalogoTessiro::Leggi(NVDB::DatabaseBase& database) {
+CatalogoTessiro CatalogoTessiro::Leggi(NVDB::DatabaseBase &database) {
     return Interpreta(database.ReadColumnCatalog());
 }
 
-CatalogoTessiro CatalogoTessiro::Leggi(NVDB::fb::Attachment& tessiro) {
+CatalogoTessiro CatalogoTessiro::Leggi(NVDB::fb::Attachment &tessiro) {
     return Interpreta(NVDB::ReadColumnCatalog(tessiro));
 }
 
-void CatalogoTessiro::Aggiungi(const std::string& tabella, const std::string& colonna,
-                               const ColonnaTessiro& descrizione) {
+void CatalogoTessiro::Aggiungi(const std::string &tabella, const std::string &colonna,
+                               const ColonnaTessiro &descrizione) {
     colonne_[tabella + "." + colonna] = descrizione;
 }
 
-const ColonnaTessiro* CatalogoTessiro::Colonna(const std::string& tabella, const std::string& colonna) const {
+const ColonnaTessiro *CatalogoTessiro::Colonna(const std::string &tabella, const std::string &colonna) const {
     const auto trovata = colonne_.find(tabella + "." + colonna);
     return trovata == colonne_.end() ? nullptr : &trovata->second;
 }
 
-std::optional<std::string> CostantePredefinita(const std::string& clausola) {
+std::optional<std::string> CostantePredefinita(const std::string &clausola) {
     std::size_t i = 0;
     auto spazi = [&] {
         while (i < clausola.size() && std::isspace(static_cast<unsigned char>(clausola[i]))) ++i;

@@ -41,15 +41,15 @@ class CatalogoTessiro {
 public:
     // Reads every column of the user tables through `database`, which is
     // connected; the reading runs in the recordsets' own read transaction.
-    static CatalogoTessiro Leggi(NVDB::DatabaseBase& database);
+    static CatalogoTessiro Leggi(NVDB::DatabaseBase &database);
     // The same through a connected attachment, in a read-only transaction
     // of its own.
-    static CatalogoTessiro Leggi(NVDB::fb::Attachment& tessiro);
+    static CatalogoTessiro Leggi(NVDB::fb::Attachment &tessiro);
 
-    void Aggiungi(const std::string& tabella, const std::string& colonna, const ColonnaTessiro& descrizione);
+    void Aggiungi(const std::string &tabella, const std::string &colonna, const ColonnaTessiro &descrizione);
 
     // The column, or nullptr when the catalogue does not know it.
-    const ColonnaTessiro* Colonna(const std::string& tabella, const std::string& colonna) const;
+    const ColonnaTessiro *Colonna(const std::string &tabella, const std::string &colonna) const;
 
 private:
     std::map<std::string, ColonnaTessiro> colonne_; // "TABLE.COLUMN"
@@ -58,4 +58,4 @@ private:
 // The constant of a default clause as the catalogue keeps it ("DEFAULT 'F'",
 // "default 0"): the text between the quotes (a doubled quote is one), or the
 // number; none for NULL or an expression.
-std::optional<std::string> CostantePredefinita(const std::string& clausola);
+std::optional<std::string> CostantePredefinita(const std::string &clausola);

@@ -1,9 +1,9 @@
 // The checks of Tessiro's installation before a run.
 #include "importer/tessiro/ControlloInstallazione.h"
 
+#include "importer/sistema/Piattaforma.h"
 #include "importer/tessiro/GiornaleMigrazione.h"
 #include "importer/tessiro/NuovoTessiro.h"
-#include "importer/sistema/Piattaforma.h"
 #include "importer/tessiro/PresaTessiro.h"
 #include "nvdb/Database.h"
 #include "nvdb/fb/Attachment.h"

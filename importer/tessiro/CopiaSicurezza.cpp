@@ -1,12 +1,12 @@
 // The safety copy of Tessiro's database and its restore.
 #include "importer/tessiro/CopiaSicurezza.h"
 
+#include "importer/sistema/Piattaforma.h"
+#include "importer/sistema/TestoEccezione.h"
 #include "importer/tessiro/FileTessiro.h"
 #include "importer/tessiro/GiornaleMigrazione.h"
 #include "importer/tessiro/NuovoTessiro.h"
-#include "importer/sistema/Piattaforma.h"
 #include "importer/tessiro/PresaTessiro.h"
-#include "importer/sistema/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "nvdb/Exceptions.h"
 

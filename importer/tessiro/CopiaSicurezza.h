@@ -5,8 +5,8 @@
 // back to it.
 #pragma once
 
-#include "importer/tessiro/AperturaTessiro.h"
 #include "importer/sistema/Piattaforma.h"
+#include "importer/tessiro/AperturaTessiro.h"
 
 #include <cstdint>
 #include <string>

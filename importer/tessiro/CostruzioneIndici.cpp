@@ -3,8 +3,8 @@
 
 #include "comune/Durata.h"
 #include "importer/interfaccia/Arresti.h"
-#include "importer/tessiro/IndiciDifferiti.h"
 #include "importer/sistema/TestoEccezione.h"
+#include "importer/tessiro/IndiciDifferiti.h"
 #include "nvdb/Database.h"
 #include "nvdb/SqlLiteral.h"
 

@@ -1,8 +1,8 @@
 // Tessiro's real database file, its identity and the checks of its folder.
 #include "importer/tessiro/FileTessiro.h"
 
-#include "importer/tessiro/AperturaTessiro.h"
 #include "importer/sistema/Piattaforma.h"
+#include "importer/tessiro/AperturaTessiro.h"
 
 #include <algorithm>
 #include <cerrno>

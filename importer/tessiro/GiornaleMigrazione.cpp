@@ -1,8 +1,8 @@
 // The run's journal, and the next start's reading of it.
 #include "importer/tessiro/GiornaleMigrazione.h"
 
-#include "importer/tessiro/FileTessiro.h"
 #include "importer/sistema/Piattaforma.h"
+#include "importer/tessiro/FileTessiro.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,12 +4,12 @@
 
 #include "comune/TrattoSuDisco.h"
 
-#include "importer/tessiro/FileTessiro.h"
-#include "importer/tessiro/GiornaleMigrazione.h"
-#include "importer/tessiro/CostruzioneIndici.h"
-#include "importer/tessiro/IndiciDifferiti.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
+#include "importer/tessiro/CostruzioneIndici.h"
+#include "importer/tessiro/FileTessiro.h"
+#include "importer/tessiro/GiornaleMigrazione.h"
+#include "importer/tessiro/IndiciDifferiti.h"
 #include "nvdb/Database.h"
 #include "nvdb/fb/Service.h"
 
@@ -73,7 +73,8 @@ void SincronizzaSuDisco(const std::string &percorso, bool cartella,
     if (esito == 0) esito = ::fsync(fd);
     const int errore = errno;
     ::close(fd);
-    if (esito != 0) throw std::runtime_error("impossibile scrivere su disco " + percorso + ": " + std::strerror(errore));
+    if (esito != 0)
+        throw std::runtime_error("impossibile scrivere su disco " + percorso + ": " + std::strerror(errore));
 }
 
 } // namespace
@@ -98,7 +99,8 @@ std::uintmax_t SpazioPerNuovoTessiro(std::uintmax_t byteTessiro, std::uintmax_t 
 
 std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, const std::string &fileScambio,
                                            const std::string &cartella, const FunzioneSpazioLibero &spazioLibero) {
-    const std::uintmax_t necessario = SpazioPerNuovoTessiro(fs::file_size(percorsoDatabase), fs::file_size(fileScambio));
+    const std::uintmax_t necessario =
+        SpazioPerNuovoTessiro(fs::file_size(percorsoDatabase), fs::file_size(fileScambio));
     const std::uintmax_t libero = spazioLibero(cartella);
     if (libero >= necessario) return "";
     std::string copie;
@@ -106,7 +108,8 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
     std::vector<std::pair<std::string, std::uintmax_t>> trovate;
     for (const auto &voce : fs::directory_iterator(cartella, errore)) {
         const std::string nome = voce.path().filename().string();
-        for (const char *prefisso : {"Tessiro-prima-della-migrazione-", "Tessiro-prima-del-ripristino-", "Tessiro-prova-"})
+        for (const char *prefisso :
+             {"Tessiro-prima-della-migrazione-", "Tessiro-prima-del-ripristino-", "Tessiro-prova-"})
             if (nome.rfind(prefisso, 0) == 0 && voce.is_regular_file(errore))
                 trovate.emplace_back(voce.path().string(), voce.file_size(errore));
     }
@@ -114,19 +117,18 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
     for (const auto &[percorso, byte] : trovate) copie += "- " + percorso + " (" + Megabyte(byte) + ")\n";
     if (!copie.empty())
         copie = "\nNella cartella ci sono copie di Tessiro lasciate da migrazioni, ripristini o prove di prima, che "
-                "si possono spostare altrove o eliminare se non servono più:\n" + copie;
+                "si possono spostare altrove o eliminare se non servono più:\n" +
+                copie;
     return "Spazio su disco insufficiente per preparare il nuovo Tessiro accanto a quello attuale: servono almeno " +
            Megabyte(necessario) + " liberi in " + cartella + " (ora liberi: " + Megabyte(libero) +
            ").\nLiberare spazio e riprovare." + copie;
 }
 
-std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni,
-                                                const std::string &percorsoDatabase, const std::string &percorsoNuovo,
-                                                const ProprietaTessiro &proprieta,
-                                                const std::vector<std::string> &tabelle,
-                                                const std::vector<std::string> &lette,
-                                                const std::function<void(const std::string &riga)> &perRiga,
-                                                const SeguitoCostruzione &seguito) {
+std::vector<std::string>
+CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase,
+                       const std::string &percorsoNuovo, const ProprietaTessiro &proprieta,
+                       const std::vector<std::string> &tabelle, const std::vector<std::string> &lette,
+                       const std::function<void(const std::string &riga)> &perRiga, const SeguitoCostruzione &seguito) {
     const std::string backup = fs::path(percorsoNuovo).replace_extension(".fbk").string();
     std::string modello;
     for (const std::string &tabella : tabelle) modello += (modello.empty() ? "" : "|") + ModelloEsatto(tabella);
@@ -159,8 +161,7 @@ std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &i
         }
         // A kept table whose rows refer to a migrated one stops here, before
         // the import: the row it refers to is gone.
-        const OrdineIndici ordine =
-            OrdinaIndici(LeggiIndici(*nuovo), tabelle, lette, proprieta.indiciInattivi);
+        const OrdineIndici ordine = OrdinaIndici(LeggiIndici(*nuovo), tabelle, lette, proprieta.indiciInattivi);
         CostruisciIndici(*nuovo, ordine.primaDellImportazione, {}, seguito);
         nuovo->Disconnect();
         return ordine.dopoLImportazione;

@@ -8,9 +8,9 @@
 // in the run's journal first).
 #pragma once
 
+#include "importer/sistema/Piattaforma.h"
 #include "importer/tessiro/AperturaTessiro.h"
 #include "importer/tessiro/CostruzioneIndici.h"
-#include "importer/sistema/Piattaforma.h"
 
 class GiornaleMigrazione;
 
@@ -37,12 +37,11 @@ std::string NomeTessiroPrimaDelRipristino(const std::string &marca);
 struct ProprietaTessiro {
     std::string proprietario; // the database's owner
     bool scrittureForzate = true;
-    std::set<std::string> indiciInattivi; // the user's inactive indices, left so in the new file
-    bool solaLettura = false;             // the database is in read-only mode
-    std::vector<std::string> fileOmbra;   // its shadows' files ("ombra N: PATH")
+    std::set<std::string> indiciInattivi;   // the user's inactive indices, left so in the new file
+    bool solaLettura = false;               // the database is in read-only mode
+    std::vector<std::string> fileOmbra;     // its shadows' files ("ombra N: PATH")
     std::vector<std::string> fileSecondari; // the further files of a database in several files
 };
-
 
 // The free space the build needs in the archive folder. The rows kept are at
 // most the user's file; while they are restored their backup is there too,
@@ -66,18 +65,15 @@ std::string ControllaSpazioPerNuovoTessiro(const std::string &percorsoDatabase, 
 // removed. `perRiga` sees the services' report lines (and may stop the
 // build by RunInterrotta). The new file has writes not forced. Its indices
 // are restored inactive; those the kept rows and the import's lookups need
-// (the indices of the tables `lette`, which the import reads back) are built here (IndiciDifferiti, with `seguito`), and the others, which
-// the import's rows go into, are returned in the order to build them after
-// the import. On any
+// (the indices of the tables `lette`, which the import reads back) are built here (IndiciDifferiti, with `seguito`),
+// and the others, which the import's rows go into, are returned in the order to build them after the import. On any
 // failure nothing of it stays and std::runtime_error says why, and that
 // Tessiro was not touched.
-std::vector<std::string> CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni,
-                                                const std::string &percorsoDatabase, const std::string &percorsoNuovo,
-                                                const ProprietaTessiro &proprieta,
-                                                const std::vector<std::string> &tabelle,
-                                                const std::vector<std::string> &lette,
-                                                const std::function<void(const std::string &riga)> &perRiga,
-                                                const SeguitoCostruzione &seguito);
+std::vector<std::string>
+CostruisciNuovoTessiro(const ImpostazioniImportatore &impostazioni, const std::string &percorsoDatabase,
+                       const std::string &percorsoNuovo, const ProprietaTessiro &proprieta,
+                       const std::vector<std::string> &tabelle, const std::vector<std::string> &lette,
+                       const std::function<void(const std::string &riga)> &perRiga, const SeguitoCostruzione &seguito);
 
 // Makes percorsoNuovo ready to be Tessiro: its writes forced or not as the
 // user's were, closed in the server whatever its LINGER, every page on the

@@ -1,8 +1,8 @@
 // Tessiro held for a run.
 #include "importer/tessiro/PresaTessiro.h"
 
-#include "importer/tessiro/IndiciDifferiti.h"
 #include "importer/sistema/Piattaforma.h"
+#include "importer/tessiro/IndiciDifferiti.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"

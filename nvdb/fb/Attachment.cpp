@@ -1,8 +1,8 @@
 // Attachment to one Firebird database.
 #include "nvdb/fb/Attachment.h"
 
-#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
+#include "nvdb/fb/internal/Engine.h"
 
 #include <utility>
 
@@ -30,12 +30,12 @@ std::string Attachment::ConnectionString() const { return server_.empty() ? data
 
 void Attachment::Connect() { Attach(false, std::string(), true); }
 
-void Attachment::Create(const std::string& defaultCharset, bool forcedWrites) {
+void Attachment::Create(const std::string &defaultCharset, bool forcedWrites) {
     Attach(true, defaultCharset, forcedWrites);
 }
 
-void Attachment::Attach(bool create, const std::string& defaultCharset, bool forcedWrites) {
-    const char* origin = create ? "Attachment::Create" : "Attachment::Connect";
+void Attachment::Attach(bool create, const std::string &defaultCharset, bool forcedWrites) {
+    const char *origin = create ? "Attachment::Create" : "Attachment::Connect";
     if (handle_ != nullptr) throw LogicException(origin, "The database is already connected");
     engine::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
 #ifndef _WIN32
@@ -60,8 +60,8 @@ void Attachment::Attach(bool create, const std::string& defaultCharset, bool for
     }
     const std::string target = ConnectionString();
     engine::Status status;
-    Firebird::IProvider* provider = engine::Provider();
-    Firebird::IAttachment* handle =
+    Firebird::IProvider *provider = engine::Provider();
+    Firebird::IAttachment *handle =
         create ? provider->createDatabase(status.get(), target.c_str(), dpb.Length(), dpb.Buffer())
                : provider->attachDatabase(status.get(), target.c_str(), dpb.Length(), dpb.Buffer());
     status.Check(origin);
@@ -77,7 +77,7 @@ void Attachment::Disconnect() {
 }
 
 void Attachment::CancelOperation() {
-    Firebird::IAttachment* handle = handle_;
+    Firebird::IAttachment *handle = handle_;
     if (handle == nullptr) return;
     engine::Status status;
     // Refused when nothing runs: that is no error here.
@@ -85,14 +85,14 @@ void Attachment::CancelOperation() {
 }
 
 void Attachment::Drop() {
-    Firebird::IAttachment* handle = Handle("Attachment::Drop");
+    Firebird::IAttachment *handle = Handle("Attachment::Drop");
     engine::Status status;
     handle->dropDatabase(status.get());
     status.Check("Attachment::Drop");
     handle_ = nullptr;
 }
 
-Firebird::IAttachment* Attachment::Handle(const char* origin) const {
+Firebird::IAttachment *Attachment::Handle(const char *origin) const {
     if (handle_ == nullptr) throw LogicException(origin, "The database is not connected");
     return handle_;
 }

@@ -27,8 +27,8 @@ public:
     Attachment(std::string server, std::string database, std::string user, std::string password,
                std::string role = std::string(), std::string charset = std::string());
     ~Attachment();
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
 
     // Attaches to the existing database. Throws LogicException when already
     // connected, SQLException when the engine refuses.
@@ -37,7 +37,7 @@ public:
     // set when not empty, page size 8192) and stays attached to it. Without
     // forced writes the engine leaves flushing to the operating system: much
     // faster for scratch databases (tests, benchmarks), unsafe on power loss.
-    void Create(const std::string& defaultCharset = std::string(), bool forcedWrites = true);
+    void Create(const std::string &defaultCharset = std::string(), bool forcedWrites = true);
     // Detaches; does nothing when not connected. Throws SQLException when
     // the engine refuses (for instance while a transaction is still open).
     void Disconnect();
@@ -54,19 +54,19 @@ public:
     // connected or when nothing runs.
     void CancelOperation();
 
-    const std::string& Server() const { return server_; }
-    const std::string& Database() const { return database_; }
-    const std::string& User() const { return user_; }
+    const std::string &Server() const { return server_; }
+    const std::string &Database() const { return database_; }
+    const std::string &User() const { return user_; }
     // The string handed to the engine: the database, or "server:database".
     std::string ConnectionString() const;
 
     // For nvdb's own code only: the engine interface, or a LogicException
     // naming `origin` when not connected. Programs never call it: the engine's
     // interfaces are the layer's internals (nvdb/fb/internal/Engine.h).
-    Firebird::IAttachment* Handle(const char* origin) const;
+    Firebird::IAttachment *Handle(const char *origin) const;
 
 private:
-    void Attach(bool create, const std::string& defaultCharset, bool forcedWrites);
+    void Attach(bool create, const std::string &defaultCharset, bool forcedWrites);
 
     std::string server_;
     std::string database_;
@@ -75,7 +75,7 @@ private:
     std::string role_;
     std::string charset_;
     int cachePages_ = 0;
-    Firebird::IAttachment* handle_ = nullptr;
+    Firebird::IAttachment *handle_ = nullptr;
 };
 
 } // namespace fb

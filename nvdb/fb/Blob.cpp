@@ -2,9 +2,9 @@
 #include "nvdb/fb/Blob.h"
 
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Transaction.h"
+#include "nvdb/fb/internal/Engine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +23,7 @@ ISC_QUAD ToQuad(BlobId id) {
     return quad;
 }
 
-BlobId FromQuad(const ISC_QUAD& quad) {
+BlobId FromQuad(const ISC_QUAD &quad) {
     BlobId id;
     std::memcpy(&id, &quad, sizeof id);
     return id;
@@ -31,11 +31,11 @@ BlobId FromQuad(const ISC_QUAD& quad) {
 
 } // namespace
 
-Blob::Blob(Transaction& transaction) : transaction_(transaction) {}
+Blob::Blob(Transaction &transaction) : transaction_(transaction) {}
 
-Blob::Blob(Transaction& transaction, BlobId id) : transaction_(transaction), id_(id) {}
+Blob::Blob(Transaction &transaction, BlobId id) : transaction_(transaction), id_(id) {}
 
-Blob::Blob(Blob&& other) noexcept
+Blob::Blob(Blob &&other) noexcept
     : transaction_(other.transaction_), id_(other.id_), writing_(other.writing_), handle_(other.handle_) {
     other.handle_ = nullptr;
 }
@@ -52,11 +52,11 @@ Blob::~Blob() {
 
 void Blob::Create() {
     if (handle_ != nullptr) throw LogicException("Blob::Create", "The blob is already open");
-    Firebird::IAttachment* attachment = transaction_.GetAttachment().Handle("Blob::Create");
-    Firebird::ITransaction* transaction = transaction_.Handle("Blob::Create");
+    Firebird::IAttachment *attachment = transaction_.GetAttachment().Handle("Blob::Create");
+    Firebird::ITransaction *transaction = transaction_.Handle("Blob::Create");
     engine::Status status;
     ISC_QUAD quad;
-    Firebird::IBlob* handle = attachment->createBlob(status.get(), transaction, &quad, 0, nullptr);
+    Firebird::IBlob *handle = attachment->createBlob(status.get(), transaction, &quad, 0, nullptr);
     status.Check("Blob::Create");
     handle_ = handle;
     id_ = FromQuad(quad);
@@ -65,20 +65,20 @@ void Blob::Create() {
 
 void Blob::Open() {
     if (handle_ != nullptr) throw LogicException("Blob::Open", "The blob is already open");
-    Firebird::IAttachment* attachment = transaction_.GetAttachment().Handle("Blob::Open");
-    Firebird::ITransaction* transaction = transaction_.Handle("Blob::Open");
+    Firebird::IAttachment *attachment = transaction_.GetAttachment().Handle("Blob::Open");
+    Firebird::ITransaction *transaction = transaction_.Handle("Blob::Open");
     engine::Status status;
     ISC_QUAD quad = ToQuad(id_);
-    Firebird::IBlob* handle = attachment->openBlob(status.get(), transaction, &quad, 0, nullptr);
+    Firebird::IBlob *handle = attachment->openBlob(status.get(), transaction, &quad, 0, nullptr);
     status.Check("Blob::Open");
     handle_ = handle;
     writing_ = false;
 }
 
-void Blob::Write(const void* data, std::size_t length) {
-    Firebird::IBlob* handle = Handle("Blob::Write");
+void Blob::Write(const void *data, std::size_t length) {
+    Firebird::IBlob *handle = Handle("Blob::Write");
     if (!writing_) throw LogicException("Blob::Write", "The blob is open for reading");
-    const char* bytes = static_cast<const char*>(data);
+    const char *bytes = static_cast<const char *>(data);
     engine::Status status;
     while (length > 0) {
         const unsigned piece = static_cast<unsigned>(std::min(length, kMaxSegment));
@@ -89,8 +89,8 @@ void Blob::Write(const void* data, std::size_t length) {
     }
 }
 
-std::size_t Blob::Read(void* buffer, std::size_t size) {
-    Firebird::IBlob* handle = Handle("Blob::Read");
+std::size_t Blob::Read(void *buffer, std::size_t size) {
+    Firebird::IBlob *handle = Handle("Blob::Read");
     if (writing_) throw LogicException("Blob::Read", "The blob is open for writing");
     engine::Status status;
     unsigned got = 0;
@@ -101,7 +101,7 @@ std::size_t Blob::Read(void* buffer, std::size_t size) {
 }
 
 std::size_t Blob::TotalLength() {
-    Firebird::IBlob* handle = Handle("Blob::TotalLength");
+    Firebird::IBlob *handle = Handle("Blob::TotalLength");
     const unsigned char items[] = {isc_info_blob_total_length};
     unsigned char answer[32] = {};
     engine::Status status;
@@ -125,7 +125,7 @@ std::string Blob::ReadAll() {
     return bytes;
 }
 
-BlobId Blob::WriteAll(Transaction& transaction, const void* data, std::size_t length) {
+BlobId Blob::WriteAll(Transaction &transaction, const void *data, std::size_t length) {
     Blob blob(transaction);
     blob.Create();
     blob.Write(data, length);
@@ -134,14 +134,14 @@ BlobId Blob::WriteAll(Transaction& transaction, const void* data, std::size_t le
 }
 
 void Blob::Close() {
-    Firebird::IBlob* handle = Handle("Blob::Close");
+    Firebird::IBlob *handle = Handle("Blob::Close");
     engine::Status status;
     handle->close(status.get());
     status.Check("Blob::Close");
     handle_ = nullptr; // a successful close released the interface
 }
 
-Firebird::IBlob* Blob::Handle(const char* origin) const {
+Firebird::IBlob *Blob::Handle(const char *origin) const {
     if (handle_ == nullptr) throw LogicException(origin, "The blob is not open");
     return handle_;
 }

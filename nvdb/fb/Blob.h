@@ -32,40 +32,40 @@ using BlobId = std::uint64_t;
 class Blob {
 public:
     // A blob still to be created.
-    explicit Blob(Transaction& transaction);
+    explicit Blob(Transaction &transaction);
     // The existing blob `id`.
-    Blob(Transaction& transaction, BlobId id);
+    Blob(Transaction &transaction, BlobId id);
     ~Blob();
-    Blob(Blob&& other) noexcept;
-    Blob(const Blob&) = delete;
-    Blob& operator=(const Blob&) = delete;
-    Blob& operator=(Blob&&) = delete;
+    Blob(Blob &&other) noexcept;
+    Blob(const Blob &) = delete;
+    Blob &operator=(const Blob &) = delete;
+    Blob &operator=(Blob &&) = delete;
 
     void Create();
     void Open();
     // Writes `length` bytes as one or more segments (at most 65535 bytes each).
-    void Write(const void* data, std::size_t length);
+    void Write(const void *data, std::size_t length);
     // Reads the next piece of at most `size` bytes; returns how many bytes
     // came, 0 at the end of the blob.
-    std::size_t Read(void* buffer, std::size_t size);
+    std::size_t Read(void *buffer, std::size_t size);
     // The blob's length in bytes, asked of the engine (open blob only).
     std::size_t TotalLength();
     // Opens the existing blob, reads it whole and closes it.
     std::string ReadAll();
     // Creates a blob of the transaction holding `length` bytes, closes it
     // and returns its identifier.
-    static BlobId WriteAll(Transaction& transaction, const void* data, std::size_t length);
+    static BlobId WriteAll(Transaction &transaction, const void *data, std::size_t length);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
     BlobId Id() const { return id_; }
 
 private:
-    Firebird::IBlob* Handle(const char* origin) const;
+    Firebird::IBlob *Handle(const char *origin) const;
 
-    Transaction& transaction_;
+    Transaction &transaction_;
     BlobId id_ = 0;
     bool writing_ = false;
-    Firebird::IBlob* handle_ = nullptr;
+    Firebird::IBlob *handle_ = nullptr;
 };
 
 } // namespace fb

@@ -22,9 +22,9 @@ class Exception : public std::exception {
 public:
     Exception(std::string origin, std::string message);
 
-    const char* what() const noexcept override { return message_.c_str(); }
-    const std::string& Origin() const noexcept { return origin_; }
-    const std::string& ErrorMessage() const noexcept { return message_; }
+    const char *what() const noexcept override { return message_.c_str(); }
+    const std::string &Origin() const noexcept { return origin_; }
+    const std::string &ErrorMessage() const noexcept { return message_; }
 
 private:
     std::string origin_;

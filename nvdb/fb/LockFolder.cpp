@@ -18,7 +18,7 @@ namespace {
 const char kDefaultFolder[] = "/tmp/firebird";
 const char kTempRoot[] = "/tmp";
 
-bool Usable(const char* folder) {
+bool Usable(const char *folder) {
     struct stat st;
     if (stat(folder, &st) == 0) return S_ISDIR(st.st_mode) && access(folder, W_OK | X_OK) == 0;
     // Missing: the engine creates it when it may write the parent.
@@ -41,7 +41,7 @@ std::string PrivateFolder() {
 }
 
 std::string Choose() {
-    if (const char* set = std::getenv("FIREBIRD_LOCK"); set != nullptr && *set != '\0') return set;
+    if (const char *set = std::getenv("FIREBIRD_LOCK"); set != nullptr && *set != '\0') return set;
     if (Usable(kDefaultFolder)) return kDefaultFolder;
     const std::string folder = PrivateFolder();
     setenv("FIREBIRD_LOCK", folder.c_str(), 1);

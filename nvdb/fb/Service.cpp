@@ -1,8 +1,8 @@
 // Service manager: online backup and restore.
 #include "nvdb/fb/Service.h"
 
-#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
+#include "nvdb/fb/internal/Engine.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,7 +21,7 @@ Service::~Service() {
 }
 
 void Service::Connect() {
-    const char* origin = "Service::Connect";
+    const char *origin = "Service::Connect";
     if (handle_ != nullptr) throw LogicException(origin, "The service manager is already connected");
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
 #ifndef _WIN32
@@ -33,7 +33,7 @@ void Service::Connect() {
     if (!password_.empty()) spb.String(isc_spb_password, password_);
     const std::string target = server_.empty() ? "service_mgr" : server_ + ":service_mgr";
     engine::Status status;
-    Firebird::IService* handle =
+    Firebird::IService *handle =
         engine::Provider()->attachServiceManager(status.get(), target.c_str(), spb.Length(), spb.Buffer());
     status.Check(origin);
     handle_ = handle;
@@ -47,9 +47,9 @@ void Service::Disconnect() {
     handle_ = nullptr; // a successful detach released the interface
 }
 
-void Service::StartBackup(const std::string& database, const std::string& backupFile, const std::string& skipData) {
-    const char* origin = "Service::StartBackup";
-    Firebird::IService* handle = Handle(origin);
+void Service::StartBackup(const std::string &database, const std::string &backupFile, const std::string &skipData) {
+    const char *origin = "Service::StartBackup";
+    Firebird::IService *handle = Handle(origin);
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
     spb.Tag(isc_action_svc_backup);
     spb.String(isc_spb_dbname, database);
@@ -62,9 +62,9 @@ void Service::StartBackup(const std::string& database, const std::string& backup
     status.Check(origin);
 }
 
-void Service::StartRestore(const std::string& backupFile, const std::string& database, bool inactiveIndices) {
-    const char* origin = "Service::StartRestore";
-    Firebird::IService* handle = Handle(origin);
+void Service::StartRestore(const std::string &backupFile, const std::string &database, bool inactiveIndices) {
+    const char *origin = "Service::StartRestore";
+    Firebird::IService *handle = Handle(origin);
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
     spb.Tag(isc_action_svc_restore);
     spb.String(isc_spb_bkp_file, backupFile);
@@ -77,34 +77,33 @@ void Service::StartRestore(const std::string& backupFile, const std::string& dat
     restoring_ = true;
 }
 
-void Service::SetForcedWrites(const std::string& database, bool forced) {
-    Properties("Service::SetForcedWrites", database, [forced](engine::ParameterBlock& spb) {
+void Service::SetForcedWrites(const std::string &database, bool forced) {
+    Properties("Service::SetForcedWrites", database, [forced](engine::ParameterBlock &spb) {
         spb.Byte(isc_spb_prp_write_mode, forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
     });
 }
 
-void Service::ShutdownSingleUser(const std::string& database) {
-    Properties("Service::ShutdownSingleUser", database, [](engine::ParameterBlock& spb) {
+void Service::ShutdownSingleUser(const std::string &database) {
+    Properties("Service::ShutdownSingleUser", database, [](engine::ParameterBlock &spb) {
         spb.Byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_single);
         // Waits for no one: any other attachment makes the request fail.
         spb.Int(isc_spb_prp_attachments_shutdown, 0);
     });
 }
 
-void Service::BringOnline(const std::string& database) {
-    Properties("Service::BringOnline", database, [](engine::ParameterBlock& spb) {
-        spb.Byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
-    });
+void Service::BringOnline(const std::string &database) {
+    Properties("Service::BringOnline", database,
+               [](engine::ParameterBlock &spb) { spb.Byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal); });
 }
 
-void Service::CloseWithoutLinger(const std::string& database) {
+void Service::CloseWithoutLinger(const std::string &database) {
     Properties("Service::CloseWithoutLinger", database,
-               [](engine::ParameterBlock& spb) { spb.Int(isc_spb_options, isc_spb_prp_nolinger); });
+               [](engine::ParameterBlock &spb) { spb.Int(isc_spb_options, isc_spb_prp_nolinger); });
 }
 
-void Service::Properties(const char* origin, const std::string& database,
-                         const std::function<void(engine::ParameterBlock&)>& items) {
-    Firebird::IService* handle = Handle(origin);
+void Service::Properties(const char *origin, const std::string &database,
+                         const std::function<void(engine::ParameterBlock &)> &items) {
+    Firebird::IService *handle = Handle(origin);
     engine::ParameterBlock spb(Firebird::IXpbBuilder::SPB_START);
     spb.Tag(isc_action_svc_properties);
     spb.String(isc_spb_dbname, database);
@@ -115,9 +114,9 @@ void Service::Properties(const char* origin, const std::string& database,
     Wait();
 }
 
-void Service::Wait(const std::function<void(const std::string& line)>& onLine) {
-    const char* origin = "Service::Wait";
-    Firebird::IService* handle = Handle(origin);
+void Service::Wait(const std::function<void(const std::string &line)> &onLine) {
+    const char *origin = "Service::Wait";
+    Firebird::IService *handle = Handle(origin);
     const unsigned char items[] = {isc_info_svc_line};
     unsigned char answer[1024];
     engine::Status status;
@@ -133,8 +132,8 @@ void Service::Wait(const std::function<void(const std::string& line)>& onLine) {
     for (;;) {
         handle->query(status.get(), 0, nullptr, sizeof items, items, sizeof answer, answer);
         status.Check(origin);
-        const unsigned char* p = answer;
-        const unsigned char* end = answer + sizeof answer;
+        const unsigned char *p = answer;
+        const unsigned char *end = answer + sizeof answer;
         bool gotText = false;
         while (p < end && *p != isc_info_end) {
             const unsigned char item = *p++;
@@ -148,7 +147,7 @@ void Service::Wait(const std::function<void(const std::string& line)>& onLine) {
             if (item == isc_info_svc_line && length > 0) {
                 gotText = true;
                 const std::size_t available = std::min<std::size_t>(length, static_cast<std::size_t>(end - p));
-                const std::string line(reinterpret_cast<const char*>(p), available);
+                const std::string line(reinterpret_cast<const char *>(p), available);
                 if (line.find(lastRestoreStep) != std::string::npos) restoreFinished = true;
                 if (onLine) onLine(line);
             }
@@ -161,7 +160,7 @@ void Service::Wait(const std::function<void(const std::string& line)>& onLine) {
                                      "or damaged");
 }
 
-Firebird::IService* Service::Handle(const char* origin) const {
+Firebird::IService *Service::Handle(const char *origin) const {
     if (handle_ == nullptr) throw LogicException(origin, "The service manager is not connected");
     return handle_;
 }

@@ -2,9 +2,9 @@
 #include "nvdb/fb/Statement.h"
 
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Transaction.h"
+#include "nvdb/fb/internal/Engine.h"
 
 #include <cassert>
 #include <cstring>
@@ -39,19 +39,19 @@ bool IsCursor(unsigned type) { return type == isc_info_sql_stmt_select || type =
 
 bool IsText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
 
-template <typename T> void Store(unsigned char* buffer, unsigned offset, T value) {
+template <typename T> void Store(unsigned char *buffer, unsigned offset, T value) {
     std::memcpy(buffer + offset, &value, sizeof value);
 }
 
 } // namespace
 
-std::vector<Statement::Field> Statement::Describe(Firebird::IMessageMetadata* meta, const char* origin) {
+std::vector<Statement::Field> Statement::Describe(Firebird::IMessageMetadata *meta, const char *origin) {
     engine::Status status;
     const unsigned count = meta->getCount(status.get());
     status.Check(origin);
     std::vector<Statement::Field> fields(count);
     for (unsigned i = 0; i < count; ++i) {
-        Statement::Field& f = fields[i];
+        Statement::Field &f = fields[i];
         f.name = meta->getField(status.get(), i);
         f.alias = meta->getAlias(status.get(), i);
         f.table = meta->getRelation(status.get(), i);
@@ -67,19 +67,19 @@ std::vector<Statement::Field> Statement::Describe(Firebird::IMessageMetadata* me
     return fields;
 }
 
-void Statement::FreeStatement::operator()(Firebird::IStatement* handle) const noexcept {
+void Statement::FreeStatement::operator()(Firebird::IStatement *handle) const noexcept {
     engine::Status status;
     handle->free(status.get());
     if (status.Failed()) handle->release();
 }
 
-void Statement::CloseCursor::operator()(Firebird::IResultSet* cursor) const noexcept {
+void Statement::CloseCursor::operator()(Firebird::IResultSet *cursor) const noexcept {
     engine::Status status;
     cursor->close(status.get());
     if (status.Failed()) cursor->release();
 }
 
-Statement::Statement(Transaction& transaction) : transaction_(transaction) {}
+Statement::Statement(Transaction &transaction) : transaction_(transaction) {}
 
 Statement::~Statement() { ReleaseAll(); }
 
@@ -100,10 +100,10 @@ void Statement::ReleaseAll() noexcept {
     type_ = 0;
 }
 
-void Statement::Prepare(const std::string& sql) {
-    const char* origin = "Statement::Prepare";
-    Firebird::IAttachment* attachment = transaction_.GetAttachment().Handle(origin);
-    Firebird::ITransaction* transaction = transaction_.Handle(origin);
+void Statement::Prepare(const std::string &sql) {
+    const char *origin = "Statement::Prepare";
+    Firebird::IAttachment *attachment = transaction_.GetAttachment().Handle(origin);
+    Firebird::ITransaction *transaction = transaction_.Handle(origin);
     if (sql.size() > std::numeric_limits<unsigned>::max())
         throw LogicException(origin, "The statement text is too long");
     Close();
@@ -131,13 +131,13 @@ void Statement::Prepare(const std::string& sql) {
 // rows of one statement keep one layout and its message is described once
 // (the engine checks the text against the column as before); text for a
 // blob column travels as a blob made from it.
-void Statement::InputLayout(std::vector<Slot>& layout, const char* origin) const {
+void Statement::InputLayout(std::vector<Slot> &layout, const char *origin) const {
     assert(params_.size() == inputs_.size());
     layout.assign(params_.size(), Slot());
     for (unsigned i = 0; i < params_.size(); ++i) {
-        const Parameter& p = params_[i];
-        const Field& declared = inputs_[i];
-        Slot& f = layout[i];
+        const Parameter &p = params_[i];
+        const Field &declared = inputs_[i];
+        Slot &f = layout[i];
         f.type = declared.type;
         f.length = declared.length;
         switch (p.kind) {
@@ -196,12 +196,12 @@ void Statement::InputLayout(std::vector<Slot>& layout, const char* origin) const
     }
 }
 
-void Statement::DescribeInput(const std::vector<Slot>& layout, const char* origin) {
+void Statement::DescribeInput(const std::vector<Slot> &layout, const char *origin) {
     engine::Status status;
     const std::unique_ptr<Firebird::IMetadataBuilder, Release> builder(inputMeta_->getBuilder(status.get()));
     status.Check(origin);
     for (unsigned i = 0; i < layout.size(); ++i) {
-        const Slot& f = layout[i];
+        const Slot &f = layout[i];
         builder->setType(status.get(), i, f.type | 1u);
         builder->setLength(status.get(), i, f.length);
         builder->setScale(status.get(), i, f.scale);
@@ -223,10 +223,10 @@ void Statement::DescribeInput(const std::vector<Slot>& layout, const char* origi
 // null; bytes of a null value or after a text's end are not read, so the
 // message is not cleared between rows.
 void Statement::FillInput() {
-    unsigned char* buffer = input_.data();
-    Firebird::IUtil* util = engine::Util();
+    unsigned char *buffer = input_.data();
+    Firebird::IUtil *util = engine::Util();
     for (unsigned i = 0; i < params_.size(); ++i) {
-        const Parameter& p = params_[i];
+        const Parameter &p = params_[i];
         const unsigned offset = inputFields_[i].offset;
         Store<ISC_SHORT>(buffer, inputFields_[i].nullOffset, p.kind == Bound::Null ? -1 : 0);
         switch (p.kind) {
@@ -257,7 +257,7 @@ void Statement::FillInput() {
             Store(buffer, offset, p.real);
             break;
         case Bound::Timestamp: {
-            const Timestamp& t = p.timestamp;
+            const Timestamp &t = p.timestamp;
             ISC_TIMESTAMP value;
             value.timestamp_date = util->encodeDate(t.Year(), t.Month(), t.Day());
             value.timestamp_time = util->encodeTime(t.Hours(), t.Minutes(), t.Seconds(), t.SubSeconds());
@@ -271,7 +271,7 @@ void Statement::FillInput() {
     }
 }
 
-Statement::Message Statement::BindInput(const char* origin) {
+Statement::Message Statement::BindInput(const char *origin) {
     InputLayout(wantedLayout_, origin);
     if (!inputMessage_ || wantedLayout_ != inputLayout_) DescribeInput(wantedLayout_, origin);
     FillInput();
@@ -279,7 +279,7 @@ Statement::Message Statement::BindInput(const char* origin) {
 }
 
 Statement::Message Statement::InputMessage() {
-    const char* origin = "Statement::Execute";
+    const char *origin = "Statement::Execute";
     Handle(origin);
     transaction_.Handle(origin);
     if (params_.empty()) throw LogicException(origin, "The statement has no parameters");
@@ -287,24 +287,23 @@ Statement::Message Statement::InputMessage() {
 }
 
 void Statement::Execute() {
-    const char* origin = "Statement::Execute";
-    Firebird::IStatement* handle = Handle(origin);
-    Firebird::ITransaction* transaction = transaction_.Handle(origin);
+    const char *origin = "Statement::Execute";
+    Firebird::IStatement *handle = Handle(origin);
+    Firebird::ITransaction *transaction = transaction_.Handle(origin);
     cursor_.reset();
     rowReady_ = false;
     atEnd_ = false;
 
-    Firebird::IMessageMetadata* inputMeta = nullptr;
-    void* inputBuffer = nullptr;
+    Firebird::IMessageMetadata *inputMeta = nullptr;
+    void *inputBuffer = nullptr;
     if (!params_.empty()) {
         inputMeta = BindInput(origin).metadata;
         inputBuffer = input_.data();
     }
-    Firebird::IMessageMetadata* outputMeta = columns_.empty() ? nullptr : outputMeta_.get();
+    Firebird::IMessageMetadata *outputMeta = columns_.empty() ? nullptr : outputMeta_.get();
     engine::Status status;
     if (IsCursor(type_)) {
-        cursor_.reset(
-            handle->openCursor(status.get(), transaction, inputMeta, inputBuffer, outputMeta_.get(), 0));
+        cursor_.reset(handle->openCursor(status.get(), transaction, inputMeta, inputBuffer, outputMeta_.get(), 0));
     } else {
         handle->execute(status.get(), transaction, inputMeta, inputBuffer, outputMeta,
                         outputMeta != nullptr ? row_.data() : nullptr);
@@ -314,13 +313,13 @@ void Statement::Execute() {
     status.Check(origin);
 }
 
-void Statement::Execute(const std::string& sql) {
+void Statement::Execute(const std::string &sql) {
     Prepare(sql);
     Execute();
 }
 
 bool Statement::Fetch() {
-    const char* origin = "Statement::Fetch";
+    const char *origin = "Statement::Fetch";
     if (cursor_ == nullptr) throw LogicException(origin, "No cursor is open: the statement is not an executed SELECT");
     if (atEnd_) return false;
     engine::Status status;
@@ -336,7 +335,7 @@ void Statement::Close() { ReleaseAll(); }
 
 StatementType Statement::Type() const {
     Handle("Statement::Type");
-    for (const TypeName& t : kStatementTypes)
+    for (const TypeName &t : kStatementTypes)
         if (t.code == type_) return t.type;
     return type_ == 0 ? StatementType::Unknown : StatementType::Other;
 }
@@ -346,7 +345,7 @@ int Statement::Parameters() const {
     return static_cast<int>(params_.size());
 }
 
-Statement::Parameter& Statement::Param(int param, const char* origin) {
+Statement::Parameter &Statement::Param(int param, const char *origin) {
     Handle(origin);
     if (param < 1 || param > static_cast<int>(params_.size()))
         throw LogicException(origin, "Parameter number " + std::to_string(param) + " out of range");
@@ -355,55 +354,55 @@ Statement::Parameter& Statement::Param(int param, const char* origin) {
 
 void Statement::SetNull(int param) { Param(param, "Statement::SetNull").kind = Bound::Null; }
 
-void Statement::SetString(int param, const std::string& value) {
-    Parameter& p = Param(param, "Statement::SetString");
+void Statement::SetString(int param, const std::string &value) {
+    Parameter &p = Param(param, "Statement::SetString");
     p.kind = Bound::String;
     p.text = value;
 }
 
 void Statement::SetInt16(int param, std::int16_t value) {
-    Parameter& p = Param(param, "Statement::SetInt16");
+    Parameter &p = Param(param, "Statement::SetInt16");
     p.kind = Bound::Int16;
     p.integer = value;
 }
 
 void Statement::SetInt32(int param, std::int32_t value) {
-    Parameter& p = Param(param, "Statement::SetInt32");
+    Parameter &p = Param(param, "Statement::SetInt32");
     p.kind = Bound::Int32;
     p.integer = value;
 }
 
 void Statement::SetInt64(int param, std::int64_t value) {
-    Parameter& p = Param(param, "Statement::SetInt64");
+    Parameter &p = Param(param, "Statement::SetInt64");
     p.kind = Bound::Int64;
     p.integer = value;
 }
 
 void Statement::SetFloat(int param, float value) {
-    Parameter& p = Param(param, "Statement::SetFloat");
+    Parameter &p = Param(param, "Statement::SetFloat");
     p.kind = Bound::Float;
     p.real = value;
 }
 
 void Statement::SetDouble(int param, double value) {
-    Parameter& p = Param(param, "Statement::SetDouble");
+    Parameter &p = Param(param, "Statement::SetDouble");
     p.kind = Bound::Double;
     p.real = value;
 }
 
-void Statement::SetTimestamp(int param, const Timestamp& value) {
-    Parameter& p = Param(param, "Statement::SetTimestamp");
+void Statement::SetTimestamp(int param, const Timestamp &value) {
+    Parameter &p = Param(param, "Statement::SetTimestamp");
     p.kind = Bound::Timestamp;
     p.timestamp = value;
 }
 
 void Statement::SetBlob(int param, BlobId id) {
-    Parameter& p = Param(param, "Statement::SetBlob");
+    Parameter &p = Param(param, "Statement::SetBlob");
     p.kind = Bound::Blob;
     p.integer = static_cast<std::int64_t>(id);
 }
 
-Firebird::IStatement* Statement::Handle(const char* origin) const {
+Firebird::IStatement *Statement::Handle(const char *origin) const {
     if (handle_ == nullptr) throw LogicException(origin, "The statement is not prepared");
     return handle_.get();
 }

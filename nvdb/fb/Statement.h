@@ -68,18 +68,18 @@ enum class SqlType {
 
 class Statement {
 public:
-    explicit Statement(Transaction& transaction);
+    explicit Statement(Transaction &transaction);
     ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
 
     // Compiles `sql`, dropping whatever this statement held before.
-    void Prepare(const std::string& sql);
+    void Prepare(const std::string &sql);
     // Runs the prepared statement with the bound parameters (all of them
     // must be bound); a SELECT is positioned before its first row.
     void Execute();
     // Prepare(sql), then Execute().
-    void Execute(const std::string& sql);
+    void Execute(const std::string &sql);
     // Moves to the next row of a SELECT; false when there is none.
     bool Fetch();
     // Closes the cursor and drops the compiled statement; safe to repeat.
@@ -90,13 +90,13 @@ public:
     int Parameters() const;
     void SetNull(int param);
     // Binds text; to a blob parameter the text is written as a new blob.
-    void SetString(int param, const std::string& value);
+    void SetString(int param, const std::string &value);
     void SetInt16(int param, std::int16_t value);
     void SetInt32(int param, std::int32_t value);
     void SetInt64(int param, std::int64_t value);
     void SetFloat(int param, float value);
     void SetDouble(int param, double value);
-    void SetTimestamp(int param, const Timestamp& value);
+    void SetTimestamp(int param, const Timestamp &value);
     // Binds a blob made in this statement's transaction.
     void SetBlob(int param, BlobId id);
 
@@ -106,8 +106,8 @@ public:
     // description, the same object for as long as the bound values keep
     // their layout, and its bytes, valid until the next call.
     struct Message {
-        Firebird::IMessageMetadata* metadata;
-        const unsigned char* data;
+        Firebird::IMessageMetadata *metadata;
+        const unsigned char *data;
         unsigned length;
     };
     Message InputMessage();
@@ -115,11 +115,11 @@ public:
     int Columns() const;
     // The number of the column whose name, or else whose alias, equals
     // `name` upper-cased; LogicException when none does.
-    int ColumnNum(const std::string& name) const;
+    int ColumnNum(const std::string &name) const;
     // The underlying field name (empty for an expression), the alias, the table.
-    const std::string& ColumnName(int column) const;
-    const std::string& ColumnAlias(int column) const;
-    const std::string& ColumnTable(int column) const;
+    const std::string &ColumnName(int column) const;
+    const std::string &ColumnAlias(int column) const;
+    const std::string &ColumnTable(int column) const;
     SqlType ColumnType(int column) const;
     int ColumnScale(int column) const;
     // Bytes the engine reserves for the value (for text: the maximum length
@@ -168,11 +168,11 @@ private:
         int scale = 0;
         int subType = 0;
         unsigned charSet = 0;
-        bool operator==(const Slot& o) const {
+        bool operator==(const Slot &o) const {
             return type == o.type && length == o.length && scale == o.scale && subType == o.subType &&
                    charSet == o.charSet;
         }
-        bool operator!=(const Slot& o) const { return !(*this == o); }
+        bool operator!=(const Slot &o) const { return !(*this == o); }
     };
     enum class Bound { None, Null, String, Int16, Int32, Int64, Float, Double, Timestamp, Blob };
     struct Parameter {
@@ -188,33 +188,33 @@ private:
     // released instead only when that fails (a successful free or close
     // releases it); any other interface is released.
     struct FreeStatement {
-        void operator()(Firebird::IStatement* handle) const noexcept;
+        void operator()(Firebird::IStatement *handle) const noexcept;
     };
     struct CloseCursor {
-        void operator()(Firebird::IResultSet* cursor) const noexcept;
+        void operator()(Firebird::IResultSet *cursor) const noexcept;
     };
     struct Release {
-        template <typename Interface> void operator()(Interface* handle) const noexcept { handle->release(); }
+        template <typename Interface> void operator()(Interface *handle) const noexcept { handle->release(); }
     };
     using Metadata = std::unique_ptr<Firebird::IMessageMetadata, Release>;
 
-    static std::vector<Field> Describe(Firebird::IMessageMetadata* meta, const char* origin);
-    Firebird::IStatement* Handle(const char* origin) const;
-    Parameter& Param(int param, const char* origin);
-    const Field& Column(int column, const char* origin) const;
-    const unsigned char* Value(int column, const char* origin) const;
-    std::int64_t RawInteger(int column, const char* origin) const;
-    std::int64_t ScaledInteger(int column, const char* origin) const;
+    static std::vector<Field> Describe(Firebird::IMessageMetadata *meta, const char *origin);
+    Firebird::IStatement *Handle(const char *origin) const;
+    Parameter &Param(int param, const char *origin);
+    const Field &Column(int column, const char *origin) const;
+    const unsigned char *Value(int column, const char *origin) const;
+    std::int64_t RawInteger(int column, const char *origin) const;
+    std::int64_t ScaledInteger(int column, const char *origin) const;
     // The input message: the layout the values bound now need, its
     // description (made again only when the layout changes) and the message
     // filled with the values.
-    void InputLayout(std::vector<Slot>& layout, const char* origin) const;
-    void DescribeInput(const std::vector<Slot>& layout, const char* origin);
+    void InputLayout(std::vector<Slot> &layout, const char *origin) const;
+    void DescribeInput(const std::vector<Slot> &layout, const char *origin);
     void FillInput();
-    Message BindInput(const char* origin);
+    Message BindInput(const char *origin);
     void ReleaseAll() noexcept;
 
-    Transaction& transaction_;
+    Transaction &transaction_;
     // Declared before the cursor so that the cursor goes first.
     std::unique_ptr<Firebird::IStatement, FreeStatement> handle_;
     std::unique_ptr<Firebird::IResultSet, CloseCursor> cursor_;

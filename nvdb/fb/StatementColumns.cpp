@@ -1,8 +1,8 @@
 // SQL statement: column descriptions and typed reads of the current row.
 #include "nvdb/fb/Statement.h"
 
-#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
+#include "nvdb/fb/internal/Engine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,19 +28,19 @@ const TypeEntry kColumnTypes[] = {
     {SQL_ARRAY, SqlType::Array},    {SQL_BOOLEAN, SqlType::Boolean},
 };
 
-template <typename T> T Load(const unsigned char* bytes) {
+template <typename T> T Load(const unsigned char *bytes) {
     T value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
 }
 
-std::string Upper(const std::string& text) {
+std::string Upper(const std::string &text) {
     std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
-std::string Numbered(const char* what, int column) {
+std::string Numbered(const char *what, int column) {
     return std::string(what) + " (column " + std::to_string(column) + ")";
 }
 
@@ -57,8 +57,8 @@ const Utf8Set kUtf8Sets[] = {{3, 3}, {4, 4}};
 // times the widest character and fills the bytes the text does not use with
 // blanks: the first n characters are the text with the CHAR's own padding,
 // the rest is filler.
-std::string FixedText(const char* bytes, unsigned length, unsigned charSet) {
-    for (const Utf8Set& set : kUtf8Sets) {
+std::string FixedText(const char *bytes, unsigned length, unsigned charSet) {
+    for (const Utf8Set &set : kUtf8Sets) {
         if (set.id != (charSet & 0xFFu)) continue;
         std::size_t characters = length / set.maxBytes, end = 0;
         while (end < length && characters > 0) {
@@ -72,7 +72,7 @@ std::string FixedText(const char* bytes, unsigned length, unsigned charSet) {
     return std::string(bytes, length);
 }
 
-template <typename T> T Narrow(std::int64_t value, int column, const char* origin) {
+template <typename T> T Narrow(std::int64_t value, int column, const char *origin) {
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
         throw LogicException(origin, Numbered("The value does not fit the requested integer type", column));
     return static_cast<T>(value);
@@ -85,15 +85,15 @@ int Statement::Columns() const {
     return static_cast<int>(columns_.size());
 }
 
-const Statement::Field& Statement::Column(int column, const char* origin) const {
+const Statement::Field &Statement::Column(int column, const char *origin) const {
     Handle(origin);
     if (column < 1 || column > static_cast<int>(columns_.size()))
         throw LogicException(origin, "Column number " + std::to_string(column) + " out of range");
     return columns_[column - 1];
 }
 
-int Statement::ColumnNum(const std::string& name) const {
-    const char* origin = "Statement::ColumnNum";
+int Statement::ColumnNum(const std::string &name) const {
+    const char *origin = "Statement::ColumnNum";
     Handle(origin);
     const std::string wanted = Upper(name);
     for (std::size_t i = 0; i < columns_.size(); ++i)
@@ -103,15 +103,15 @@ int Statement::ColumnNum(const std::string& name) const {
     throw LogicException(origin, "Could not find matching column");
 }
 
-const std::string& Statement::ColumnName(int column) const { return Column(column, "Statement::ColumnName").name; }
+const std::string &Statement::ColumnName(int column) const { return Column(column, "Statement::ColumnName").name; }
 
-const std::string& Statement::ColumnAlias(int column) const { return Column(column, "Statement::ColumnAlias").alias; }
+const std::string &Statement::ColumnAlias(int column) const { return Column(column, "Statement::ColumnAlias").alias; }
 
-const std::string& Statement::ColumnTable(int column) const { return Column(column, "Statement::ColumnTable").table; }
+const std::string &Statement::ColumnTable(int column) const { return Column(column, "Statement::ColumnTable").table; }
 
 SqlType Statement::ColumnType(int column) const {
     const unsigned code = Column(column, "Statement::ColumnType").type;
-    for (const TypeEntry& t : kColumnTypes)
+    for (const TypeEntry &t : kColumnTypes)
         if (t.code == code) return t.type;
     return SqlType::Other;
 }
@@ -121,13 +121,13 @@ int Statement::ColumnScale(int column) const { return Column(column, "Statement:
 int Statement::ColumnSize(int column) const { return static_cast<int>(Column(column, "Statement::ColumnSize").length); }
 
 bool Statement::IsNull(int column) const {
-    const Field& f = Column(column, "Statement::IsNull");
+    const Field &f = Column(column, "Statement::IsNull");
     if (!rowReady_) throw LogicException("Statement::IsNull", "No row is current");
     return Load<ISC_SHORT>(row_.data() + f.nullOffset) != 0;
 }
 
-const unsigned char* Statement::Value(int column, const char* origin) const {
-    const Field& f = Column(column, origin);
+const unsigned char *Statement::Value(int column, const char *origin) const {
+    const Field &f = Column(column, origin);
     if (!rowReady_) throw LogicException(origin, "No row is current");
     if (Load<ISC_SHORT>(row_.data() + f.nullOffset) != 0)
         throw LogicException(origin, Numbered("The value is null", column));
@@ -135,17 +135,17 @@ const unsigned char* Statement::Value(int column, const char* origin) const {
 }
 
 std::string Statement::GetString(int column) const {
-    const char* origin = "Statement::GetString";
-    const unsigned char* value = Value(column, origin);
-    const Field& f = columns_[column - 1];
-    if (f.type == SQL_TEXT) return FixedText(reinterpret_cast<const char*>(value), f.length, f.charSet);
+    const char *origin = "Statement::GetString";
+    const unsigned char *value = Value(column, origin);
+    const Field &f = columns_[column - 1];
+    if (f.type == SQL_TEXT) return FixedText(reinterpret_cast<const char *>(value), f.length, f.charSet);
     if (f.type == SQL_VARYING)
-        return std::string(reinterpret_cast<const char*>(value) + sizeof(ISC_USHORT), Load<ISC_USHORT>(value));
+        return std::string(reinterpret_cast<const char *>(value) + sizeof(ISC_USHORT), Load<ISC_USHORT>(value));
     throw LogicException(origin, Numbered("The column is not a text column", column));
 }
 
-std::int64_t Statement::RawInteger(int column, const char* origin) const {
-    const unsigned char* value = Value(column, origin);
+std::int64_t Statement::RawInteger(int column, const char *origin) const {
+    const unsigned char *value = Value(column, origin);
     switch (columns_[column - 1].type) {
     case SQL_SHORT:
         return Load<ISC_SHORT>(value);
@@ -158,9 +158,9 @@ std::int64_t Statement::RawInteger(int column, const char* origin) const {
     }
 }
 
-std::int64_t Statement::ScaledInteger(int column, const char* origin) const {
+std::int64_t Statement::ScaledInteger(int column, const char *origin) const {
     const std::int64_t raw = RawInteger(column, origin);
-    const Field& f = columns_[column - 1];
+    const Field &f = columns_[column - 1];
     if (f.scale >= 0) return raw;
     return static_cast<std::int64_t>(std::llround(static_cast<double>(raw) * std::pow(10.0, f.scale)));
 }
@@ -168,21 +168,21 @@ std::int64_t Statement::ScaledInteger(int column, const char* origin) const {
 std::int64_t Statement::GetRawInteger(int column) const { return RawInteger(column, "Statement::GetRawInteger"); }
 
 std::int16_t Statement::GetInt16(int column) const {
-    const char* origin = "Statement::GetInt16";
+    const char *origin = "Statement::GetInt16";
     return Narrow<std::int16_t>(ScaledInteger(column, origin), column, origin);
 }
 
 std::int32_t Statement::GetInt32(int column) const {
-    const char* origin = "Statement::GetInt32";
+    const char *origin = "Statement::GetInt32";
     return Narrow<std::int32_t>(ScaledInteger(column, origin), column, origin);
 }
 
 std::int64_t Statement::GetInt64(int column) const { return ScaledInteger(column, "Statement::GetInt64"); }
 
 double Statement::GetDouble(int column) const {
-    const char* origin = "Statement::GetDouble";
-    const unsigned char* value = Value(column, origin);
-    const Field& f = columns_[column - 1];
+    const char *origin = "Statement::GetDouble";
+    const unsigned char *value = Value(column, origin);
+    const Field &f = columns_[column - 1];
     switch (f.type) {
     case SQL_FLOAT:
         return Load<float>(value);
@@ -203,9 +203,9 @@ double Statement::GetDouble(int column) const {
 float Statement::GetFloat(int column) const { return static_cast<float>(GetDouble(column)); }
 
 Timestamp Statement::GetTimestamp(int column) const {
-    const char* origin = "Statement::GetTimestamp";
-    const unsigned char* value = Value(column, origin);
-    const Field& f = columns_[column - 1];
+    const char *origin = "Statement::GetTimestamp";
+    const unsigned char *value = Value(column, origin);
+    const Field &f = columns_[column - 1];
     ISC_DATE date;
     ISC_TIME time = 0;
     if (f.type == SQL_TIMESTAMP) {
@@ -218,7 +218,7 @@ Timestamp Statement::GetTimestamp(int column) const {
         throw LogicException(origin, Numbered("The column is not a timestamp column", column));
     }
     unsigned year, month, day, hours, minutes, seconds, fractions;
-    Firebird::IUtil* util = engine::Util();
+    Firebird::IUtil *util = engine::Util();
     util->decodeDate(date, &year, &month, &day);
     util->decodeTime(time, &hours, &minutes, &seconds, &fractions);
     return Timestamp(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), static_cast<int>(hours),
@@ -226,8 +226,8 @@ Timestamp Statement::GetTimestamp(int column) const {
 }
 
 BlobId Statement::GetBlobId(int column) const {
-    const char* origin = "Statement::GetBlobId";
-    const unsigned char* value = Value(column, origin);
+    const char *origin = "Statement::GetBlobId";
+    const unsigned char *value = Value(column, origin);
     if (columns_[column - 1].type != SQL_BLOB)
         throw LogicException(origin, Numbered("The column is not a blob column", column));
     return Load<BlobId>(value);

@@ -27,7 +27,7 @@ Timestamp::Timestamp(int year, int month, int day, int hours, int minutes, int s
         throw LogicException("Timestamp", "Invalid time");
 }
 
-bool Timestamp::operator==(const Timestamp& other) const {
+bool Timestamp::operator==(const Timestamp &other) const {
     return year_ == other.year_ && month_ == other.month_ && day_ == other.day_ && hours_ == other.hours_ &&
            minutes_ == other.minutes_ && seconds_ == other.seconds_ && tenThousandths_ == other.tenThousandths_;
 }

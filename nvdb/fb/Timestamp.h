@@ -25,8 +25,8 @@ public:
     int Seconds() const { return seconds_; }
     int SubSeconds() const { return tenThousandths_; }
 
-    bool operator==(const Timestamp& other) const;
-    bool operator!=(const Timestamp& other) const { return !(*this == other); }
+    bool operator==(const Timestamp &other) const;
+    bool operator!=(const Timestamp &other) const { return !(*this == other); }
 
 private:
     int year_ = 1;

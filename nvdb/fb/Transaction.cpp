@@ -2,15 +2,15 @@
 #include "nvdb/fb/Transaction.h"
 
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
+#include "nvdb/fb/internal/Engine.h"
 
 #include <atomic>
 
 namespace NVDB {
 namespace fb {
 
-Transaction::Transaction(Attachment& attachment, AccessMode access, Isolation isolation, LockResolution lock)
+Transaction::Transaction(Attachment &attachment, AccessMode access, Isolation isolation, LockResolution lock)
     : attachment_(attachment), access_(access), isolation_(isolation), lock_(lock) {}
 
 Transaction::~Transaction() {
@@ -22,7 +22,7 @@ Transaction::~Transaction() {
 
 void Transaction::Start() {
     if (handle_ != nullptr) throw LogicException("Transaction::Start", "The transaction is already started");
-    Firebird::IAttachment* attachment = attachment_.Handle("Transaction::Start");
+    Firebird::IAttachment *attachment = attachment_.Handle("Transaction::Start");
     engine::ParameterBlock tpb(Firebird::IXpbBuilder::TPB);
     tpb.Tag(access_ == AccessMode::Write ? isc_tpb_write : isc_tpb_read);
     switch (isolation_) {
@@ -40,7 +40,7 @@ void Transaction::Start() {
     tpb.Tag(lock_ == LockResolution::Wait ? isc_tpb_wait : isc_tpb_nowait);
     if (!undoLog_) tpb.Tag(isc_tpb_no_auto_undo);
     engine::Status status;
-    Firebird::ITransaction* handle = attachment->startTransaction(status.get(), tpb.Length(), tpb.Buffer());
+    Firebird::ITransaction *handle = attachment->startTransaction(status.get(), tpb.Length(), tpb.Buffer());
     status.Check("Transaction::Start");
     handle_ = handle;
     static std::atomic<std::uint64_t> starts{0};
@@ -48,7 +48,7 @@ void Transaction::Start() {
 }
 
 void Transaction::Commit() {
-    Firebird::ITransaction* handle = Handle("Transaction::Commit");
+    Firebird::ITransaction *handle = Handle("Transaction::Commit");
     engine::Status status;
     handle->commit(status.get());
     status.Check("Transaction::Commit");
@@ -56,14 +56,14 @@ void Transaction::Commit() {
 }
 
 void Transaction::Rollback() {
-    Firebird::ITransaction* handle = Handle("Transaction::Rollback");
+    Firebird::ITransaction *handle = Handle("Transaction::Rollback");
     engine::Status status;
     handle->rollback(status.get());
     status.Check("Transaction::Rollback");
     handle_ = nullptr;
 }
 
-Firebird::ITransaction* Transaction::Handle(const char* origin) const {
+Firebird::ITransaction *Transaction::Handle(const char *origin) const {
     if (handle_ == nullptr) throw LogicException(origin, "The transaction is not started");
     return handle_;
 }

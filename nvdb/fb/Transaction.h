@@ -29,11 +29,11 @@ enum class LockResolution { Wait, NoWait };
 
 class Transaction {
 public:
-    Transaction(Attachment& attachment, AccessMode access = AccessMode::Write,
+    Transaction(Attachment &attachment, AccessMode access = AccessMode::Write,
                 Isolation isolation = Isolation::Concurrency, LockResolution lock = LockResolution::Wait);
     ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
 
     // Throws LogicException when already started or the attachment is not
     // connected, SQLException when the engine refuses.
@@ -53,18 +53,18 @@ public:
     // transaction, possibly one at the same address, can be told apart.
     std::uint64_t Serial() const { return serial_; }
 
-    Attachment& GetAttachment() const { return attachment_; }
+    Attachment &GetAttachment() const { return attachment_; }
     // For nvdb's own code only: the engine interface, or a LogicException
     // naming `origin` when not started. Programs never call it: the engine's
     // interfaces are the layer's internals (nvdb/fb/internal/Engine.h).
-    Firebird::ITransaction* Handle(const char* origin) const;
+    Firebird::ITransaction *Handle(const char *origin) const;
 
 private:
-    Attachment& attachment_;
+    Attachment &attachment_;
     AccessMode access_;
     Isolation isolation_;
     LockResolution lock_;
-    Firebird::ITransaction* handle_ = nullptr;
+    Firebird::ITransaction *handle_ = nullptr;
     bool undoLog_ = true;
     std::uint64_t serial_ = 0;
 };

@@ -121,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 // values of the sequences and counters it checks.
 TEST(FineDellaMigrazione, TheNoticeAccountsForEveryFigure) {
     Installazione inst(ArchivioPiccolo());
-    const auto esito =
-        inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--verifica"});
+    const auto esito = inst.Importa({"--batch", "--cartella", inst.CartellaArchivi(), "--reparto", "no", "--verifica"});
     ASSERT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
     std::smatch m;
     const std::regex conti(R"(I ([\d.]+) record del file sono ([\d.]+) righe in Tessiro: i ([\d.]+) collegamenti tra )"

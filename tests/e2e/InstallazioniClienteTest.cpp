@@ -18,10 +18,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace e2e {

@@ -45,14 +45,15 @@ std::vector<std::string> Istantanea(Installazione &inst) {
     return IstantaneaTessiro(*tessiro);
 }
 
-
 // The files of the archive folder but Tessiro.fdb and the reports of runs
 // and verifications.
 std::vector<std::string> AltriFile(Installazione &inst) {
     std::vector<std::string> altri;
     for (const auto &voce : fs::directory_iterator(inst.CartellaArchivi())) {
         const std::string nome = voce.path().filename().string();
-        if (!voce.is_regular_file() || nome == "Tessiro.fdb" || nome.rfind("migrazione-", 0) == 0 || nome.rfind("verifica-", 0) == 0) continue;
+        if (!voce.is_regular_file() || nome == "Tessiro.fdb" || nome.rfind("migrazione-", 0) == 0 ||
+            nome.rfind("verifica-", 0) == 0)
+            continue;
         altri.push_back(nome);
     }
     std::sort(altri.begin(), altri.end());
@@ -74,11 +75,11 @@ std::string Rifiuta(const std::string &tabella) {
 
 struct ArrestoPrimaDelloScambio {
     const char *nome;
-    std::string tessiro;  // a script run on Tessiro before the run
-    std::string travaso;  // a stand-in exporter (empty: the real one)
-    bool verifica;        // --verifica
-    int codice;           // the exit code
-    const char *motivo;   // in the message
+    std::string tessiro; // a script run on Tessiro before the run
+    std::string travaso; // a stand-in exporter (empty: the real one)
+    bool verifica;       // --verifica
+    int codice;          // the exit code
+    const char *motivo;  // in the message
 };
 
 std::vector<ArrestoPrimaDelloScambio> Arresti() {
@@ -111,7 +112,8 @@ std::vector<ArrestoPrimaDelloScambio> Arresti() {
          "ALTER TABLE TAB_ASPETTO_BENI ADD DESCRIZIONE VARCHAR(8) CHARACTER SET WIN1252;\nCOMMIT;\n",
          "#!/bin/sh\nfor a; do f=$a; done\n\"$(dirname \"$0\")/Travaso.vero\" \"$@\" || exit $?\n"
          "sed -i '/^TabellaAspettoBeni\\r$/{n;n;n;s/.*/Per\\xf2 s\\xec\\r/}' \"$f\"\n",
-         false, 3, "record 1, colonna DESCRIZIONE (riga 6): testo di 9 byte, la colonna ne contiene 8 byte: \"Però sì\""},
+         false, 3,
+         "record 1, colonna DESCRIZIONE (riga 6): testo di 9 byte, la colonna ne contiene 8 byte: \"Però sì\""},
         // A trigger that changes what arrives: the verification finds it.
         {"Verifica",
          "SET TERM ^ ;\nCREATE TRIGGER CAMBIA FOR TAB_VETTORI BEFORE INSERT AS\n"
@@ -142,8 +144,8 @@ TEST_P(StopPrimaDelloScambio, LeavesTessiroAsItWasAndNoFileBehind) {
     for (auto at = esito.errori.find(invariato); at != std::string::npos; at = esito.errori.find(invariato, at + 1))
         ++volte;
     EXPECT_EQ(volte, 1u) << esito.errori;
-    EXPECT_TRUE(Contiene(esito.errori, invariato + "\n") && esito.errori.rfind(invariato) + invariato.size() + 1 ==
-                                                               esito.errori.size())
+    EXPECT_TRUE(Contiene(esito.errori, invariato + "\n") &&
+                esito.errori.rfind(invariato) + invariato.size() + 1 == esito.errori.size())
         << "the state's sentence closes the message: " << esito.errori;
     EXPECT_FALSE(Contiene(esito.errori, "--ripristina")) << "nothing to restore: " << esito.errori;
     EXPECT_EQ(Istantanea(inst), prima);
@@ -231,7 +233,8 @@ TEST(Sostituzione, RehearsalChangesNothing) {
     EXPECT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
     EXPECT_TRUE(Contiene(esito.uscita, "Prova della migrazione completata: Tessiro non è stato modificato"))
         << esito.uscita;
-    EXPECT_TRUE(Contiene(esito.uscita, "Tessiro non è stato modificato.\nVerifica del nuovo Tessiro: nessuna differenza"))
+    EXPECT_TRUE(
+        Contiene(esito.uscita, "Tessiro non è stato modificato.\nVerifica del nuovo Tessiro: nessuna differenza"))
         << "the verdict is in the notice itself: " << esito.uscita;
     EXPECT_EQ(Istantanea(inst), prima);
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{});
@@ -330,15 +333,14 @@ TEST_P(UccisaNelloScambio, TheNextStartFinishesOrUndoesTheSwap) {
     EXPECT_EQ(AltriFile(inst), std::vector<std::string>{fs::path(copia).filename().string()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Sostituzione, UccisaNelloScambio,
-                         ::testing::Values(Uccisione{"PrimaDelCollegamento", "uccidi-prima-link", false},
-                                           Uccisione{"DopoIlCollegamento", "uccidi-dopo-link", false},
-                                           Uccisione{"DopoLoScambio", "uccidi-dopo-rename-1", true},
-                                           Uccisione{"SenzaCollegamentiTraIDueNomi", "senza-link,uccidi-dopo-rename-1",
-                                                     true},
-                                           Uccisione{"SenzaCollegamentiDopoLoScambio",
-                                                     "senza-link,uccidi-dopo-rename-2", true}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Sostituzione, UccisaNelloScambio,
+    ::testing::Values(Uccisione{"PrimaDelCollegamento", "uccidi-prima-link", false},
+                      Uccisione{"DopoIlCollegamento", "uccidi-dopo-link", false},
+                      Uccisione{"DopoLoScambio", "uccidi-dopo-rename-1", true},
+                      Uccisione{"SenzaCollegamentiTraIDueNomi", "senza-link,uccidi-dopo-rename-1", true},
+                      Uccisione{"SenzaCollegamentiDopoLoScambio", "senza-link,uccidi-dopo-rename-2", true}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 // A file system without hard links: the swap by two renames goes through,
 // and the copy is the old database.
@@ -424,8 +426,8 @@ TEST(Sostituzione, TessiroIsHeldForTheWholeRun) {
     Installazione inst(ArchivioPiccolo());
     inst.Tessiro().RunScript(RIGHE_DI_PRIMA);
     const auto prima = Istantanea(inst);
-    const std::vector<std::string> importa{"--batch",    "--cartella", inst.CartellaArchivi(), "--reparto", "no",
-                                           "--verifica"};
+    const std::vector<std::string> importa{"--batch",   "--cartella", inst.CartellaArchivi(),
+                                           "--reparto", "no",         "--verifica"};
     // What a run in progress is building is no leftover while it holds Tessiro.
     const std::string altraCostruzione = inst.CartellaArchivi() + "/Tessiro-in-costruzione-20261215-090000.fdb";
     std::ofstream(altraCostruzione) << "in costruzione";

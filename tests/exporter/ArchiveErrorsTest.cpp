@@ -1,8 +1,8 @@
 // Errors of the archive access: each failure to open or read an archive,
 // and each misuse of a query or recordset, gives ArchiveError with the
 // number Jet gives the same failure and a description naming the cause.
-#include "exporter/Archive.h"
 #include "exporter/ArchiveErrors.h"
+#include "exporter/Archive.h"
 #include "tests/exporter/TestArchive.h"
 #include "tests/exporter/TestSupport.h"
 

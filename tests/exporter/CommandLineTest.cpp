@@ -51,7 +51,10 @@ TEST(CommandLine, BatchOptions) {
         std::optional<bool> reparto;
     };
     const Case cases[] = {
-        {{"--batch", "--cartella", "/srv/velmo", "--reparto", "si", "/tmp/out.txt"}, "/tmp/out.txt", "/srv/velmo", true},
+        {{"--batch", "--cartella", "/srv/velmo", "--reparto", "si", "/tmp/out.txt"},
+         "/tmp/out.txt",
+         "/srv/velmo",
+         true},
         {{"--batch", "out.txt", "--reparto", "no"}, "out.txt", std::nullopt, false},
         {{"--batch", "--reparto", "sì", "out.txt"}, "out.txt", std::nullopt, true},
         {{"--batch", "--reparto", "NO", "out.txt"}, "out.txt", std::nullopt, false},

@@ -1,9 +1,9 @@
 // The run over an archive in memory: sections, special rules, progress,
 // checks, the question and the error path.
+#include "exporter/Exporter.h"
 #include "FakeArchive.h"
 #include "TestSupport.h"
 #include "exporter/ExportError.h"
-#include "exporter/Exporter.h"
 #include "exporter/InterchangeFile.h"
 #include "exporter/Messages.h"
 #include "exporter/ValueWriter.h"

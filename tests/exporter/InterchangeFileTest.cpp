@@ -1,7 +1,7 @@
 // The interchange file appears complete or not at all.
+#include "exporter/InterchangeFile.h"
 #include "TestSupport.h"
 #include "exporter/ExportError.h"
-#include "exporter/InterchangeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Jet SQL rewrites for SQLite, the names a query mentions, Jet's text
 // comparison (JETTEXT) and LEN.
-#include "exporter/JetCollation.h"
 #include "exporter/JetSql.h"
+#include "exporter/JetCollation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The messages of the errors a user meets: each starts with an Italian line
 // that says what happened and what to do, and goes on with the technical
 // text; any other error keeps the message of the unexpected error.
+#include "exporter/Messages.h"
 #include "TestSupport.h"
 #include "exporter/Archive.h"
 #include "exporter/ExportError.h"
 #include "exporter/InterchangeFile.h"
-#include "exporter/Messages.h"
 #include "tests/exporter/TestArchive.h"
 
 #include <gtest/gtest.h>
@@ -100,12 +100,15 @@ TEST(Messages, ProgressLinesWithRateAndTimeLeft) {
     using travaso::text::BatchReading;
     const Case cases[] = {
         {BatchReading(0, 5000, 0), "Letti 0 di circa 5000 record dell'archivio"},
-        {BatchReading(1200, 5000, 2), "Letti 1200 di circa 5000 record dell'archivio (600 record/s, circa 6 s alla fine)"},
+        {BatchReading(1200, 5000, 2),
+         "Letti 1200 di circa 5000 record dell'archivio (600 record/s, circa 6 s alla fine)"},
         {BatchReading(5100, 5000, 10), "Letti 5100 di circa 5000 record dell'archivio (510 record/s, quasi finito)"},
-        {BatchProgress(100000, 3100000, 20), "Esportati 100000 di circa 3100000 record (5000 record/s, circa 10 min 00 s "
-                                            "alla fine)"},
-        {BatchProgress(1000, 8000000, 1), "Esportati 1000 di circa 8000000 record (1000 record/s, circa 2 h 13 min alla "
-                                          "fine)"},
+        {BatchProgress(100000, 3100000, 20),
+         "Esportati 100000 di circa 3100000 record (5000 record/s, circa 10 min 00 s "
+         "alla fine)"},
+        {BatchProgress(1000, 8000000, 1),
+         "Esportati 1000 di circa 8000000 record (1000 record/s, circa 2 h 13 min alla "
+         "fine)"},
     };
     for (const auto &c : cases) EXPECT_EQ(c.line, c.expected);
 }

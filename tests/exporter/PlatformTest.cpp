@@ -1,7 +1,7 @@
 // The exporter ends with the program that started it and leaves no file.
+#include "exporter/Platform.h"
 #include "TestSupport.h"
 #include "exporter/InterchangeFile.h"
-#include "exporter/Platform.h"
 
 #include <gtest/gtest.h>
 

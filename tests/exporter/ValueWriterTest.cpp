@@ -1,6 +1,6 @@
 // The value writer's line for each kind of archive value.
-#include "FakeArchive.h"
 #include "exporter/ValueWriter.h"
+#include "FakeArchive.h"
 
 #include <gtest/gtest.h>
 

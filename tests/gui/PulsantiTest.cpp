@@ -133,19 +133,31 @@ int Verifica() {
 TEST(Pulsanti, ItalianLabelsAndTheirAnswersUnderAnEnglishLocale) {
     const Caso casi[] = {
         {"anomalies, Sì",
-         [] { return DialogoAnomalie("Il file contiene un valore anomalo\nImportarlo comunque?", "riga 7: \"x9\"").ShowModal(); },
+         [] {
+             return DialogoAnomalie("Il file contiene un valore anomalo\nImportarlo comunque?", "riga 7: \"x9\"")
+                 .ShowModal();
+         },
          {"Sì", "No"},
          "Sì",
          wxID_YES},
         {"anomalies, No",
-         [] { return DialogoAnomalie("Il file contiene un valore anomalo\nImportarlo comunque?", "riga 7: \"x9\"").ShowModal(); },
+         [] {
+             return DialogoAnomalie("Il file contiene un valore anomalo\nImportarlo comunque?", "riga 7: \"x9\"")
+                 .ShowModal();
+         },
          {"Sì", "No"},
          "No",
          wxID_NO},
-        {"question on closing the window, Sì", [] { return Risposta(Domanda("Interromperla?")); }, {"No", "Sì"},
-         "Sì", wxID_YES},
-        {"question on closing the window, No", [] { return Risposta(Domanda("Interromperla?")); }, {"No", "Sì"},
-         "No", wxID_NO},
+        {"question on closing the window, Sì",
+         [] { return Risposta(Domanda("Interromperla?")); },
+         {"No", "Sì"},
+         "Sì",
+         wxID_YES},
+        {"question on closing the window, No",
+         [] { return Risposta(Domanda("Interromperla?")); },
+         {"No", "Sì"},
+         "No",
+         wxID_NO},
         {"notice",
          [] {
              MessaggioInformazione("Migrazione interrotta.");
@@ -154,8 +166,11 @@ TEST(Pulsanti, ItalianLabelsAndTheirAnswersUnderAnEnglishLocale) {
          {"OK"},
          "OK",
          wxID_OK},
-        {"success notice", [] { return DialogoSuccesso("Importazione terminata", "TabellaIVA 3 3").ShowModal(); },
-         {"OK"}, "OK", wxID_OK},
+        {"success notice",
+         [] { return DialogoSuccesso("Importazione terminata", "TabellaIVA 3 3").ShowModal(); },
+         {"OK"},
+         "OK",
+         wxID_OK},
         {"the exporter's question",
          [] {
              RiquadroMessaggio domanda(nullptr, "Vuoi utilizzare la collocazione?", "Importazione archivi Velmo",

@@ -9,8 +9,8 @@ namespace casi_regole {
 // A row's discounts from the numeric discount ("" for none) and the
 // discount expression.
 struct Sconti {
-    const char* sconto;
-    const char* testo;
+    const char *sconto;
+    const char *testo;
     double uno;
     double due;
 };
@@ -27,7 +27,7 @@ inline const Sconti SCONTI[] = {
 // An article's department from its location, with the file's flag.
 struct Reparto {
     bool flag;
-    const char* collocazione;
+    const char *collocazione;
     int reparto;
 };
 inline const Reparto REPARTI[] = {
@@ -38,7 +38,7 @@ inline const Reparto REPARTI[] = {
 
 // A cause's description and whether it is a credit note.
 struct NotaDiCredito {
-    const char* descrizione;
+    const char *descrizione;
     bool nota;
 };
 inline const NotaDiCredito NOTE_DI_CREDITO[] = {
@@ -48,8 +48,8 @@ inline const NotaDiCredito NOTE_DI_CREDITO[] = {
 // An accounting entry's origin code and the column of the document it
 // comes from (nullptr: none).
 struct Origine {
-    const char* creatoDa;
-    const char* colonna;
+    const char *creatoDa;
+    const char *colonna;
 };
 inline const Origine ORIGINI[] = {
     {"F_", "ID_FATTURA"}, {"FA", "ID_FATT_ACC"}, {"", nullptr},   {"B_", nullptr},
@@ -58,7 +58,7 @@ inline const Origine ORIGINI[] = {
 
 // A Velmo document type code and Tessiro's number (0: unknown code).
 struct TipoDocumento {
-    const char* codice;
+    const char *codice;
     int tipo;
 };
 inline const TipoDocumento TIPI_DOCUMENTO[] = {

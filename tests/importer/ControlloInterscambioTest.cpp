@@ -3,10 +3,10 @@
 // against its column's character set, and where it places a structure fault.
 #include "tests/importer/ProvaImportazione.h"
 
-#include "importer/tessiro/CatalogoTessiro.h"
+#include "importer/interscambio/ValoriInterscambio.h"
 #include "importer/sezioni/ControlloInterscambio.h"
 #include "importer/sezioni/RegistroSezioni.h"
-#include "importer/interscambio/ValoriInterscambio.h"
+#include "importer/tessiro/CatalogoTessiro.h"
 #include "nvdb/Database.h"
 #include "nvdb/Recordset.h"
 #include "nvdb/Variant.h"
@@ -22,30 +22,30 @@ using Record = std::vector<std::string>;
 
 // A whole file: the header, then every section of the registry, empty but
 // for the records given.
-std::vector<std::string> FileIntero(const std::map<std::string, std::vector<Record>>& sezioni) {
+std::vector<std::string> FileIntero(const std::map<std::string, std::vector<Record>> &sezioni) {
     std::vector<std::string> righe{" 1 ", "F"};
-    for (const SezioneRegistro& voce : RegistroSezioni()) {
+    for (const SezioneRegistro &voce : RegistroSezioni()) {
         const std::string nome = voce.Descrizione.Nome;
         righe.push_back(nome);
         const auto trovata = sezioni.find(nome);
         const std::size_t quanti = trovata == sezioni.end() ? 0 : trovata->second.size();
         righe.push_back(" " + std::to_string(quanti) + " ");
         if (trovata != sezioni.end())
-            for (const Record& record : trovata->second) righe.insert(righe.end(), record.begin(), record.end());
+            for (const Record &record : trovata->second) righe.insert(righe.end(), record.begin(), record.end());
     }
     return righe;
 }
 
-EsitoControllo Controlla(const std::vector<std::string>& righe, const CatalogoTessiro* catalogo) {
+EsitoControllo Controlla(const std::vector<std::string> &righe, const CatalogoTessiro *catalogo) {
     const auto file = Lettore(Frammento(righe));
     return ControllaInterscambio(*file, catalogo);
 }
 
 // The line of the first record of a section in FileIntero (1-based): two
 // header lines, then two lines per section before it.
-long long PrimaRiga(const std::string& sezione) {
+long long PrimaRiga(const std::string &sezione) {
     long long riga = 3;
-    for (const SezioneRegistro& voce : RegistroSezioni()) {
+    for (const SezioneRegistro &voce : RegistroSezioni()) {
         if (sezione == voce.Descrizione.Nome) return riga + 2;
         riga += 2;
     }
@@ -73,10 +73,10 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns) {
     std::string accentato;
     for (int i = 0; i < 255; ++i) accentato += "\u00e8";
     const struct Caso {
-        const char* sezione;
+        const char *sezione;
         std::vector<Record> record;
         Esito esito;
-        const char* colonna;
+        const char *colonna;
         int recordAtteso;
         int rigaNelRecord; // 0 for the record's first line
     } casi[] = {
@@ -101,7 +101,7 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns) {
         {"LinkAgentiCliFor", {{"3", "9"}, {"3", "8"}}, Nessuno, "", 0, 0}, // a later link replaces an earlier one
         {"LinkAgentiCliFor", {{"3", "nove"}}, Anomalia, "Agente", 1, 1},
     };
-    for (const Caso& caso : casi) {
+    for (const Caso &caso : casi) {
         SCOPED_TRACE(std::string(caso.sezione) + " " + caso.colonna);
         const EsitoControllo esito = Controlla(FileIntero({{caso.sezione, caso.record}}), &catalogo);
         ASSERT_EQ(esito.ErroreStruttura, "");
@@ -109,7 +109,7 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns) {
         EXPECT_EQ(esito.NonMemorizzabili.Totale, caso.esito == NonMemorizzabile ? 1 : 0)
             << esito.NonMemorizzabili.Testo();
         if (caso.esito == Nessuno) continue;
-        const Rilievo& r = (caso.esito == Anomalia ? esito.Anomalie : esito.NonMemorizzabili).Elenco.at(0);
+        const Rilievo &r = (caso.esito == Anomalia ? esito.Anomalie : esito.NonMemorizzabili).Elenco.at(0);
         EXPECT_EQ(r.Sezione, caso.sezione);
         EXPECT_EQ(r.Colonna, caso.colonna);
         EXPECT_EQ(r.Record, caso.recordAtteso);
@@ -121,14 +121,14 @@ TEST(ControlloInterscambio, ValuesAreCheckedAgainstTheirColumns) {
 // Texts against columns of each kind of character set, as the engine takes
 // the importer's UTF-8 bytes through an attachment without a set of its own.
 struct CasoMisura {
-    const char* dichiarazione; // the column's type in a database whose default set is NONE
-    const char* insieme;
+    const char *dichiarazione; // the column's type in a database whose default set is NONE
+    const char *insieme;
     int byteCarattere;
     int caratteri;
     std::string testo;
     std::size_t lunghezza;
     std::size_t massimo;
-    const char* unita;
+    const char *unita;
     bool entra;
 };
 
@@ -152,9 +152,9 @@ const CasoMisura kMisure[] = {
     {"VARCHAR(4) CHARACTER SET UNICODE_FSS", "UNICODE_FSS", 3, 4, "\u20ac\u20ac\u20ac\u20acx", 13, 12, "byte", false},
 };
 
-void PrintTo(const CasoMisura& caso, std::ostream* os) { *os << caso.dichiarazione << " \"" << caso.testo << "\""; }
+void PrintTo(const CasoMisura &caso, std::ostream *os) { *os << caso.dichiarazione << " \"" << caso.testo << "\""; }
 
-void ConfrontaMisura(const CasoMisura& caso, const ColonnaTessiro& colonna) {
+void ConfrontaMisura(const CasoMisura &caso, const ColonnaTessiro &colonna) {
     const MisuraTesto misura = MisuraNellaColonna(caso.testo, colonna);
     EXPECT_EQ(misura.Lunghezza, caso.lunghezza);
     EXPECT_EQ(misura.Massimo, caso.massimo);
@@ -163,7 +163,7 @@ void ConfrontaMisura(const CasoMisura& caso, const ColonnaTessiro& colonna) {
 }
 
 TEST(MisuraNellaColonna, BytesInSingleByteSetsCharactersInUtf8) {
-    for (const CasoMisura& caso : kMisure) {
+    for (const CasoMisura &caso : kMisure) {
         SCOPED_TRACE(::testing::PrintToString(caso));
         ColonnaTessiro colonna;
         colonna.Genere = ColonnaTessiro::Tipo::Testo;
@@ -187,10 +187,10 @@ TEST(MisuraNellaColonna, TheEngineStoresExactlyTheTextsThatFit) {
     tessiro->Connect();
     const CatalogoTessiro catalogo = CatalogoTessiro::Leggi(*tessiro);
     for (std::size_t i = 0; i < std::size(kMisure); ++i) {
-        const CasoMisura& caso = kMisure[i];
+        const CasoMisura &caso = kMisure[i];
         SCOPED_TRACE(::testing::PrintToString(caso));
         const std::string tabella = "M" + std::to_string(i);
-        const ColonnaTessiro* colonna = catalogo.Colonna(tabella, "C");
+        const ColonnaTessiro *colonna = catalogo.Colonna(tabella, "C");
         ASSERT_NE(colonna, nullptr);
         EXPECT_EQ(colonna->Insieme, caso.insieme);
         EXPECT_EQ(colonna->ByteCarattere, caso.byteCarattere);
@@ -208,7 +208,7 @@ TEST(MisuraNellaColonna, TheEngineStoresExactlyTheTextsThatFit) {
             righe->Update();
             righe->Close();
             tessiro->Commit();
-        } catch (const CDataErrorException& errore) {
+        } catch (const CDataErrorException &errore) {
             memorizzato = false;
             EXPECT_NE(std::string(errore.what()).find("string right truncation"), std::string::npos) << errore.what();
             tessiro->Rollback();
@@ -267,7 +267,7 @@ TEST(ControlloInterscambio, MemosAreReadAsTheImportReadsThem) {
 }
 
 TEST(ControlloInterscambio, RepeatedArticleCodesAreFoundAmongMany) {
-    auto articolo = [](const std::string& codice) {
+    auto articolo = [](const std::string &codice) {
         Record record(15, "");
         record[1] = codice;
         record.push_back(TERMINATORE_MEMO); // NOTE, empty
@@ -285,7 +285,7 @@ TEST(ControlloInterscambio, RepeatedArticleCodesAreFoundAmongMany) {
     ASSERT_EQ(esito.ErroreStruttura, "");
     ASSERT_EQ(esito.NonMemorizzabili.Totale, 2) << esito.NonMemorizzabili.Testo();
     for (int k = 0; k < 2; ++k) {
-        const Rilievo& r = esito.NonMemorizzabili.Elenco.at(k);
+        const Rilievo &r = esito.NonMemorizzabili.Elenco.at(k);
         EXPECT_EQ(r.Colonna, "CODICE");
         EXPECT_EQ(r.Record, 3001 + k);
         EXPECT_EQ(r.Motivo, "chiave ripetuta nella sezione");
@@ -316,32 +316,32 @@ TEST(ControlloInterscambio, StructureFaultsNameTheirSectionAndLine) {
         return righe;
     };
     const struct {
-        const char* nome;
+        const char *nome;
         std::vector<std::string> righe;
         std::string messaggio;
     } casi[] = {
         {"empty", {}, "intestazione\nRiga 1 del file: atteso il numero totale dei record, ma il file è finito"},
-        {"empty line after the last section", con([](auto& r) { r.push_back(""); }),
+        {"empty line after the last section", con([](auto &r) { r.push_back(""); }),
          "ProgrDocumenti\nRiga " + std::to_string(totale + 1) +
              " del file: atteso la fine del file dopo l'ultima sezione, trovato \"\""},
-        {"count not a number", con([](auto& r) { r[3] = "uno"; }),
+        {"count not a number", con([](auto &r) { r[3] = "uno"; }),
          "TabellaAspettoBeni\nRiga 4 del file: atteso il numero di record della sezione, trovato \"uno\""},
-        {"section misnamed", con([](auto& r) { r[4] = "Banche"; }),
+        {"section misnamed", con([](auto &r) { r[4] = "Banche"; }),
          "BancheAppoggio\nRiga 5 del file: atteso il nome della sezione BancheAppoggio, trovato \"Banche\""},
-        {"memo terminator where a value belongs", con([](auto& r) {
+        {"memo terminator where a value belongs", con([](auto &r) {
              r[3] = " 1 ";
              r.insert(r.begin() + 4, {"1", TERMINATORE_MEMO});
          }),
          "TabellaAspettoBeni\nRiga 6 del file: atteso il valore DESCRIZIONE, trovato \"" +
              std::string(TERMINATORE_MEMO) + "\""},
-        {"file cut inside a record", con([](auto& r) {
+        {"file cut inside a record", con([](auto &r) {
              r[3] = " 1 ";
              r.resize(4);
              r.push_back("1");
          }),
          "TabellaAspettoBeni\nRiga 6 del file: atteso il valore DESCRIZIONE, ma il file è finito"},
     };
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         const EsitoControllo esito = Controlla(caso.righe, nullptr);
         EXPECT_EQ(esito.ErroreStruttura, "Errore nella struttura del file da importare: " + caso.messaggio)
             << caso.nome;

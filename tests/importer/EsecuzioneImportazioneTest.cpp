@@ -1,13 +1,13 @@
 // The import run against a real database, with the exporter played by the
 // test: the checks before the database is touched, a complete run, a
 // structure error in a later group, an engine error, and the error texts.
+#include "importer/esecuzione/EsecuzioneImportazione.h"
 #include "comune/TracciatoInterscambio.h"
+#include "importer/esecuzione/PortaModifica.h"
+#include "importer/sezioni/Importatore.h"
+#include "importer/sistema/TestoEccezione.h"
 #include "importer/tessiro/CopiaSicurezza.h"
 #include "importer/tessiro/NuovoTessiro.h"
-#include "importer/esecuzione/EsecuzioneImportazione.h"
-#include "importer/sezioni/Importatore.h"
-#include "importer/esecuzione/PortaModifica.h"
-#include "importer/sistema/TestoEccezione.h"
 #include "nvdb/Database.h"
 #include "nvdb/Exceptions.h"
 #include "tests/importer/ProvaImportazione.h"
@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -221,9 +221,9 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
                            "I 2 record del file sono 2 righe in Tessiro.\n\n"),
               std::string::npos)
         << notizia;
-    EXPECT_NE(notizia.find("\nCopia di sicurezza dei dati di prima: " + Copia + "\nRapporto della migrazione: " +
-                           Rapporto),
-              std::string::npos)
+    EXPECT_NE(
+        notizia.find("\nCopia di sicurezza dei dati di prima: " + Copia + "\nRapporto della migrazione: " + Rapporto),
+        std::string::npos)
         << notizia;
     EXPECT_EQ(std::filesystem::path(Copia).parent_path(), Archivi.Folder());
     EXPECT_EQ(std::filesystem::path(Copia).filename().string().rfind("Tessiro-prima-della-migrazione-", 0), 0u);
@@ -231,9 +231,9 @@ TEST_F(EsecuzioneImportazioneTest, CompleteRunCommitsRestartsSequencesAndReports
     EXPECT_TRUE(std::filesystem::exists(Copia));
     EXPECT_EQ(std::filesystem::path(Rapporto).parent_path(), Archivi.Folder());
     const std::string rapporto = TestoRapporto();
-    for (const std::string &parte : {std::string("L'importazione dati è terminata con successo"), Copia,
-                                     std::string("TabellaAspettoBeni"), std::string("preparazione del nuovo Tessiro"),
-                                     std::string("sostituzione di Tessiro")})
+    for (const std::string &parte :
+         {std::string("L'importazione dati è terminata con successo"), Copia, std::string("TabellaAspettoBeni"),
+          std::string("preparazione del nuovo Tessiro"), std::string("sostituzione di Tessiro")})
         EXPECT_NE(rapporto.find(parte), std::string::npos) << parte << " in\n" << rapporto;
     EXPECT_EQ(Interfaccia.Range, 2);
     EXPECT_TRUE(Interfaccia.Attesa);
@@ -284,9 +284,10 @@ TEST_F(EsecuzioneImportazioneTest, StructureErrorInTheWarehouseTouchesNothing) {
         FAIL() << "the run must stop";
     } catch (const ArrestoImportazione &arresto) {
         // The stop's text, then what the user has now.
-        EXPECT_STREQ(arresto.what(), "Errore nella struttura del file da importare: Magazzino\n"
-                                     "Riga 29 del file: atteso il nome della sezione Magazzino, trovato \"Magazino\"\n\n"
-                                     "Tessiro non è stato modificato.");
+        EXPECT_STREQ(arresto.what(),
+                     "Errore nella struttura del file da importare: Magazzino\n"
+                     "Riga 29 del file: atteso il nome della sezione Magazzino, trovato \"Magazino\"\n\n"
+                     "Tessiro non è stato modificato.");
         EXPECT_EQ(arresto.CodiceUscita(), 3);
     }
     EXPECT_FALSE(std::filesystem::exists(Copia)) << "no copy: nothing was touched";
@@ -409,8 +410,7 @@ TEST_F(EsecuzioneImportazioneTest, EngineErrorStopsWithTessiroUnchangedAndNoCopy
     const std::string contesto = "Errore nella scrittura in Tessiro: sezione TabellaAspettoBeni, record 2 (dalla "
                                  "riga 7 del file), tabella TAB_ASPETTO_BENI:\n";
     // The explanation names the data first; the context and the engine's text follow.
-    EXPECT_EQ(testo.rfind("Tessiro ha rifiutato un dato del file da importare, per una regola del suo database", 0),
-              0u)
+    EXPECT_EQ(testo.rfind("Tessiro ha rifiutato un dato del file da importare, per una regola del suo database", 0), 0u)
         << testo;
     EXPECT_NE(testo.find("sezione TabellaAspettoBeni, record 2 (dalla riga 7 del file), tabella TAB_ASPETTO_BENI. "
                          "Correggere quel dato"),
@@ -594,7 +594,8 @@ TEST_F(EsecuzioneImportazioneTest, ProgressFollowsEveryRecordOfTheFile) {
         if (fase == FaseEsecuzione::Statistiche) statistiche.emplace_back(fatti, totale);
     };
     EsecuzioneImportazione esecuzione(impostazioni, interfaccia, Programma);
-    ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata) << Interfaccia.Errori.size();
+    ASSERT_EQ(esecuzione.Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata)
+        << Interfaccia.Errori.size();
     ASSERT_FALSE(intervalli.empty());
     EXPECT_EQ(intervalli.back(), 250);
     // Every hundred records, then the steps of the counters recomputed at the end.

@@ -96,7 +96,7 @@ TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento) {
     Sezione(linee, "RigheOrdForn", {});
 
     const auto file = Lettore(Frammento(linee));
-    Importatore& imp = prova.Importa;
+    Importatore &imp = prova.Importa;
     imp.ImportaSezione(*file, "TestataFattAcc");
     imp.ImportaSezione(*file, "RigheFattAcc");
     imp.ImportaSezione(*file, "TestataFatture");
@@ -158,20 +158,20 @@ TEST(TestateDocumenti, SevenSectionsKeepTheirValuesAndRaiseMaxIdDocumento) {
 
 TEST(TestateDocumenti, ConvertiTipoDocumentoKnowsTheSevenCodes) {
     Importatore importatore;
-    const std::pair<const char*, int> codici[] = {{"OC", 1}, {"P_", 2}, {"B_", 3}, {"F_", 4},
-                                                  {"FA", 5}, {"OF", 6}, {"D1", 7}};
-    for (const auto& codice : codici)
+    const std::pair<const char *, int> codici[] = {{"OC", 1}, {"P_", 2}, {"B_", 3}, {"F_", 4},
+                                                   {"FA", 5}, {"OF", 6}, {"D1", 7}};
+    for (const auto &codice : codici)
         EXPECT_EQ(importatore.ConvertiTipoDocumento(codice.first), codice.second) << codice.first;
 }
 
 struct CasoArresto {
-    const char* nome;
+    const char *nome;
     Linee file;
-    std::function<void(Importatore&, LettoreInterscambio&)> importa;
-    const char* messaggio;
+    std::function<void(Importatore &, LettoreInterscambio &)> importa;
+    const char *messaggio;
 };
 
-Linee Sola(const std::string& nome, const std::vector<Linee>& records) {
+Linee Sola(const std::string &nome, const std::vector<Linee> &records) {
     Linee linee;
     return Sezione(linee, nome, records);
 }
@@ -181,24 +181,24 @@ Linee Sola(const std::string& nome, const std::vector<Linee>& records) {
 TEST(TestateDocumenti, UnknownCodesAndMalformedSectionsStopAndRollBack) {
     const CasoArresto casi[] = {
         {"unknown code in a layout", Sola("StampaPersonalizzata2", {Record(5, {{1, "FA"}}), Record(5, {{1, "fa"}})}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "StampaPersonalizzata2"); },
+         [](Importatore &i, LettoreInterscambio &f) { i.ImportaSezione(f, "StampaPersonalizzata2"); },
          "Errore interno ConvertiTipoDocumento"},
         {"counter code with a trailing blank", Sola("ProgrDocumenti", {{"2009", "F_ ", "3"}}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "ProgrDocumenti"); },
+         [](Importatore &i, LettoreInterscambio &f) { i.ImportaSezione(f, "ProgrDocumenti"); },
          "Errore interno ConvertiTipoDocumento"},
         {"header section name in another case", Sola("testataBolle", {}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "TestataBolle"); },
+         [](Importatore &i, LettoreInterscambio &f) { i.ImportaSezione(f, "TestataBolle"); },
          "Errore nella struttura del file da importare: TestataBolle"},
         {"rows section of another kind", Sola("RigheBolle", {}),
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "RigheFatture"); },
+         [](Importatore &i, LettoreInterscambio &f) { i.ImportaSezione(f, "RigheFatture"); },
          "Errore nella struttura del file da importare: RigheFatture"},
         {"file ending inside a record",
          {"TestataOrdForn", " 1 ", "10", "103"},
-         [](Importatore& i, LettoreInterscambio& f) { i.ImportaSezione(f, "TestataOrdForn"); },
+         [](Importatore &i, LettoreInterscambio &f) { i.ImportaSezione(f, "TestataOrdForn"); },
          "Errore nella struttura del file da importare: TestataOrdForn"},
     };
     ImportazioneDiProva prova;
-    for (const CasoArresto& caso : casi) {
+    for (const CasoArresto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         prova.Importa.BaseDati->Execute("INSERT INTO TESTATA_DDT (ID_DOCUMENTO) VALUES (99)");
         const auto file = Lettore(Frammento(caso.file));

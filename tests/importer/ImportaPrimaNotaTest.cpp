@@ -13,8 +13,8 @@ namespace {
 
 using namespace provaimportazione;
 
-Linee Registrazione(const std::string& id, const std::string& documento, const std::string& creatoDa,
-                    const std::string& pagamentoIncasso, const std::string& nDocumento, const Linee& memo) {
+Linee Registrazione(const std::string &id, const std::string &documento, const std::string &creatoDa,
+                    const std::string &pagamentoIncasso, const std::string &nDocumento, const Linee &memo) {
     Linee record = Record(16, {{1, id},
                                {2, documento},
                                {3, creatoDa},
@@ -38,7 +38,7 @@ Linee Registrazione(const std::string& id, const std::string& documento, const s
     return record;
 }
 
-Linee Movimento(const std::string& id, const std::string& primanota, const std::string& importo) {
+Linee Movimento(const std::string &id, const std::string &primanota, const std::string &importo) {
     return Record(8, {{1, id}, {2, primanota}, {3, "2010-05-31"}, {4, importo}, {6, "3"}, {7, "Assegno 12"}, {8, "S"}});
 }
 
@@ -100,7 +100,7 @@ TEST(PrimaNota, EmptySectionsRestartAtZeroAndAMovementWithoutItsEntryStops) {
     try {
         prova.Importa.ImportaSezione(*file, "PrimanotaMovimenti");
         ADD_FAILURE() << "a movement without its entry was imported";
-    } catch (const std::runtime_error& errore) {
+    } catch (const std::runtime_error &errore) {
         EXPECT_NE(std::string(errore.what()).find("77"), std::string::npos) << errore.what();
     }
 }

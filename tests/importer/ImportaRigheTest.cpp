@@ -12,8 +12,8 @@ namespace {
 using namespace provaimportazione;
 
 // A row: identifier, header, then the numeric discount and the expression.
-Linee Riga(const std::string& id, const std::string& documento, const std::string& sconto,
-           const std::string& scontoTxt) {
+Linee Riga(const std::string &id, const std::string &documento, const std::string &sconto,
+           const std::string &scontoTxt) {
     return Record(11, {{1, id},
                        {2, documento},
                        {3, "1"},
@@ -61,7 +61,7 @@ TEST(RigheDocumenti, SplitTheirDiscountsAndRaiseMaxIdRigaDocumento) {
 }
 
 TEST(RigheDocumenti, LeaveWithTheirHeadersAsMovementsWithTheirEntries) {
-    const char* const tabelle[][2] = {{"TESTATA_FATT_ACC", "RIGHE_FATT_ACC"},
+    const char *const tabelle[][2] = {{"TESTATA_FATT_ACC", "RIGHE_FATT_ACC"},
                                       {"TESTATA_FATTURE", "RIGHE_FATTURE"},
                                       {"TESTATA_DDT", "RIGHE_DDT"},
                                       {"TESTATA_ORD_CLI", "RIGHE_ORD_CLI"},
@@ -70,7 +70,7 @@ TEST(RigheDocumenti, LeaveWithTheirHeadersAsMovementsWithTheirEntries) {
                                       {"TESTATA_ORD_FORN", "RIGHE_ORD_FORN"}};
     std::vector<std::string> istruzioni;
     int id = 0;
-    for (const auto& coppia : tabelle) {
+    for (const auto &coppia : tabelle) {
         const std::string numero = std::to_string(++id);
         istruzioni.push_back(std::string("INSERT INTO ") + coppia[0] + " (ID_DOCUMENTO) VALUES (" + numero + ")");
         istruzioni.push_back(std::string("INSERT INTO ") + coppia[1] + " (ID_RIGA_DOCUMENTO, ID_DOCUMENTO) VALUES (" +
@@ -84,7 +84,7 @@ TEST(RigheDocumenti, LeaveWithTheirHeadersAsMovementsWithTheirEntries) {
     prova.Importa.PulisciTabelle();
     prova.Conferma();
 
-    for (const auto& coppia : tabelle)
+    for (const auto &coppia : tabelle)
         EXPECT_EQ(Leggi(prova.Database, std::string("SELECT COUNT(*) FROM ") + coppia[1]), (Righe{{"0"}})) << coppia[1];
     EXPECT_EQ(Leggi(prova.Database, "SELECT COUNT(*) FROM PRIMANOTA_MOVIMENTI"), (Righe{{"0"}}));
 }

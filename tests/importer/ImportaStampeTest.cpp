@@ -49,11 +49,11 @@ TEST(StampeEProgressivi, LayoutsGetDocumentTypesAndFreshIdentifiers) {
 }
 
 TEST(StampeEProgressivi, CountersOfDeliveryNotesAndInvoicesComeFromTheHeaders) {
-    const char* const bolle[][3] = {{"1", "2009", "'A'"}, {"57", "2009", "'A'"}, {"20", "2009", "'A'"},
+    const char *const bolle[][3] = {{"1", "2009", "'A'"}, {"57", "2009", "'A'"}, {"20", "2009", "'A'"},
                                     {"12", "2009", "''"}, {"3", "2009", "''"},   {"4", "2008", "NULL"}};
     std::vector<std::string> istruzioni;
     int id = 0;
-    for (const auto& bolla : bolle)
+    for (const auto &bolla : bolle)
         istruzioni.push_back("INSERT INTO TESTATA_DDT (ID_DOCUMENTO, NUMERO, ANNO, SERIE_NUMERAZIONE) VALUES (" +
                              std::to_string(++id) + ", " + bolla[0] + ", " + bolla[1] + ", " + bolla[2] + ")");
     istruzioni.push_back("INSERT INTO TESTATA_FATTURE (ID_DOCUMENTO, NUMERO, ANNO, SERIE_NUMERAZIONE) "

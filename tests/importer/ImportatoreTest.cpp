@@ -14,7 +14,7 @@ using namespace provaimportazione;
 // Past an understated total the position stays at the total, still told.
 TEST(Importatore, ProgressMovesEveryHundredRecordsUpToTheTotal) {
     const struct {
-        const char* totale;
+        const char *totale;
         int record;
         std::vector<int> posizioni;
     } casi[] = {
@@ -23,7 +23,7 @@ TEST(Importatore, ProgressMovesEveryHundredRecordsUpToTheTotal) {
         {" 1000 ", 301, {100, 200, 300}},
         {"", 150, {0}},
     };
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         std::vector<int> posizioni;
         int intervallo = -1;
         InterfacciaEsecuzione interfaccia;
@@ -42,7 +42,7 @@ TEST(Importatore, ProgressMovesEveryHundredRecordsUpToTheTotal) {
 }
 
 TEST(Importatore, RepartoFlagIsExactlyT) {
-    for (const auto& [riga, atteso] : std::vector<std::pair<std::string, bool>>{
+    for (const auto &[riga, atteso] : std::vector<std::pair<std::string, bool>>{
              {"T", true}, {"F", false}, {"t", false}, {"T ", false}, {"", false}}) {
         Importatore importatore;
         importatore.RepartoInCollocazione = !atteso;
@@ -64,7 +64,7 @@ TEST(Importatore, MemoLinesJoinedByLineFeedUpToTheTerminator) {
         {{"", "", "uno", "", "due", "", TERMINATORE_MEMO}, "uno\n\ndue\n"},
         {{"  spazi  ", "\ttab", TERMINATORE_MEMO}, "  spazi  \n\ttab"},
     };
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         Importatore importatore;
         std::vector<std::string> righe = caso.righe;
         righe.push_back("dopo");
@@ -91,7 +91,7 @@ TEST(Importatore, FileEndingInsideASectionIsAStructureErrorOfThatSection) {
     try {
         vuoto.LeggiTotaleRecord(*nulla);
         FAIL() << "no stop";
-    } catch (const ArrestoImportazione& arresto) {
+    } catch (const ArrestoImportazione &arresto) {
         EXPECT_STREQ(arresto.what(), "Errore nella struttura del file da importare: intestazione");
         EXPECT_EQ(arresto.CodiceUscita(), 3);
     }
@@ -163,11 +163,11 @@ TEST(Importatore, StructureErrorRollsBackOnlyTheCurrentGroup) {
 // column where the engine's text names one; the engine's text follows.
 TEST(Importatore, RecordRefusedByTheEngineIsNamedBeforeTheEngineText) {
     const struct {
-        const char* nome;
-        const char* insieme; // the database's default set
-        const char* modifica;
+        const char *nome;
+        const char *insieme; // the database's default set
+        const char *modifica;
         std::string contesto;
-        const char* motore;
+        const char *motore;
     } casi[] = {
         {"text longer in bytes than its single-byte column", "NONE",
          "ALTER TABLE TAB_ASPETTO_BENI DROP DESCRIZIONE;\n"
@@ -180,7 +180,7 @@ TEST(Importatore, RecordRefusedByTheEngineIsNamedBeforeTheEngineText) {
          "tabella TAB_ASPETTO_BENI, colonna OBBLIGATORIA:\n",
          "validation error for column \"TAB_ASPETTO_BENI\".\"OBBLIGATORIA\""},
     };
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         ImportazioneDiProva prova(caso.insieme);
         prova.Database.RunScript(caso.modifica);
@@ -191,7 +191,7 @@ TEST(Importatore, RecordRefusedByTheEngineIsNamedBeforeTheEngineText) {
         try {
             prova.Importa.ImportaSezione(*file, "TabellaAspettoBeni");
             FAIL() << "the engine must refuse a record";
-        } catch (const std::runtime_error& errore) {
+        } catch (const std::runtime_error &errore) {
             testo = errore.what();
         }
         EXPECT_EQ(testo.rfind(caso.contesto, 0), 0u) << testo;
@@ -247,26 +247,26 @@ TEST(Importatore, CleanUpEmptiesEveryTargetTableAndTheirDependants) {
                                        "INSERT INTO PRIMANOTA_MOVIMENTI (ID_MOVIMENTO, ID_PRIMANOTA) VALUES (1, 1)",
                                        "INSERT INTO TAB_IVA (ID_TAB_IVA) VALUES (1)",
                                        "ALTER SEQUENCE GEN_EMAIL_INVIATE_ID RESTART WITH 50"};
-    for (const char* intestazione : {"ORD_FORN", "DOC_GEN1", "PREVENTIVI", "ORD_CLI", "DDT", "FATTURE", "FATT_ACC"}) {
+    for (const char *intestazione : {"ORD_FORN", "DOC_GEN1", "PREVENTIVI", "ORD_CLI", "DDT", "FATTURE", "FATT_ACC"}) {
         riempi.push_back(std::string("INSERT INTO TESTATA_") + intestazione + " (ID_DOCUMENTO) VALUES (1)");
         riempi.push_back(std::string("INSERT INTO RIGHE_") + intestazione +
                          " (ID_RIGA_DOCUMENTO, ID_DOCUMENTO) VALUES (1, 1)");
     }
-    for (const std::string& tabella : tabelle) {
+    for (const std::string &tabella : tabelle) {
         const bool fatta = tabella == "AGENTI" || tabella == "CLI_FOR" || tabella == "MAGAZZINO" ||
                            tabella == "MAG_BARCODE" || tabella == "TAB_IVA" || tabella.rfind("PRIMANOTA", 0) == 0 ||
                            tabella.rfind("TESTATA", 0) == 0 || tabella.rfind("RIGHE", 0) == 0;
         if (!fatta) riempi.push_back("INSERT INTO " + tabella + " DEFAULT VALUES");
     }
     prova.Prepara(riempi);
-    for (const std::string& tabella : tabelle)
+    for (const std::string &tabella : tabelle)
         ASSERT_EQ(Leggi(prova.Database, "SELECT COUNT(*) FROM " + tabella), (Righe{{tabella == "CLI_FOR" ? "2" : "1"}}))
             << tabella;
 
     prova.Importa.PulisciTabelle();
     prova.Conferma();
 
-    for (const std::string& tabella : tabelle)
+    for (const std::string &tabella : tabelle)
         EXPECT_EQ(Leggi(prova.Database, "SELECT COUNT(*) FROM " + tabella), (Righe{{"0"}})) << tabella;
     EXPECT_EQ(ValoreSequenza(prova.Database, "GEN_EMAIL_INVIATE_ID"), 0);
 

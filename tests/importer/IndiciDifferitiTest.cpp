@@ -1,8 +1,8 @@
 // The new Tessiro's indices built after its rows: which go before the import
 // and which after, and a build that finds its rule broken or is stopped.
+#include "importer/tessiro/IndiciDifferiti.h"
 #include "importer/interfaccia/Arresti.h"
 #include "importer/tessiro/CostruzioneIndici.h"
-#include "importer/tessiro/IndiciDifferiti.h"
 #include "nvdb/Database.h"
 #include "tests/importer/ProvaImportazione.h"
 

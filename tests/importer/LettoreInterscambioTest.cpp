@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::string> TutteLeRighe(const std::string& bytes, CodificaInterscambio* codifica = nullptr) {
+std::vector<std::string> TutteLeRighe(const std::string &bytes, CodificaInterscambio *codifica = nullptr) {
     LettoreInterscambio lettore(std::make_unique<std::istringstream>(bytes));
     std::vector<std::string> righe;
     std::string riga;
@@ -23,7 +23,7 @@ std::vector<std::string> TutteLeRighe(const std::string& bytes, CodificaIntersca
 }
 
 struct CasoFineRiga {
-    const char* nome;
+    const char *nome;
     std::string bytes;
     std::vector<std::string> righe;
 };
@@ -39,7 +39,7 @@ TEST(LettoreInterscambio, SplitsAtEveryKindOfLineEnd) {
         {"only a line end", "\r\n", {""}},
         {"blanks and tabs kept", " 0 \r\n\tx \r\n", {" 0 ", "\tx "}},
     };
-    for (const auto& caso : casi) EXPECT_EQ(TutteLeRighe(caso.bytes), caso.righe) << caso.nome;
+    for (const auto &caso : casi) EXPECT_EQ(TutteLeRighe(caso.bytes), caso.righe) << caso.nome;
 }
 
 TEST(LettoreInterscambio, LineEndsAcrossBlockBoundariesAndLongLines) {
@@ -128,7 +128,7 @@ TEST(LettoreInterscambio, ReadsAFileOnDiskAndReportsAMissingOneWithItsPath) {
     try {
         LettoreInterscambio lettore(std::string("/nonexistent/NV1234.tmp"));
         FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error &e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/NV1234.tmp"), std::string::npos);
     }
 }
@@ -142,7 +142,7 @@ TEST(LettoreRecord, ReadsByTheLayoutAndSaysWhereARecordStopsShort) {
     const SezioneTracciato tracciato{"Prova", valori, 3};
     const std::string fine = "@#\xA3$%&/()=?<>FINE MEMO@#\xA3$%&/()=?<>\r\n"; // the terminator's bytes
     struct Caso {
-        const char* nome;
+        const char *nome;
         std::string bytes;
         bool letto;
         std::vector<std::string> righe; // when read
@@ -155,7 +155,7 @@ TEST(LettoreRecord, ReadsByTheLayoutAndSaysWhereARecordStopsShort) {
         {"ends before a value", "7\r\n" + fine, false, {}, {2, 3, true}},
         {"terminator for a value", fine + "x\r\n", false, {}, {0, 1, false}},
     };
-    for (const Caso& caso : casi) {
+    for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.nome);
         LettoreInterscambio file(std::make_unique<std::istringstream>(caso.bytes));
         std::vector<std::string> righe;

@@ -4,9 +4,9 @@
 #include "importer/sistema/MessaggiUtente.h"
 
 #include "importer/interfaccia/Arresti.h"
-#include "importer/tessiro/CopiaSicurezza.h"
 #include "importer/interfaccia/StatoTessiro.h"
 #include "importer/sistema/TestoEccezione.h"
+#include "importer/tessiro/CopiaSicurezza.h"
 #include "nvdb/Database.h"
 #include "tests/support/TestDatabase.h"
 
@@ -125,8 +125,7 @@ TEST(DividiMessaggio, ExplanationAndClosingWordApartFromTheTechnicalText) {
         {"ExplainedAlone", TestoPerUtente(motore), SpiegazioneErrore(motore), "", motore},
         {"OtherAlone", altro, "", "", altro},
         {"StopWithCopy", conCopia.what(), SpiegazioneErrore(motore),
-         std::string(conCopia.what()).substr(std::string(conCopia.what()).find("Tessiro è stato modificato")),
-         motore},
+         std::string(conCopia.what()).substr(std::string(conCopia.what()).find("Tessiro è stato modificato")), motore},
     };
     for (const auto &caso : casi) {
         const MessaggioDiviso diviso = DividiMessaggio(caso.testo);

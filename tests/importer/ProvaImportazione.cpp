@@ -28,7 +28,7 @@ char ByteCp1252(char32_t c) {
 
 } // namespace
 
-std::string Cp1252(const std::string& utf8) {
+std::string Cp1252(const std::string &utf8) {
     std::string bytes;
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char b = static_cast<unsigned char>(utf8[i]);
@@ -54,38 +54,38 @@ std::string Cp1252(const std::string& utf8) {
     return bytes;
 }
 
-std::string Frammento(const std::vector<std::string>& righe) {
+std::string Frammento(const std::vector<std::string> &righe) {
     std::string testo;
-    for (const std::string& riga : righe) testo += riga + "\r\n";
+    for (const std::string &riga : righe) testo += riga + "\r\n";
     return Cp1252(testo);
 }
 
-std::unique_ptr<LettoreInterscambio> Lettore(const std::string& bytes) {
+std::unique_ptr<LettoreInterscambio> Lettore(const std::string &bytes) {
     return std::make_unique<LettoreInterscambio>(std::make_unique<std::istringstream>(bytes));
 }
 
-Righe Leggi(const testsupport::TestDatabase& database, const std::string& sql) { return database.Query(sql); }
+Righe Leggi(const testsupport::TestDatabase &database, const std::string &sql) { return database.Query(sql); }
 
-long long ValoreSequenza(const testsupport::TestDatabase& database, const std::string& sequenza) {
+long long ValoreSequenza(const testsupport::TestDatabase &database, const std::string &sequenza) {
     const Righe righe = Leggi(database, "SELECT GEN_ID(" + sequenza + ", 0) FROM RDB$DATABASE");
     return std::stoll(righe.at(0).at(0));
 }
 
-void Esegui(const testsupport::TestDatabase& database, const std::vector<std::string>& istruzioni) {
+void Esegui(const testsupport::TestDatabase &database, const std::vector<std::string> &istruzioni) {
     database.RunInOneTransaction(istruzioni);
 }
 
-std::string TestoArresto(const std::function<void()>& importa) {
+std::string TestoArresto(const std::function<void()> &importa) {
     try {
         importa();
-    } catch (const ArrestoImportazione& arresto) {
+    } catch (const ArrestoImportazione &arresto) {
         EXPECT_EQ(arresto.CodiceUscita(), 3);
         return arresto.what();
     }
     return "";
 }
 
-ImportazioneDiProva::ImportazioneDiProva(const std::string& insieme)
+ImportazioneDiProva::ImportazioneDiProva(const std::string &insieme)
     : Database("test.fdb", testsupport::kTestUser, insieme), Importa([this] {
           InterfacciaEsecuzione interfaccia;
           interfaccia.ImpostaPosizione = [this](int posizione) { Posizioni.push_back(posizione); };
@@ -104,7 +104,7 @@ void ImportazioneDiProva::Conferma() {
     Importa.BaseDati->BeginTransaction();
 }
 
-void ImportazioneDiProva::Prepara(const std::vector<std::string>& istruzioni) {
+void ImportazioneDiProva::Prepara(const std::vector<std::string> &istruzioni) {
     Esegui(Database, istruzioni);
     Conferma();
 }

@@ -13,9 +13,9 @@ namespace {
 using namespace provaimportazione;
 
 // The rows of a query of two columns, each pair joined by a dot.
-std::set<std::string> Coppie(const testsupport::TestDatabase& database, const std::string& sql) {
+std::set<std::string> Coppie(const testsupport::TestDatabase &database, const std::string &sql) {
     std::set<std::string> coppie;
-    for (const auto& riga : Leggi(database, sql)) coppie.insert(riga.at(0) + "." + riga.at(1));
+    for (const auto &riga : Leggi(database, sql)) coppie.insert(riga.at(0) + "." + riga.at(1));
     return coppie;
 }
 
@@ -30,16 +30,16 @@ TEST(RegistroSezioni, EveryRowNamesTablesKeysSequencesAndColumnsOfTheSchema) {
                                          "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'");
     const auto sequenze = Coppie(database, "SELECT 'S', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS");
     std::set<std::string> nomi;
-    for (const SezioneRegistro& voce : RegistroSezioni()) {
-        const DescrizioneSezione& d = voce.Descrizione;
+    for (const SezioneRegistro &voce : RegistroSezioni()) {
+        const DescrizioneSezione &d = voce.Descrizione;
         SCOPED_TRACE(d.Nome);
         EXPECT_TRUE(nomi.insert(d.Nome).second) << "a section listed twice";
         const std::string tabella = d.Tabella;
         EXPECT_EQ(chiavi.count(tabella + "." + d.Chiave), 1u) << "the key is the table's primary key";
-        for (const char* sequenza : {d.Sequenza, d.SequenzaDaZero, voce.SequenzaResoconto})
+        for (const char *sequenza : {d.Sequenza, d.SequenzaDaZero, voce.SequenzaResoconto})
             if (sequenza) EXPECT_EQ(sequenze.count(std::string("S.") + sequenza), 1u) << sequenza;
         for (std::size_t i = 0; i < d.NumeroValori; ++i)
-            if (const char* colonna = d.Valori[i].Colonna)
+            if (const char *colonna = d.Valori[i].Colonna)
                 EXPECT_EQ(colonne.count(tabella + "." + colonna), 1u) << colonna;
     }
     EXPECT_EQ(nomi.size(), 36u);
@@ -56,7 +56,7 @@ TEST(RegistroSezioni, ADescriptionMustMatchItsLayoutEntryForEntry) {
         {"id", G::Intero}, {"Note", G::Memo}, {"Importo", G::Reale}, {"Altro", G::Qualsiasi}};
     const SezioneTracciato tracciato{"Prova", valori, 4};
     struct Caso {
-        const char* nome;
+        const char *nome;
         std::vector<ValoreSezione> voci;
         std::string differenza; // the start of the text; empty: they match
     };
@@ -83,7 +83,7 @@ TEST(RegistroSezioni, ADescriptionMustMatchItsLayoutEntryForEntry) {
          {{"ID", C::Id}, {"NOTE", C::Memo}, {"IMPORTO", C::Reale}, {"ALTRO", C::Reale}},
          "Prova, voce 4 (ALTRO): the layout's value 4 is Altro, Qualsiasi"},
     };
-    for (const Caso& caso : casi) {
+    for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.nome);
         DescrizioneSezione descrizione{"Prova", "T", "ID", nullptr, caso.voci.data(), caso.voci.size()};
         EXPECT_EQ(CollegaAlTracciato(descrizione, tracciato), caso.differenza);
@@ -95,7 +95,7 @@ TEST(RegistroSezioni, ADescriptionMustMatchItsLayoutEntryForEntry) {
 
 // Every section of the registry is the file's section at its place.
 TEST(RegistroSezioni, EverySectionIsJoinedToTheFileSectionAtItsPlace) {
-    const std::vector<SezioneRegistro>& registro = RegistroSezioni();
+    const std::vector<SezioneRegistro> &registro = RegistroSezioni();
     ASSERT_EQ(registro.size(), NUMERO_SEZIONI_INTERSCAMBIO);
     for (std::size_t i = 0; i < registro.size(); ++i)
         EXPECT_EQ(registro[i].Descrizione.Tracciato, &SEZIONI_INTERSCAMBIO[i]) << registro[i].Descrizione.Nome;

@@ -18,7 +18,8 @@ TEST(RigaAvanzamento, TimeLeftAtTheRateSoFar) {
         {0, 5000, 2.0, "Importati 0 di circa 5000 record"},
         {5200, 5000, 2.0, "Importati 5200 di circa 5000 record (2600 record/s, quasi finito)"},
     };
-    for (const auto &caso : casi) EXPECT_EQ(RigaAvanzamento("Importati", caso.fatti, caso.totale, caso.secondi), caso.riga);
+    for (const auto &caso : casi)
+        EXPECT_EQ(RigaAvanzamento("Importati", caso.fatti, caso.totale, caso.secondi), caso.riga);
 }
 
 } // namespace

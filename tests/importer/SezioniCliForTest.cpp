@@ -11,9 +11,9 @@ using namespace provaimportazione;
 
 // One CliFor record: its id, the memo's lines, and the values that the tests
 // look at; the others are fixed texts.
-std::vector<std::string> RecordCliFor(const std::string& id, const std::vector<std::string>& note,
-                                      const std::string& idCondPag, const std::string& annullato,
-                                      const std::string& scontoAbituale) {
+std::vector<std::string> RecordCliFor(const std::string &id, const std::vector<std::string> &note,
+                                      const std::string &idCondPag, const std::string &annullato,
+                                      const std::string &scontoAbituale) {
     std::vector<std::string> r = {id,       "C",  "Nome " + id,  "Ragione " + id,    "",        "Via Po 1", "", "10100",
                                   "Torino", "TO", "01234567890", "RSSMRA80A01L219X", "011 123", "",         "", "1"};
     r.insert(r.end(), note.begin(), note.end());
@@ -48,7 +48,7 @@ std::vector<std::string> RecordCliFor(const std::string& id, const std::vector<s
 
 std::vector<std::string> Concatena(std::initializer_list<std::vector<std::string>> parti) {
     std::vector<std::string> tutte;
-    for (const auto& parte : parti) tutte.insert(tutte.end(), parte.begin(), parte.end());
+    for (const auto &parte : parti) tutte.insert(tutte.end(), parte.begin(), parte.end());
     return tutte;
 }
 

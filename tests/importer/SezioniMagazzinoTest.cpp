@@ -10,8 +10,8 @@ namespace {
 
 using namespace provaimportazione;
 
-std::vector<std::string> Articolo(const std::string& codice, const std::string& collocazione,
-                                  const std::vector<std::string>& note = {""}) {
+std::vector<std::string> Articolo(const std::string &codice, const std::string &collocazione,
+                                  const std::vector<std::string> &note = {""}) {
     std::vector<std::string> r = {"FAM", codice, "Articolo " + codice, "22", "PZ", "", "1.5", "10", "20", "", "", "3",
                                   "4",   "6",    collocazione};
     r.insert(r.end(), note.begin(), note.end());
@@ -23,9 +23,9 @@ std::vector<std::string> Articolo(const std::string& codice, const std::string& 
 
 // Articles whose location lines are the cases of the department rule.
 const struct {
-    const char* codice;
-    const char* collocazione;
-    const char* conFlag;
+    const char *codice;
+    const char *collocazione;
+    const char *conFlag;
     int repartoConFlag;
 } CASI[] = {
     {"A01", "5", "", 5},    {"A02", "20", "", 20},    {"A03", "21", "21", 0}, {"A04", "0", "0", 0},
@@ -33,9 +33,9 @@ const struct {
     {"A09", " 7", "", 7},   {"A10", "+7", "", 7},
 };
 
-std::string FileArticoli(const char* flagReparto) {
+std::string FileArticoli(const char *flagReparto) {
     std::vector<std::string> righe = {" 10 ", flagReparto, "Magazzino", " " + std::to_string(std::size(CASI)) + " "};
-    for (const auto& caso : CASI) {
+    for (const auto &caso : CASI) {
         const auto articolo = Articolo(caso.codice, caso.collocazione);
         righe.insert(righe.end(), articolo.begin(), articolo.end());
     }
@@ -43,7 +43,7 @@ std::string FileArticoli(const char* flagReparto) {
 }
 
 TEST(SezioniMagazzino, DepartmentTakenFromTheLocationOnlyWhenTheFileSaysSo) {
-    for (const char* flag : {"T", "F"}) {
+    for (const char *flag : {"T", "F"}) {
         ImportazioneDiProva prova;
         const auto file = Lettore(FileArticoli(flag));
         prova.Importa.LeggiTotaleRecord(*file);
@@ -52,7 +52,7 @@ TEST(SezioniMagazzino, DepartmentTakenFromTheLocationOnlyWhenTheFileSaysSo) {
         prova.Conferma();
 
         Righe attese;
-        for (const auto& caso : CASI) {
+        for (const auto &caso : CASI) {
             if (std::string(flag) == "T")
                 attese.push_back({caso.codice, caso.conFlag, std::to_string(caso.repartoConFlag)});
             else
@@ -66,7 +66,7 @@ TEST(SezioniMagazzino, DepartmentTakenFromTheLocationOnlyWhenTheFileSaysSo) {
 TEST(SezioniMagazzino, ArticlesBarcodesJournalSuppliersAndBills) {
     ImportazioneDiProva prova;
     std::vector<std::string> righe = {"Magazzino", " 2 "};
-    for (const auto& articolo : {Articolo("X1", "Scaffale 3", {"", "seconda", "", "quarta"}), Articolo("X2", "B")}) {
+    for (const auto &articolo : {Articolo("X1", "Scaffale 3", {"", "seconda", "", "quarta"}), Articolo("X2", "B")}) {
         righe.insert(righe.end(), articolo.begin(), articolo.end());
     }
     const std::vector<std::string> resto = {

@@ -177,7 +177,7 @@ TEST(SezioniTabelle, TextsAreStoredAsUtf8WhateverTheFileEncoding) {
 
 TEST(SezioniTabelle, SectionNameMustMatchExactly) {
     ImportazioneDiProva prova;
-    for (const char* nome : {"tabellaIVA", "TabellaIVA ", "CondPag", ""}) {
+    for (const char *nome : {"tabellaIVA", "TabellaIVA ", "CondPag", ""}) {
         const auto file = Lettore(Frammento({nome, " 0 "}));
         EXPECT_EQ(TestoArresto([&] { prova.Importa.ImportaSezione(*file, "TabellaIVA"); }),
                   "Errore nella struttura del file da importare: TabellaIVA")

@@ -11,7 +11,7 @@ namespace {
 
 TEST(ValoriInterscambio, IntegersAreBase10FromTheLineStart) {
     const struct {
-        const char* riga;
+        const char *riga;
         int valore;
     } casi[] = {
         {"12", 12},
@@ -25,12 +25,12 @@ TEST(ValoriInterscambio, IntegersAreBase10FromTheLineStart) {
         {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
-    for (const auto& caso : casi) EXPECT_EQ(ConvertiIntero(caso.riga), caso.valore) << '"' << caso.riga << '"';
+    for (const auto &caso : casi) EXPECT_EQ(ConvertiIntero(caso.riga), caso.valore) << '"' << caso.riga << '"';
 }
 
 TEST(ValoriInterscambio, WholeLineIntegerAcceptsOnlyANumber) {
     const struct {
-        const char* riga;
+        const char *riga;
         bool riesce;
         int valore;
     } casi[] = {
@@ -40,7 +40,7 @@ TEST(ValoriInterscambio, WholeLineIntegerAcceptsOnlyANumber) {
         {"", false, 0},           {"+", false, 0},
         {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
     };
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         int valore = 0;
         EXPECT_EQ(ConvertiInteroIntero(caso.riga, valore), caso.riesce) << '"' << caso.riga << '"';
         if (caso.riesce) {
@@ -53,19 +53,19 @@ TEST(ValoriInterscambio, RealsUseThePointWhateverTheLocale) {
     // A locale with a decimal comma must not change anything.
     std::setlocale(LC_ALL, "it_IT.UTF-8");
     const struct {
-        const char* riga;
+        const char *riga;
         double valore;
     } casi[] = {
         {"12.5", 12.5}, {"0.5", 0.5}, {"-.5", -0.5}, {" 7 ", 7.0}, {"1E+16", 1e16}, {"1.5E-05", 1.5e-5},
         {"12,5", 12.0}, {"abc", 0.0}, {"nan", 0.0},  {"inf", 0.0}, {"+3", 3.0},
     };
-    for (const auto& caso : casi) EXPECT_DOUBLE_EQ(ConvertiReale(caso.riga), caso.valore) << '"' << caso.riga << '"';
+    for (const auto &caso : casi) EXPECT_DOUBLE_EQ(ConvertiReale(caso.riga), caso.valore) << '"' << caso.riga << '"';
     std::setlocale(LC_ALL, "C");
 }
 
 TEST(ValoriInterscambio, DatesMustBeRealCalendarDays) {
     const struct {
-        const char* riga;
+        const char *riga;
         bool riesce;
         int a, m, g;
     } casi[] = {
@@ -75,7 +75,7 @@ TEST(ValoriInterscambio, DatesMustBeRealCalendarDays) {
         {"31/12/2023", false, 0, 0, 0},           {"", false, 0, 0, 0},
         {"2023-13-01", false, 0, 0, 0},
     };
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         int a = 0, m = 0, g = 0;
         EXPECT_EQ(ConvertiData(caso.riga, a, m, g), caso.riesce) << caso.riga;
         if (caso.riesce) {

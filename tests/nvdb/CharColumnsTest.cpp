@@ -20,10 +20,10 @@ using testsupport::TestDatabase;
 namespace {
 
 struct CharCase {
-    const char* databaseCharset;
-    const char* column; // the column's type
-    const char* stored;
-    const char* read;
+    const char *databaseCharset;
+    const char *column; // the column's type
+    const char *stored;
+    const char *read;
 };
 
 const CharCase kCases[] = {
@@ -40,18 +40,18 @@ const CharCase kCases[] = {
 };
 
 // A case shows as its column in test output.
-void PrintTo(const CharCase& c, std::ostream* os) { *os << c.databaseCharset << " database, " << c.column; }
+void PrintTo(const CharCase &c, std::ostream *os) { *os << c.databaseCharset << " database, " << c.column; }
 
 class CharColumn : public ::testing::TestWithParam<CharCase> {};
 
-std::string Describe(const ::testing::TestParamInfo<CharCase>& info) {
+std::string Describe(const ::testing::TestParamInfo<CharCase> &info) {
     return std::string(info.param.databaseCharset) + "_" + std::to_string(info.index);
 }
 
 } // namespace
 
 TEST_P(CharColumn, ReadsItsCharacters) {
-    const CharCase& c = GetParam();
+    const CharCase &c = GetParam();
     TestDatabase db("test.fdb", testsupport::kTestUser, c.databaseCharset);
     db.RunScript(std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C ") + c.column + ");\n");
     auto attachment = db.Attach();

@@ -20,7 +20,7 @@ namespace {
 // A domain that brings NOT NULL and a default, texts in the database's set
 // (UTF8) and in one of their own, a scaled integer, and defaults of the
 // column's own, constant or not.
-const char* const kSchema = R"(
+const char *const kSchema = R"(
 CREATE DOMAIN D_FLAG AS CHAR(1) DEFAULT 'F' NOT NULL;
 CREATE TABLE T (
   ID INTEGER DEFAULT 0 NOT NULL,
@@ -33,19 +33,19 @@ CREATE TABLE T (
 );
 )";
 
-auto Fields(const CatalogColumn& c) {
+auto Fields(const CatalogColumn &c) {
     return std::make_tuple(c.Table, c.Column, c.Type, c.Length, c.CharacterLength, c.Scale, c.NotNull,
                            c.DefaultSource.value_or("(none)"), c.CharacterSet, c.BytesPerCharacter);
 }
 
 std::vector<CatalogColumn> Sorted(std::vector<CatalogColumn> columns) {
     std::sort(columns.begin(), columns.end(),
-              [](const CatalogColumn& a, const CatalogColumn& b) { return Fields(a) < Fields(b); });
+              [](const CatalogColumn &a, const CatalogColumn &b) { return Fields(a) < Fields(b); });
     return columns;
 }
 
-const CatalogColumn* Find(const std::vector<CatalogColumn>& columns, const std::string& name) {
-    for (const CatalogColumn& c : columns)
+const CatalogColumn *Find(const std::vector<CatalogColumn> &columns, const std::string &name) {
+    for (const CatalogColumn &c : columns)
         if (c.Table == "T" && c.Column == name) return &c;
     return nullptr;
 }
@@ -65,15 +65,15 @@ protected:
 
 TEST_F(ColumnCatalogTest, EachDeclarationAsTheCatalogueKeepsIt) {
     const std::vector<CatalogColumn> columns = database_->ReadColumnCatalog();
-    for (const CatalogColumn& c : columns) EXPECT_EQ(c.Table, "T") << "only user tables: " << c.Table;
+    for (const CatalogColumn &c : columns) EXPECT_EQ(c.Table, "T") << "only user tables: " << c.Table;
 
     const std::optional<std::string> none;
     const struct Case {
-        const char* column;
+        const char *column;
         long type, length, characters, scale;
         bool notNull;
         std::optional<std::string> defaultSource;
-        const char* charset;
+        const char *charset;
         long bytesPerCharacter;
     } cases[] = {
         {"ID", 8, 4, 0, 0, true, "DEFAULT 0", "UTF8", 4},
@@ -85,9 +85,9 @@ TEST_F(ColumnCatalogTest, EachDeclarationAsTheCatalogueKeepsIt) {
         {"NOTE", 261, 8, 0, 0, false, none, "UTF8", 4},
     };
     EXPECT_EQ(columns.size(), std::size(cases));
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
-        const CatalogColumn* read = Find(columns, c.column);
+        const CatalogColumn *read = Find(columns, c.column);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->Type, c.type);
         EXPECT_EQ(read->Length, c.length);

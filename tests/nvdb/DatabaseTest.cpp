@@ -34,9 +34,9 @@ const char kSchema[] =
     "END^\n"
     "SET TERM ; ^\n";
 
-boost::shared_ptr<ParametersImpl> Params(std::initializer_list<std::function<void(Variant&)>> fills) {
+boost::shared_ptr<ParametersImpl> Params(std::initializer_list<std::function<void(Variant &)>> fills) {
     boost::shared_ptr<ParametersImpl> params(new ParametersImpl);
-    for (const auto& fill : fills) {
+    for (const auto &fill : fills) {
         params->emplace_back();
         fill(params->back());
     }
@@ -57,7 +57,7 @@ protected:
         return database;
     }
 
-    int Count(const std::string& table) { return other_->ExecuteScalarInt("SELECT COUNT(*) FROM " + table); }
+    int Count(const std::string &table) { return other_->ExecuteScalarInt("SELECT COUNT(*) FROM " + table); }
 
     TestDatabase db_;
     boost::shared_ptr<DatabaseBase> main_;
@@ -124,9 +124,9 @@ TEST_F(Database, FailedStatementLeavesTheExplicitTransactionPending) {
 
 TEST_F(Database, TransactionStateErrors) {
     struct Case {
-        const char* what;
+        const char *what;
         std::function<void()> calls;
-        const char* message;
+        const char *message;
     };
     const Case cases[] = {
         {"commit without begin", [&] { main_->Commit(); }, "No pending transaction to commit"},
@@ -151,11 +151,11 @@ TEST_F(Database, TransactionStateErrors) {
          },
          "No pending transaction to rollback"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         try {
             c.calls();
             ADD_FAILURE() << c.what << ": no exception";
-        } catch (const std::logic_error& e) {
+        } catch (const std::logic_error &e) {
             EXPECT_STREQ(e.what(), c.message) << c.what;
         }
     }
@@ -163,13 +163,13 @@ TEST_F(Database, TransactionStateErrors) {
 
 TEST_F(Database, ParametersBindByKindIncludingNull) {
     main_->Execute("INSERT INTO PARENT (ID, NAME, QTY) VALUES (?, ?, ?)",
-                   Params({[](Variant& v) { v.SetLong(1); }, [](Variant& v) { v.SetString("d'Amico \xE2\x82\xAC"); },
-                           [](Variant& v) { v.SetNull(); }}));
+                   Params({[](Variant &v) { v.SetLong(1); }, [](Variant &v) { v.SetString("d'Amico \xE2\x82\xAC"); },
+                           [](Variant &v) { v.SetNull(); }}));
     main_->Execute("INSERT INTO PARENT (ID, NAME, QTY) VALUES (?, ?, ?)",
-                   Params({[](Variant& v) { v.SetLargeInt(2); }, [](Variant& v) { v.SetString(""); },
-                           [](Variant& v) { v.SetShort(7); }}));
+                   Params({[](Variant &v) { v.SetLargeInt(2); }, [](Variant &v) { v.SetString(""); },
+                           [](Variant &v) { v.SetShort(7); }}));
     EXPECT_EQ(
-        main_->ExecuteScalarString("SELECT NAME FROM PARENT WHERE ID = ?", Params({[](Variant& v) { v.SetLong(1); }})),
+        main_->ExecuteScalarString("SELECT NAME FROM PARENT WHERE ID = ?", Params({[](Variant &v) { v.SetLong(1); }})),
         "d'Amico \xE2\x82\xAC");
     EXPECT_EQ(main_->ExecuteScalarInt("SELECT COUNT(*) FROM PARENT WHERE QTY IS NULL"), 1);
     EXPECT_EQ(main_->ExecuteScalarString("SELECT QTY FROM PARENT WHERE ID = 1"), "");
@@ -177,8 +177,8 @@ TEST_F(Database, ParametersBindByKindIncludingNull) {
     EXPECT_EQ(main_->ExecuteScalarString("SELECT NAME FROM PARENT WHERE ID = 2"), "");
 
     const Timestamp when(2023, 12, 31, 23, 59, 58, 1234);
-    auto stamp = Params({[&](Variant& v) { v.SetTimestamp(when); }, [](Variant& v) { v.SetDouble(2.5); },
-                         [](Variant& v) { v.SetFloat(0.25f); }});
+    auto stamp = Params({[&](Variant &v) { v.SetTimestamp(when); }, [](Variant &v) { v.SetDouble(2.5); },
+                         [](Variant &v) { v.SetFloat(0.25f); }});
     EXPECT_EQ(main_->ExecuteScalarString("SELECT CAST(CAST(? AS TIMESTAMP) AS VARCHAR(30)) || ' ' || "
                                          "CAST(? AS DOUBLE PRECISION) || ' ' || CAST(? AS FLOAT) FROM RDB$DATABASE",
                                          stamp),
@@ -192,7 +192,7 @@ TEST_F(Database, RepeatedStatementAcrossRowsAndTransactions) {
     const char insert[] = "INSERT INTO PARENT (ID, QTY) VALUES (?, ?)";
     const char update[] = "UPDATE PARENT SET NAME = ? WHERE ID = ?";
     auto row = [](long id, long qty) {
-        return Params({[=](Variant& v) { v.SetLong(id); }, [=](Variant& v) { v.SetLong(qty); }});
+        return Params({[=](Variant &v) { v.SetLong(id); }, [=](Variant &v) { v.SetLong(qty); }});
     };
     main_->BeginTransaction();
     main_->Execute(insert, row(1, 10));
@@ -201,8 +201,8 @@ TEST_F(Database, RepeatedStatementAcrossRowsAndTransactions) {
     main_->BeginTransaction();
     for (long id = 1; id <= 4; ++id) {
         main_->Execute(insert, row(id, id));
-        main_->Execute(update, Params({[=](Variant& v) { v.SetString("n" + std::to_string(id)); },
-                                       [=](Variant& v) { v.SetLong(id); }}));
+        main_->Execute(update, Params({[=](Variant &v) { v.SetString("n" + std::to_string(id)); },
+                                       [=](Variant &v) { v.SetLong(id); }}));
     }
     EXPECT_THROW(main_->Execute(insert, row(5, -1)), std::exception); // the CHECK refuses it
     main_->Execute(insert, row(6, 6));
@@ -221,7 +221,7 @@ TEST_F(Database, BlobParameterIsWrittenAndBound) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
     EXPECT_EQ(main_->ExecuteScalarString(
                   "SELECT CAST(? AS BLOB SUB_TYPE BINARY) FROM RDB$DATABASE",
-                  Params({[&](Variant& v) { v.SetBlob(bytes.data(), static_cast<unsigned>(bytes.size())); }})),
+                  Params({[&](Variant &v) { v.SetBlob(bytes.data(), static_cast<unsigned>(bytes.size())); }})),
               bytes);
 }
 
@@ -241,7 +241,7 @@ TEST_F(Database, CreateRecordsetRejectsUnknownKinds) {
     try {
         main_->CreateRecordset(static_cast<RecordsetType>(5));
         FAIL() << "no exception";
-    } catch (const std::invalid_argument& e) {
+    } catch (const std::invalid_argument &e) {
         EXPECT_STREQ(e.what(), "Unhandled recordset type");
     }
 }
@@ -255,7 +255,7 @@ TEST_F(Database, TablesStatisticsCallTheProcedureInOrder) {
     try {
         main_->SetTablesStatistics({"CHILD", "FORBIDDEN"});
         FAIL() << "no exception";
-    } catch (const CDataErrorException& e) {
+    } catch (const CDataErrorException &e) {
         EXPECT_EQ(e.GetErrorType(), DET_USER_EXCEPTION);
         EXPECT_NE(std::string(e.what()).find("refused by the database"), std::string::npos) << e.what();
     }
@@ -277,7 +277,7 @@ TEST_F(Database, UpdateIndexStatisticsRecomputesSelectivity) {
 TEST_F(Database, EngineErrorCategories) {
     main_->Execute("INSERT INTO PARENT (ID) VALUES (1)");
     struct Case {
-        const char* sql;
+        const char *sql;
         DataErrorType type;
         std::string origin;
     };
@@ -288,11 +288,11 @@ TEST_F(Database, EngineErrorCategories) {
         {"EXECUTE PROCEDURE SP_SET_STATISTICS_TABLE('FORBIDDEN')", DET_USER_EXCEPTION, "Statement::Execute"},
         {"SELECT * FROM NO_SUCH_TABLE", DET_OTHER, "Statement::Prepare"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         try {
             main_->Execute(c.sql);
             ADD_FAILURE() << c.sql << ": no exception";
-        } catch (const CDataErrorException& e) {
+        } catch (const CDataErrorException &e) {
             EXPECT_EQ(e.GetErrorType(), c.type) << c.sql << "\n" << e.what();
             const std::string text = e.what();
             const std::string tail = "\n\nORIGIN: " + c.origin;
@@ -305,7 +305,7 @@ TEST_F(Database, EngineErrorCategories) {
 TEST(DatabaseConnect, UnreachableServerAndMissingFileAreCategorised) {
     const std::string password = "Zq7-secret-pw";
     struct Case {
-        const char* what;
+        const char *what;
         std::string server;
         std::string database;
         DataErrorType type;
@@ -316,12 +316,12 @@ TEST(DatabaseConnect, UnreachableServerAndMissingFileAreCategorised) {
         {"closed port", "127.0.0.1/1", db.Path(), DET_CONNECTION},
         {"missing file", "", db.Folder() + "/missing.fdb", DET_IO},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         auto database = CreateDatabaseFirebird(c.server, c.database, "NORVALE", password, "");
         try {
             database->Connect();
             ADD_FAILURE() << c.what << ": no exception";
-        } catch (const CDataErrorException& e) {
+        } catch (const CDataErrorException &e) {
             EXPECT_EQ(e.GetErrorType(), c.type) << c.what << "\n" << e.what();
             EXPECT_EQ(std::string(e.what()).find(password), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("\n\nORIGIN: Attachment::Connect"), std::string::npos) << e.what();
@@ -333,11 +333,11 @@ TEST(DatabaseConnect, UnreachableServerAndMissingFileAreCategorised) {
 // Needs the Firebird server that scripts/test.sh starts on loopback; it
 // passes the server's address and a user through the environment.
 TEST(DatabaseConnect, WrongPasswordOnServerGivesLoginError) {
-    const char* host = std::getenv("NVDB_TEST_FB_HOST");
-    const char* port = std::getenv("NVDB_TEST_FB_PORT");
-    const char* user = std::getenv("NVDB_TEST_FB_USER");
-    const char* password = std::getenv("NVDB_TEST_FB_PASSWORD");
-    const char* data = std::getenv("NVDB_TEST_FB_DATA");
+    const char *host = std::getenv("NVDB_TEST_FB_HOST");
+    const char *port = std::getenv("NVDB_TEST_FB_PORT");
+    const char *user = std::getenv("NVDB_TEST_FB_USER");
+    const char *password = std::getenv("NVDB_TEST_FB_PASSWORD");
+    const char *data = std::getenv("NVDB_TEST_FB_DATA");
     if (!host || !port || !user || !password || !data)
         GTEST_SKIP() << "No Firebird server to test against: set NVDB_TEST_FB_HOST, NVDB_TEST_FB_PORT, "
                         "NVDB_TEST_FB_USER, NVDB_TEST_FB_PASSWORD and NVDB_TEST_FB_DATA (scripts/test.sh "
@@ -360,7 +360,7 @@ TEST(DatabaseConnect, WrongPasswordOnServerGivesLoginError) {
     try {
         bad->Connect();
         FAIL() << "no exception";
-    } catch (const CDataErrorException& e) {
+    } catch (const CDataErrorException &e) {
         EXPECT_EQ(e.GetErrorType(), DET_LOGIN) << e.what();
         EXPECT_EQ(std::string(e.what()).find(wrong), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find(password), std::string::npos) << e.what();

@@ -14,7 +14,7 @@ namespace {
 template <typename Call> std::string RangeErrorOf(Call call) {
     try {
         call();
-    } catch (const LogicExceptionImpl& e) {
+    } catch (const LogicExceptionImpl &e) {
         return e.what();
     }
     return "(no LogicExceptionImpl)";
@@ -38,7 +38,7 @@ TEST(DateDayNumber, DocumentedExamples) {
         {9999, 12, 31, 2958464}, {1900, 3, 1, 60}, // 1900 is not a leap year
         {2000, 3, 1, 36585},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.dayNumber);
         Date d;
         d.SetDate(c.year, c.month, c.day);

@@ -26,7 +26,7 @@ TEST(DataErrorType, FromEngineCode) {
         {335544569, DET_OTHER},
         {0, DET_OTHER},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_EQ(ErrorTypeFromEngineCode(c.code), c.type) << c.code;
         const CDataErrorException error(fb::SQLException("Origin::Here", "engine text", c.code, -1));
         EXPECT_EQ(error.GetErrorType(), c.type) << c.code;
@@ -54,13 +54,13 @@ TEST(CDataErrorException, TranslationRule) {
     try {
         GuardEngineCall([]() -> int { throw fb::SQLException("Attachment::Connect", "refused", 335544472, -902); });
         FAIL() << "no exception";
-    } catch (const CDataErrorException& e) {
+    } catch (const CDataErrorException &e) {
         EXPECT_EQ(e.GetErrorType(), DET_LOGIN);
     }
     try {
         GuardEngineCall([] { throw fb::LogicException("Statement::Execute", "The statement is not prepared"); });
         FAIL() << "no exception";
-    } catch (const CDataErrorException& e) {
+    } catch (const CDataErrorException &e) {
         EXPECT_EQ(e.GetErrorType(), DET_OTHER);
         EXPECT_STREQ(e.what(), "The statement is not prepared\n\nORIGIN: Statement::Execute");
     }
@@ -71,7 +71,7 @@ TEST(CDataErrorException, TranslationRule) {
     try {
         ThrowDataError(fb::LogicException("Statement::ColumnNum", "Could not find matching column"), "column name: X");
         FAIL() << "no exception";
-    } catch (const CDataErrorException& e) {
+    } catch (const CDataErrorException &e) {
         EXPECT_STREQ(e.what(), "Could not find matching column\n\nORIGIN: Statement::ColumnNum"
                                "\n\nADDITIONAL INFO: column name: X");
     }
@@ -81,13 +81,13 @@ TEST(ThrowRuntimeError, CallStackOnlyWhenSwitchedOn) {
     ASSERT_FALSE(CallStackInErrors());
     try {
         ThrowRuntimeError("MovePrevious() called when at BOF");
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error &e) {
         EXPECT_STREQ(e.what(), "MovePrevious() called when at BOF");
     }
     SetCallStackInErrors(true);
     try {
         ThrowRuntimeError("MovePrevious() called when at BOF");
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error &e) {
         const std::string text = e.what();
         const std::string head = "MovePrevious() called when at BOF\n\n#0 ";
         EXPECT_EQ(text.substr(0, head.size()), head) << text;

@@ -115,26 +115,37 @@ TEST_F(FbClient, OneStatementManyRowsOfChangingShape) {
     fortyOneEuro = fortyEuro + euro;
     struct Row {
         int id;
-        const std::string* txt; // null: NULL
-        const char* fix;        // null: NULL
+        const std::string *txt; // null: NULL
+        const char *fix;        // null: NULL
         bool refused;
     };
     const std::string shortText = "a";
     const Row rows[] = {
-        {1, &shortText, "T", false},   {2, &forty, nullptr, false},    {3, &fortyOne, "X", true},
-        {4, &fortyEuro, "ABC", false}, {5, &fortyOneEuro, "Y", true},  {6, nullptr, "ABCD", true},
-        {7, &shortText, "\xE2\x82\xAC", false}, {8, nullptr, nullptr, false},
+        {1, &shortText, "T", false},
+        {2, &forty, nullptr, false},
+        {3, &fortyOne, "X", true},
+        {4, &fortyEuro, "ABC", false},
+        {5, &fortyOneEuro, "Y", true},
+        {6, nullptr, "ABCD", true},
+        {7, &shortText, "\xE2\x82\xAC", false},
+        {8, nullptr, nullptr, false},
     };
     Transaction t(*attachment_);
     t.Start();
     Statement s(t);
     s.Prepare("INSERT INTO VALUES_T (ID, TXT, FIX, AMOUNT, DAY_) VALUES (?, ?, ?, ?, ?)");
-    for (const Row& r : rows) {
+    for (const Row &r : rows) {
         s.SetInt32(1, r.id);
         r.txt ? s.SetString(2, *r.txt) : s.SetNull(2);
         r.fix ? s.SetString(3, r.fix) : s.SetNull(3);
-        if (r.id % 2) s.SetDouble(4, r.id + 0.25); else s.SetInt32(4, r.id);
-        if (r.id % 3) s.SetString(5, "2024-02-" + std::to_string(r.id + 10)); else s.SetNull(5);
+        if (r.id % 2)
+            s.SetDouble(4, r.id + 0.25);
+        else
+            s.SetInt32(4, r.id);
+        if (r.id % 3)
+            s.SetString(5, "2024-02-" + std::to_string(r.id + 10));
+        else
+            s.SetNull(5);
         if (r.refused)
             EXPECT_THROW(s.Execute(), SQLException) << "row " << r.id;
         else
@@ -142,7 +153,7 @@ TEST_F(FbClient, OneStatementManyRowsOfChangingShape) {
     }
     Statement read(t);
     read.Execute("SELECT ID, TXT, TRIM(FIX), AMOUNT, DAY_ FROM VALUES_T ORDER BY ID");
-    for (const Row& r : rows) {
+    for (const Row &r : rows) {
         if (r.refused) continue;
         ASSERT_TRUE(read.Fetch());
         EXPECT_EQ(read.GetInt32(1), r.id);
@@ -188,7 +199,7 @@ TEST_F(FbClient, BlobsTravelInPieces) {
     for (int column = 1; column <= 2; ++column) {
         Blob blob = s.GetBlob(column);
         blob.Open();
-        const std::string& expected = column == 1 ? bytes : longText;
+        const std::string &expected = column == 1 ? bytes : longText;
         EXPECT_EQ(blob.TotalLength(), expected.size());
         std::string read;
         char piece[8192];
@@ -216,7 +227,7 @@ TEST_F(FbClient, ColumnLookupByNameThenAliasIgnoringCase) {
     try {
         s.ColumnNum("missing");
         FAIL() << "no exception";
-    } catch (const LogicException& e) {
+    } catch (const LogicException &e) {
         EXPECT_STREQ(e.what(), "Could not find matching column");
         EXPECT_EQ(e.Origin(), "Statement::ColumnNum");
     }
@@ -227,7 +238,7 @@ TEST_F(FbClient, StatementKindsAndProcedureOutputWithoutFetch) {
     t.Start();
     Statement s(t);
     struct Case {
-        const char* sql;
+        const char *sql;
         StatementType type;
     };
     const Case cases[] = {
@@ -240,7 +251,7 @@ TEST_F(FbClient, StatementKindsAndProcedureOutputWithoutFetch) {
         {"EXECUTE PROCEDURE TWICE(21)", StatementType::ExecProcedure},
         {"EXECUTE BLOCK AS BEGIN END", StatementType::ExecProcedure},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         s.Prepare(c.sql);
         EXPECT_EQ(s.Type(), c.type) << c.sql;
     }
@@ -281,7 +292,7 @@ TEST_F(FbClient, MisuseRaisesLogicExceptions) {
     t.Start();
     Statement s(t);
     struct Case {
-        const char* what;
+        const char *what;
         std::function<void()> call;
         std::string message;
     };
@@ -341,11 +352,11 @@ TEST_F(FbClient, MisuseRaisesLogicExceptions) {
          "Parameter 1 holds 40000 bytes of text; at most 32765 fit a text parameter"},
         {"invalid timestamp", [] { Timestamp(2023, 2, 29); }, "Invalid date"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         try {
             c.call();
             ADD_FAILURE() << c.what << ": no exception";
-        } catch (const LogicException& e) {
+        } catch (const LogicException &e) {
             EXPECT_EQ(e.what(), c.message) << c.what;
         }
     }
@@ -359,7 +370,7 @@ TEST_F(FbClient, EngineErrorsCarryCodeMessageAndOrigin) {
     try {
         s.Execute("INSERT INTO VALUES_T (ID) VALUES (1)");
         FAIL() << "no exception";
-    } catch (const SQLException& e) {
+    } catch (const SQLException &e) {
         EXPECT_EQ(e.EngineCode(), 335544665);
         EXPECT_EQ(e.SqlCode(), -803);
         EXPECT_EQ(e.Origin(), "Statement::Execute");
@@ -404,7 +415,7 @@ TEST_F(FbClient, BackupThroughTheServiceManager) {
         failing.StartBackup(db_.Folder() + "/missing.fdb", db_.Folder() + "/missing.fbk");
         failing.Wait();
         FAIL() << "no exception";
-    } catch (const SQLException& e) {
+    } catch (const SQLException &e) {
         EXPECT_EQ(e.EngineCode(), 335544344); // isc_io_error
     }
 }

@@ -14,8 +14,8 @@ using namespace recordsettest;
 
 namespace {
 
-std::string RandomText(std::mt19937& random) {
-    static const char* const pieces[] = {
+std::string RandomText(std::mt19937 &random) {
+    static const char *const pieces[] = {
         "'", "''", "\\", "%",  "\r\n", "\n", "\r", "\xC3\xA8", "\xC3\xA0", "\xC3\xB9", "\xE2\x82\xAC", " ",   "a",
         "Z", "0",  "_",  "\"", "?",    ":x", ";",  "--",       "/*",       "*/",       "\t",           "\\'", "O'Brien",
     };
@@ -50,10 +50,10 @@ TEST_F(RecordsetTest, TextLiteralsRoundTripByteForByte) {
     for (; !rs->IsEOF(); rs->MoveNext(), ++read) {
         const int id = static_cast<int>(rs->Field("ID").GetLong());
         ASSERT_EQ(read, id);
-        const std::string& expected = written[static_cast<std::size_t>(id)];
+        const std::string &expected = written[static_cast<std::size_t>(id)];
         ASSERT_EQ(expected, rs->Field("TESTO").GetString()) << "text " << id;
-        const Variant& note = rs->Field("NOTE");
-        const void* data = nullptr;
+        const Variant &note = rs->Field("NOTE");
+        const void *data = nullptr;
         unsigned length = 0;
         note.GetBlob(data, length);
         ASSERT_EQ(expected.size(), length) << "text blob " << id;

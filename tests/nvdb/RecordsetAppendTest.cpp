@@ -20,7 +20,7 @@ namespace {
 // A table with a column of every kind a row may fill, a default, every kind
 // of constraint, and a trigger that refuses one value and numbers each new
 // row by the rows it sees before it.
-const char* const kRighe = R"(
+const char *const kRighe = R"(
 CREATE TABLE CLIENTI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));
 CREATE EXCEPTION TREDICI 'Tredici non si scrive';
 CREATE TABLE RIGHE (
@@ -55,18 +55,18 @@ INSERT INTO CLIENTI VALUES (1, 'Rossi');
 INSERT INTO CLIENTI VALUES (2, 'Bianchi');
 )";
 
-using Riga = std::function<void(RecordsetBase&)>;
+using Riga = std::function<void(RecordsetBase &)>;
 
 // A row with its key and the one column the table requires.
 Riga Minima(long id) {
-    return [id](RecordsetBase& rs) {
+    return [id](RecordsetBase &rs) {
         rs.Field("ID").SetLong(id);
         rs.Field("CATEGORIA").SetString("A");
     };
 }
 
-Riga ConAnche(long id, std::function<void(RecordsetBase&)> altro) {
-    return [id, altro](RecordsetBase& rs) {
+Riga ConAnche(long id, std::function<void(RecordsetBase &)> altro) {
+    return [id, altro](RecordsetBase &rs) {
         Minima(id)(rs);
         altro(rs);
     };
@@ -77,7 +77,7 @@ Riga ConAnche(long id, std::function<void(RecordsetBase&)> altro) {
 std::vector<Riga> RigheDiOgniTipo() {
     const std::string lungo(8500, 'x');
     std::vector<Riga> righe;
-    righe.push_back(ConAnche(1, [lungo](RecordsetBase& rs) {
+    righe.push_back(ConAnche(1, [lungo](RecordsetBase &rs) {
         rs.Field("ID_CLIENTE").SetLong(1);
         rs.Field("CODICE").SetString("Caff\xe8");
         rs.Field("DESCRIZIONE").SetString("Per\xc3\xb2 s\xc3\xac, l'una");
@@ -97,7 +97,7 @@ std::vector<Riga> RigheDiOgniTipo() {
         rs.Field("ATTIVO").SetString("TRUE");
     }));
     righe.push_back(Minima(2)); // the default of STATO, nulls everywhere else
-    righe.push_back(ConAnche(3, [](RecordsetBase& rs) {
+    righe.push_back(ConAnche(3, [](RecordsetBase &rs) {
         rs.Field("QUANTITA").SetLong(4);
         rs.Field("IMPORTO").SetString("12.5");
         rs.Field("CORTO").SetLong(300);
@@ -105,7 +105,7 @@ std::vector<Riga> RigheDiOgniTipo() {
         rs.Field("NOTE").SetBlob("testo come blob", 15);
         rs.Field("CODICE").SetString("ab");
     }));
-    righe.push_back(ConAnche(4, [](RecordsetBase& rs) {
+    righe.push_back(ConAnche(4, [](RecordsetBase &rs) {
         rs.Field("QUANTITA").SetDouble(0.0005);
         rs.Field("IMPORTO").SetDouble(0);
         rs.Field("CORTO").SetLong(301);
@@ -113,7 +113,7 @@ std::vector<Riga> RigheDiOgniTipo() {
         rs.Field("NOTE").SetString(std::string(70000, 'n'));
         rs.Field("CODICE").SetString("abcdef");
     }));
-    righe.push_back(ConAnche(5, [](RecordsetBase& rs) { rs.Field("ID_CLIENTE").SetLong(2); }));
+    righe.push_back(ConAnche(5, [](RecordsetBase &rs) { rs.Field("ID_CLIENTE").SetLong(2); }));
     return righe;
 }
 
@@ -126,10 +126,10 @@ protected:
 
     // Writes the rows into RIGHE through a recordset of the kind in an
     // explicit transaction, and commits.
-    void Scrivi(RecordsetType tipo, const std::vector<Riga>& righe) {
+    void Scrivi(RecordsetType tipo, const std::vector<Riga> &righe) {
         m_db->BeginTransaction();
         auto rs = OpenRecordset(tipo, "SELECT * FROM RIGHE", "RIGHE", "ID");
-        for (const Riga& riga : righe) {
+        for (const Riga &riga : righe) {
             rs->AddNew();
             riga(*rs);
             rs->Update();
@@ -148,7 +148,8 @@ protected:
 
     std::vector<int> Chiavi() {
         std::vector<int> chiavi;
-        for (const auto& riga : m_testDb->Query("SELECT ID FROM RIGHE ORDER BY ID")) chiavi.push_back(std::stoi(riga[0]));
+        for (const auto &riga : m_testDb->Query("SELECT ID FROM RIGHE ORDER BY ID"))
+            chiavi.push_back(std::stoi(riga[0]));
         return chiavi;
     }
 };
@@ -177,36 +178,36 @@ TEST_F(RecordsetAppendTest, StoresTheSameValuesAsTheReadWriteKind) {
 // not there, and the transaction takes the next row and commits.
 TEST_F(RecordsetAppendTest, RefusedRowFailsAsWithTheReadWriteKind) {
     const struct {
-        const char* nome;
+        const char *nome;
         Riga riga;
         DataErrorType tipo;
     } casi[] = {
-        {"required column left null", [](RecordsetBase& rs) { rs.Field("ID").SetLong(9); }, DET_OTHER},
-        {"check constraint", ConAnche(9, [](RecordsetBase& rs) { rs.Field("IMPORTO").SetDouble(-1); }),
+        {"required column left null", [](RecordsetBase &rs) { rs.Field("ID").SetLong(9); }, DET_OTHER},
+        {"check constraint", ConAnche(9, [](RecordsetBase &rs) { rs.Field("IMPORTO").SetDouble(-1); }),
          DET_CHECK_CONSTRAINT},
         {"primary key", Minima(1), DET_UNIQUE_KEY},
-        {"foreign key", ConAnche(9, [](RecordsetBase& rs) { rs.Field("ID_CLIENTE").SetLong(99); }), DET_FOREIGN_KEY},
-        {"text too long", ConAnche(9, [](RecordsetBase& rs) { rs.Field("DESCRIZIONE").SetString(std::string(41, 'd')); }),
+        {"foreign key", ConAnche(9, [](RecordsetBase &rs) { rs.Field("ID_CLIENTE").SetLong(99); }), DET_FOREIGN_KEY},
+        {"text too long",
+         ConAnche(9, [](RecordsetBase &rs) { rs.Field("DESCRIZIONE").SetString(std::string(41, 'd')); }), DET_OTHER},
+        {"fixed text too long", ConAnche(9, [](RecordsetBase &rs) { rs.Field("CODICE").SetString("abcdefg"); }),
          DET_OTHER},
-        {"fixed text too long", ConAnche(9, [](RecordsetBase& rs) { rs.Field("CODICE").SetString("abcdefg"); }),
-         DET_OTHER},
-        {"text that is no number", ConAnche(9, [](RecordsetBase& rs) { rs.Field("GRANDE").SetString("dieci"); }),
+        {"text that is no number", ConAnche(9, [](RecordsetBase &rs) { rs.Field("GRANDE").SetString("dieci"); }),
          DET_OTHER},
         {"text not in its column's character set",
-         ConAnche(9, [](RecordsetBase& rs) { rs.Field("DESCRIZIONE").SetString("caff\xe8"); }), DET_OTHER},
-        {"number too large", ConAnche(9, [](RecordsetBase& rs) { rs.Field("CORTO").SetLong(70000); }), DET_OTHER},
+         ConAnche(9, [](RecordsetBase &rs) { rs.Field("DESCRIZIONE").SetString("caff\xe8"); }), DET_OTHER},
+        {"number too large", ConAnche(9, [](RecordsetBase &rs) { rs.Field("CORTO").SetLong(70000); }), DET_OTHER},
         {"text too long after the blobs",
          ConAnche(9,
-                  [](RecordsetBase& rs) {
+                  [](RecordsetBase &rs) {
                       rs.Field("NOTE").SetString("nota");
                       rs.Field("DATI").SetBlob("dati", 4);
                       rs.Field("LUNGO").SetString(std::string(9001, 'l'));
                   }),
          DET_OTHER},
-        {"trigger's exception", ConAnche(9, [](RecordsetBase& rs) { rs.Field("QUANTITA").SetLong(13); }),
+        {"trigger's exception", ConAnche(9, [](RecordsetBase &rs) { rs.Field("QUANTITA").SetLong(13); }),
          DET_USER_EXCEPTION},
     };
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         std::string testi[2];
         for (const RecordsetType tipo : {FO_RW, FO_AP}) {
@@ -220,7 +221,7 @@ TEST_F(RecordsetAppendTest, RefusedRowFailsAsWithTheReadWriteKind) {
             try {
                 rs->Update();
                 ADD_FAILURE() << "the row went in";
-            } catch (const CDataErrorException& errore) {
+            } catch (const CDataErrorException &errore) {
                 EXPECT_EQ(caso.tipo, errore.GetErrorType()) << errore.what();
                 testi[tipo == FO_AP] = errore.what();
             }
@@ -261,10 +262,10 @@ TEST_F(RecordsetAppendTest, RowsAreSeenAtOnceByTheTransaction) {
 // open at a commit keeps its rows and writes again in the next transaction.
 TEST_F(RecordsetAppendTest, RecordsetDroppedMidwayLeavesTheDatabaseUsable) {
     const struct {
-        const char* nome;
+        const char *nome;
         bool primaDellaFine; // dropped before the rollback
     } casi[] = {{"dropped, then rolled back", true}, {"rolled back, then dropped", false}};
-    for (const auto& caso : casi) {
+    for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         m_db->BeginTransaction();
         auto rs = OpenRecordset(FO_AP, "SELECT * FROM RIGHE", "RIGHE", "ID");

@@ -17,7 +17,7 @@ namespace recordsettest {
 // TAB_IVA as the importer knows it, a log that a trigger fills on every
 // update of TAB_IVA (to see whether an UPDATE ran), and a table with a column
 // of every kind a Variant holds.
-const char* const kSchema = R"(
+const char *const kSchema = R"(
 CREATE TABLE TAB_IVA (
   ID_TAB_IVA INTEGER NOT NULL PRIMARY KEY,
   DESCRIZIONE VARCHAR(60),
@@ -58,9 +58,9 @@ protected:
         if (m_db && m_db->IsConnected()) m_db->Disconnect();
     }
 
-    boost::shared_ptr<NVDB::RecordsetBase> OpenRecordset(NVDB::RecordsetType type, const std::string& sql,
-                                                         const std::string& table = std::string(),
-                                                         const std::string& key = std::string()) {
+    boost::shared_ptr<NVDB::RecordsetBase> OpenRecordset(NVDB::RecordsetType type, const std::string &sql,
+                                                         const std::string &table = std::string(),
+                                                         const std::string &key = std::string()) {
         boost::shared_ptr<NVDB::RecordsetBase> rs = m_db->CreateRecordset(type);
         rs->Open(sql, table, key);
         return rs;
@@ -68,13 +68,13 @@ protected:
 
     // Rows of TAB_IVA: (1, 'Uno', 4), (2, 'Due', 10), (3, 'Tre', 22), ...
     void FillTabIva(int rows) {
-        static const char* const names[] = {"Uno", "Due", "Tre", "Quattro", "Cinque", "Sei"};
+        static const char *const names[] = {"Uno", "Due", "Tre", "Quattro", "Cinque", "Sei"};
         for (int i = 1; i <= rows; ++i)
             m_db->Execute("INSERT INTO TAB_IVA VALUES (" + std::to_string(i) + ", '" + names[(i - 1) % 6] + "', " +
                           std::to_string(i * 2) + ")");
     }
 
-    int Count(const std::string& table) { return m_db->ExecuteScalarInt("SELECT COUNT(*) FROM " + table); }
+    int Count(const std::string &table) { return m_db->ExecuteScalarInt("SELECT COUNT(*) FROM " + table); }
 
     std::unique_ptr<testsupport::TestDatabase> m_testDb;
     boost::shared_ptr<NVDB::DatabaseFirebird> m_db;
@@ -83,7 +83,7 @@ protected:
 template <typename Call> std::string MessageOf(Call call) {
     try {
         call();
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         return e.what();
     }
     return "(no exception)";

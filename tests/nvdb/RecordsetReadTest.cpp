@@ -16,7 +16,7 @@ TEST_F(RecordsetTest, KeyNameIsCaseSensitiveButFieldLookUpIsNot) {
     try {
         rs->Open("SELECT * FROM TAB_IVA", "TAB_IVA", "id_tab_iva");
         FAIL() << "opened with a lower-case key name";
-    } catch (const std::invalid_argument& e) {
+    } catch (const std::invalid_argument &e) {
         EXPECT_STREQ("The resultset does not contain a column named as primaryKeyName", e.what());
     }
     EXPECT_EQ("You must supply tableName and primaryKeyName for a read-write recordset",
@@ -41,7 +41,7 @@ TEST_F(RecordsetTest, UnknownColumnNameIsADataErrorNamingTheColumn) {
         try {
             rs->Field("NON_ESISTE");
             FAIL() << "found a column that does not exist";
-        } catch (const CDataErrorException& e) {
+        } catch (const CDataErrorException &e) {
             const std::string text = e.what();
             const std::string tail = "\n\nADDITIONAL INFO: column name: NON_ESISTE";
             ASSERT_GE(text.size(), tail.size());
@@ -91,25 +91,25 @@ TEST_F(RecordsetTest, OperationsAKindDoesNotHave) {
     FillTabIva(1);
     struct Case {
         RecordsetType kind;
-        const char* what;
-        std::function<void(RecordsetBase&)> run;
+        const char *what;
+        std::function<void(RecordsetBase &)> run;
     };
     const Case cases[] = {
-        {FO_RO, "Edit", [](RecordsetBase& rs) { rs.Edit(); }},
-        {FO_RO, "AddNew", [](RecordsetBase& rs) { rs.AddNew(); }},
-        {RFO_RO, "Delete", [](RecordsetBase& rs) { rs.Delete(); }},
-        {RFO_RO, "MovePrevious", [](RecordsetBase& rs) { rs.MovePrevious(); }},
-        {FO_RW, "MoveFirst", [](RecordsetBase& rs) { rs.MoveFirst(); }},
-        {FO_RW, "MoveAbsolute", [](RecordsetBase& rs) { rs.MoveAbsolute(0); }},
-        {FO_RW, "GetCachedRowCount", [](RecordsetBase& rs) { rs.GetCachedRowCount(); }},
+        {FO_RO, "Edit", [](RecordsetBase &rs) { rs.Edit(); }},
+        {FO_RO, "AddNew", [](RecordsetBase &rs) { rs.AddNew(); }},
+        {RFO_RO, "Delete", [](RecordsetBase &rs) { rs.Delete(); }},
+        {RFO_RO, "MovePrevious", [](RecordsetBase &rs) { rs.MovePrevious(); }},
+        {FO_RW, "MoveFirst", [](RecordsetBase &rs) { rs.MoveFirst(); }},
+        {FO_RW, "MoveAbsolute", [](RecordsetBase &rs) { rs.MoveAbsolute(0); }},
+        {FO_RW, "GetCachedRowCount", [](RecordsetBase &rs) { rs.GetCachedRowCount(); }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         auto rs = OpenRecordset(c.kind, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
         try {
             c.run(*rs);
             ADD_FAILURE() << "no error";
-        } catch (const std::logic_error& e) {
+        } catch (const std::logic_error &e) {
             EXPECT_STREQ("Undefined method for this object", e.what());
         }
         rs->Close();
@@ -131,8 +131,8 @@ namespace {
 
 // One step of a navigation script and the state it must leave.
 struct NavigationStep {
-    const char* what;
-    std::function<void(RecordsetBase&)> run;
+    const char *what;
+    std::function<void(RecordsetBase &)> run;
     std::string error; // empty: the step succeeds
     int position;
     int cached;
@@ -142,8 +142,8 @@ struct NavigationStep {
     long currentId; // 0: no current row; -1: the current row is deleted
 };
 
-void RunScript(RecordsetBase& rs, const std::vector<NavigationStep>& steps) {
-    for (const NavigationStep& s : steps) {
+void RunScript(RecordsetBase &rs, const std::vector<NavigationStep> &steps) {
+    for (const NavigationStep &s : steps) {
         SCOPED_TRACE(s.what);
         EXPECT_EQ(s.error.empty() ? "(no exception)" : s.error, MessageOf([&] { s.run(rs); }));
         EXPECT_EQ(s.position, rs.GetAbsolutePosition());
@@ -161,33 +161,33 @@ void RunScript(RecordsetBase& rs, const std::vector<NavigationStep>& steps) {
     }
 }
 
-void Nothing(RecordsetBase&) {}
+void Nothing(RecordsetBase &) {}
 
 } // namespace
 
 TEST_F(RecordsetTest, BufferedNavigationScript) {
     FillTabIva(4);
     auto rs = OpenRecordset(FB_RW, "SELECT * FROM TAB_IVA ORDER BY ID_TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
-    const auto next = [](RecordsetBase& r) { r.MoveNext(); };
-    const auto previous = [](RecordsetBase& r) { r.MovePrevious(); };
-    const auto first = [](RecordsetBase& r) { r.MoveFirst(); };
-    const auto save = [](RecordsetBase& r) { r.SaveAbsolutePosition(); };
-    const auto restore = [](RecordsetBase& r) { r.RestoreAbsolutePosition(); };
+    const auto next = [](RecordsetBase &r) { r.MoveNext(); };
+    const auto previous = [](RecordsetBase &r) { r.MovePrevious(); };
+    const auto first = [](RecordsetBase &r) { r.MoveFirst(); };
+    const auto save = [](RecordsetBase &r) { r.SaveAbsolutePosition(); };
+    const auto restore = [](RecordsetBase &r) { r.RestoreAbsolutePosition(); };
     const std::vector<NavigationStep> steps = {
         // what                 run        error  pos cached bof    eof    full   id
         {"opened", Nothing, "", 0, 1, false, false, false, 1},
         {"next", next, "", 1, 2, false, false, false, 2},
-        {"absolute 2, not cached", [](RecordsetBase& r) { r.MoveAbsolute(2); },
+        {"absolute 2, not cached", [](RecordsetBase &r) { r.MoveAbsolute(2); },
          "MoveAbsolute() called for a non-cached row", 1, 2, false, false, false, 2},
         {"previous", previous, "", 0, 2, false, false, false, 1},
         {"previous to BOF", previous, "", -1, 2, true, false, false, 1},
         {"previous at BOF", previous, "MovePrevious() called when at BOF", -1, 2, true, false, false, 1},
         {"next from BOF", next, "", 0, 2, false, false, false, 1},
-        {"last", [](RecordsetBase& r) { r.MoveLast(); }, "", 3, 4, false, false, true, 4},
+        {"last", [](RecordsetBase &r) { r.MoveLast(); }, "", 3, 4, false, false, true, 4},
         {"next to EOF", next, "", 4, 4, false, true, true, 0},
         {"next at EOF", next, "MoveNext() called when at EOF", 4, 4, false, true, true, 0},
         {"save at EOF", save, "", 4, 4, false, true, true, 0},
-        {"absolute 1", [](RecordsetBase& r) { r.MoveAbsolute(1); }, "", 1, 4, false, false, true, 2},
+        {"absolute 1", [](RecordsetBase &r) { r.MoveAbsolute(1); }, "", 1, 4, false, false, true, 2},
         {"save 1", save, "", 1, 4, false, false, true, 2},
         {"first", first, "", 0, 4, false, false, true, 1},
         {"restore 1", restore, "", 1, 4, false, false, true, 2},
@@ -196,26 +196,26 @@ TEST_F(RecordsetTest, BufferedNavigationScript) {
          false, true, true, 0},
         {"first again", first, "", 0, 4, false, false, true, 1},
         {"next", next, "", 1, 4, false, false, true, 2},
-        {"delete 2", [](RecordsetBase& r) { r.Delete(); }, "", 1, 4, false, false, true, -1},
+        {"delete 2", [](RecordsetBase &r) { r.Delete(); }, "", 1, 4, false, false, true, -1},
         {"next drops the deleted row", next, "", 1, 3, false, false, true, 3},
         {"add 10 at the front",
-         [](RecordsetBase& r) {
+         [](RecordsetBase &r) {
              r.AddNew();
              r.Field("ID_TAB_IVA") = 10L;
              r.Field("DESCRIZIONE") = "Dieci";
              r.Update();
          },
          "", 2, 4, false, false, true, 10},
-        {"absolute 0", [](RecordsetBase& r) { r.MoveAbsolute(0); }, "", 0, 4, false, false, true, 10},
+        {"absolute 0", [](RecordsetBase &r) { r.MoveAbsolute(0); }, "", 0, 4, false, false, true, 10},
         {"add and cancel",
-         [](RecordsetBase& r) {
+         [](RecordsetBase &r) {
              r.AddNew();
              r.CancelUpdate();
          },
          "", 0, 4, false, false, true, 0},
         {"next after cancel", next, "", 1, 4, false, false, true, 1},
         {"save at BOF",
-         [](RecordsetBase& r) {
+         [](RecordsetBase &r) {
              r.MoveFirst();
              r.MovePrevious();
              r.SaveAbsolutePosition();
@@ -234,21 +234,21 @@ TEST_F(RecordsetTest, BufferedNavigationOfAnEmptyResult) {
     auto rs = OpenRecordset(FB_RW, "SELECT * FROM TAB_IVA", "TAB_IVA", "ID_TAB_IVA");
     const std::vector<NavigationStep> steps = {
         {"opened", Nothing, "", -1, 0, true, true, true, 0},
-        {"absolute", [](RecordsetBase& r) { r.MoveAbsolute(0); }, "MoveAbsolute() called for an empty recordset", -1, 0,
+        {"absolute", [](RecordsetBase &r) { r.MoveAbsolute(0); }, "MoveAbsolute() called for an empty recordset", -1, 0,
          true, true, true, 0},
         {"first, last",
-         [](RecordsetBase& r) {
+         [](RecordsetBase &r) {
              r.MoveFirst();
              r.MoveLast();
          },
          "", -1, 0, true, true, true, 0},
         {"save and restore",
-         [](RecordsetBase& r) {
+         [](RecordsetBase &r) {
              r.SaveAbsolutePosition();
              r.RestoreAbsolutePosition();
          },
          "", -1, 0, true, true, true, 0},
-        {"previous", [](RecordsetBase& r) { r.MovePrevious(); }, "MovePrevious() called when at BOF", -1, 0, true, true,
+        {"previous", [](RecordsetBase &r) { r.MovePrevious(); }, "MovePrevious() called when at BOF", -1, 0, true, true,
          true, 0},
     };
     RunScript(*rs, steps);

@@ -4,8 +4,8 @@
 #include "RecordsetFixture.h"
 
 #include "nvdb/DbInterfaceFirebird.h"
-#include "nvdb/Recordset_FO_RW.h"
 #include "nvdb/Exceptions.h"
+#include "nvdb/Recordset_FO_RW.h"
 
 #include <cstring>
 #include <functional>
@@ -16,7 +16,9 @@ using namespace recordsettest;
 
 namespace {
 
-Recordset_FO_RW& AsReadWrite(const boost::shared_ptr<RecordsetBase>& rs) { return dynamic_cast<Recordset_FO_RW&>(*rs); }
+Recordset_FO_RW &AsReadWrite(const boost::shared_ptr<RecordsetBase> &rs) {
+    return dynamic_cast<Recordset_FO_RW &>(*rs);
+}
 
 } // namespace
 
@@ -100,16 +102,16 @@ TEST_F(RecordsetTest, EditModeTransitions) {
                deleted = Recordset_FO_RW::EM_DELETED;
     const std::string deletedRow = "The current row has been deleted and it is not accessible any more";
     struct Step {
-        const char* name;
-        std::function<void(RecordsetBase&)> run;
+        const char *name;
+        std::function<void(RecordsetBase &)> run;
     };
-    const Step edit{"Edit", [](RecordsetBase& rs) { rs.Edit(); }};
-    const Step addNew{"AddNew", [](RecordsetBase& rs) { rs.AddNew(); }};
-    const Step update{"Update", [](RecordsetBase& rs) { rs.Update(); }};
-    const Step cancel{"CancelUpdate", [](RecordsetBase& rs) { rs.CancelUpdate(); }};
-    const Step remove{"Delete", [](RecordsetBase& rs) { rs.Delete(); }};
-    const Step moveNext{"MoveNext", [](RecordsetBase& rs) { rs.MoveNext(); }};
-    const Step field{"Field", [](RecordsetBase& rs) { rs.Field("DESCRIZIONE"); }};
+    const Step edit{"Edit", [](RecordsetBase &rs) { rs.Edit(); }};
+    const Step addNew{"AddNew", [](RecordsetBase &rs) { rs.AddNew(); }};
+    const Step update{"Update", [](RecordsetBase &rs) { rs.Update(); }};
+    const Step cancel{"CancelUpdate", [](RecordsetBase &rs) { rs.CancelUpdate(); }};
+    const Step remove{"Delete", [](RecordsetBase &rs) { rs.Delete(); }};
+    const Step moveNext{"MoveNext", [](RecordsetBase &rs) { rs.MoveNext(); }};
+    const Step field{"Field", [](RecordsetBase &rs) { rs.Field("DESCRIZIONE"); }};
     struct Case {
         Mode from;
         Step operation;
@@ -144,7 +146,7 @@ TEST_F(RecordsetTest, EditModeTransitions) {
         {deleted, moveNext, none, ""},
     };
     FillTabIva(3);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + c.operation.name);
         auto rs = OpenRecordset(FO_RW, "SELECT * FROM TAB_IVA ORDER BY ID_TAB_IVA DESC", "TAB_IVA", "ID_TAB_IVA");
         if (c.from == editing)
@@ -182,7 +184,7 @@ TEST_F(RecordsetTest, FailedUpdateShowsTheStoredValuesAgain) {
     try {
         rs->Update();
         FAIL() << "the update went through";
-    } catch (const CDataErrorException& e) {
+    } catch (const CDataErrorException &e) {
         EXPECT_EQ(DET_CHECK_CONSTRAINT, e.GetErrorType());
         EXPECT_NE(std::string::npos, std::string(e.what()).find("\n\nORIGIN: "));
     }
@@ -208,7 +210,7 @@ TEST_F(RecordsetTest, FailedInsertKeepsTheValues) {
     try {
         rs->Update();
         FAIL() << "the insert went through";
-    } catch (const CDataErrorException& e) {
+    } catch (const CDataErrorException &e) {
         EXPECT_EQ(DET_UNIQUE_KEY, e.GetErrorType());
     }
     EXPECT_EQ(Recordset_FO_RW::EM_NONE, AsReadWrite(rs).GetEditMode());
@@ -222,7 +224,7 @@ TEST_F(RecordsetTest, FailedInsertKeepsTheValues) {
 TEST_F(RecordsetTest, LongTextsTravelWhole) {
     // 200,000 characters with accents and apostrophes, about 250,000 bytes.
     std::string note;
-    const char* const pieces[] = {"a", "'", "\xC3\xA8", "\xE2\x82\xAC", "\r\n", "\\", "%", " "};
+    const char *const pieces[] = {"a", "'", "\xC3\xA8", "\xE2\x82\xAC", "\r\n", "\\", "%", " "};
     std::mt19937 random(7);
     for (int i = 0; i < 200000; ++i) note += pieces[random() % 8];
     const std::string longest(32765, 'x');
@@ -238,9 +240,9 @@ TEST_F(RecordsetTest, LongTextsTravelWhole) {
     m_db->Commit();
 
     auto back = OpenRecordset(FO_RO, "SELECT NOTE, LUNGO FROM VALORI");
-    const Variant& stored = back->Field("NOTE");
+    const Variant &stored = back->Field("NOTE");
     ASSERT_EQ(VT_BLOB, stored.GetType());
-    const void* data = nullptr;
+    const void *data = nullptr;
     unsigned length = 0;
     stored.GetBlob(data, length);
     ASSERT_EQ(note.size(), length);
@@ -252,7 +254,7 @@ TEST_F(RecordsetTest, LongTextsTravelWhole) {
 TEST_F(RecordsetTest, BinaryBlobRoundTrip) {
     std::vector<unsigned char> bytes(300 * 1024);
     std::mt19937 random(11);
-    for (unsigned char& b : bytes) b = static_cast<unsigned char>(random() % 4 == 0 ? 0 : random());
+    for (unsigned char &b : bytes) b = static_cast<unsigned char>(random() % 4 == 0 ? 0 : random());
     auto rs = OpenRecordset(FO_RW, "SELECT * FROM VALORI", "VALORI", "ID");
     rs->AddNew();
     rs->Field("ID") = 1L;
@@ -261,7 +263,7 @@ TEST_F(RecordsetTest, BinaryBlobRoundTrip) {
     rs->Close();
 
     auto back = OpenRecordset(FB_RW, "SELECT * FROM VALORI", "VALORI", "ID");
-    const void* data = nullptr;
+    const void *data = nullptr;
     unsigned length = 0;
     back->Field("DATI").GetBlob(data, length);
     ASSERT_EQ(bytes.size(), length);

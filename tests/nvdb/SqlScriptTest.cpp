@@ -1,10 +1,10 @@
 // The isql script splitter of the test support, and scripts run on a fresh
 // database (a trigger defined between SET TERM lines fires).
+#include "tests/support/SqlScript.h"
 #include "nvdb/fb/Attachment.h"
 #include "nvdb/fb/Exceptions.h"
 #include "nvdb/fb/Statement.h"
 #include "nvdb/fb/Transaction.h"
-#include "tests/support/SqlScript.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +37,13 @@ TEST(SqlScript, SplitsAtTheCurrentTerminator) {
 }
 
 TEST(SqlScript, MalformedScriptsAreRefused) {
-    const char* scripts[] = {
+    const char *scripts[] = {
         "CREATE TABLE A (X INTEGER)",
         "SELECT 'open FROM RDB$DATABASE;",
         "/* never closed; ",
         "SET TERM ;",
     };
-    for (const char* script : scripts) EXPECT_THROW(SplitSqlScript(script), ScriptError) << script;
+    for (const char *script : scripts) EXPECT_THROW(SplitSqlScript(script), ScriptError) << script;
 }
 
 TEST(TestDatabase, RunsScriptsAndRemovesItsFolder) {

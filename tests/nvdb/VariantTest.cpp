@@ -17,7 +17,7 @@ const std::string Incompatible = "Attempt to read an incompatible data type from
 const std::string NullRead = "Attempt to convert a null variant to another type";
 
 // A Variant as a row load leaves it: holding a value, not modified.
-Variant Loaded(const std::function<void(Variant&)>& fill) {
+Variant Loaded(const std::function<void(Variant &)> &fill) {
     Variant v;
     fill(v);
     v.ClearModified();
@@ -27,16 +27,16 @@ Variant Loaded(const std::function<void(Variant&)>& fill) {
 template <typename Call> std::string MessageOf(Call call) {
     try {
         call();
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         return e.what();
     }
     return "(no exception)";
 }
 
 struct TrackingCase {
-    const char* what;
-    std::function<void(Variant&)> start;
-    std::function<void(Variant&)> set;
+    const char *what;
+    std::function<void(Variant &)> start;
+    std::function<void(Variant &)> set;
     bool modified;
     VariantType kind;
 };
@@ -45,63 +45,63 @@ const unsigned char BytesA[] = {0, 1, 2, 255};
 const unsigned char BytesB[] = {0, 1, 2, 254};
 
 const TrackingCase TrackingCases[] = {
-    {"short 5, SetLong 5", [](Variant& v) { v.SetShort(5); }, [](Variant& v) { v.SetLong(5); }, false, VT_LONG},
-    {"long 5, SetShort 5", [](Variant& v) { v.SetLong(5); }, [](Variant& v) { v.SetShort(5); }, false, VT_SHORT},
-    {"largeint 1, SetShort 1", [](Variant& v) { v.SetLargeInt(1); }, [](Variant& v) { v.SetShort(1); }, true, VT_SHORT},
-    {"largeint 7, SetLong 7", [](Variant& v) { v.SetLargeInt(7); }, [](Variant& v) { v.SetLong(7); }, false, VT_LONG},
-    {"long 7, SetLargeInt 7", [](Variant& v) { v.SetLong(7); }, [](Variant& v) { v.SetLargeInt(7); }, false,
+    {"short 5, SetLong 5", [](Variant &v) { v.SetShort(5); }, [](Variant &v) { v.SetLong(5); }, false, VT_LONG},
+    {"long 5, SetShort 5", [](Variant &v) { v.SetLong(5); }, [](Variant &v) { v.SetShort(5); }, false, VT_SHORT},
+    {"largeint 1, SetShort 1", [](Variant &v) { v.SetLargeInt(1); }, [](Variant &v) { v.SetShort(1); }, true, VT_SHORT},
+    {"largeint 7, SetLong 7", [](Variant &v) { v.SetLargeInt(7); }, [](Variant &v) { v.SetLong(7); }, false, VT_LONG},
+    {"long 7, SetLargeInt 7", [](Variant &v) { v.SetLong(7); }, [](Variant &v) { v.SetLargeInt(7); }, false,
      VT_LARGEINT},
-    {"short 5, SetLargeInt 6", [](Variant& v) { v.SetShort(5); }, [](Variant& v) { v.SetLargeInt(6); }, true,
+    {"short 5, SetLargeInt 6", [](Variant &v) { v.SetShort(5); }, [](Variant &v) { v.SetLargeInt(6); }, true,
      VT_LARGEINT},
     // A different value that only shares its low bits is a change: the
     // stored value would otherwise stay behind in the database.
-    {"largeint 2^32+1, SetLong 1", [](Variant& v) { v.SetLargeInt(4294967297LL); }, [](Variant& v) { v.SetLong(1); },
+    {"largeint 2^32+1, SetLong 1", [](Variant &v) { v.SetLargeInt(4294967297LL); }, [](Variant &v) { v.SetLong(1); },
      true, VT_LONG},
-    {"long 65537, SetShort 1", [](Variant& v) { v.SetLong(65537); }, [](Variant& v) { v.SetShort(1); }, true, VT_SHORT},
-    {"float 2.5, SetDouble 2.5", [](Variant& v) { v.SetFloat(2.5f); }, [](Variant& v) { v.SetDouble(2.5); }, false,
+    {"long 65537, SetShort 1", [](Variant &v) { v.SetLong(65537); }, [](Variant &v) { v.SetShort(1); }, true, VT_SHORT},
+    {"float 2.5, SetDouble 2.5", [](Variant &v) { v.SetFloat(2.5f); }, [](Variant &v) { v.SetDouble(2.5); }, false,
      VT_DOUBLE},
-    {"double 0.1, SetFloat 0.1f", [](Variant& v) { v.SetDouble(0.1); }, [](Variant& v) { v.SetFloat(0.1f); }, false,
+    {"double 0.1, SetFloat 0.1f", [](Variant &v) { v.SetDouble(0.1); }, [](Variant &v) { v.SetFloat(0.1f); }, false,
      VT_FLOAT},
-    {"float 0.1f, SetDouble 0.1", [](Variant& v) { v.SetFloat(0.1f); }, [](Variant& v) { v.SetDouble(0.1); }, true,
+    {"float 0.1f, SetDouble 0.1", [](Variant &v) { v.SetFloat(0.1f); }, [](Variant &v) { v.SetDouble(0.1); }, true,
      VT_DOUBLE},
-    {"double 1, SetLong 1", [](Variant& v) { v.SetDouble(1); }, [](Variant& v) { v.SetLong(1); }, true, VT_LONG},
-    {"text abc, SetString abc", [](Variant& v) { v.SetString("abc"); }, [](Variant& v) { v.SetString("abc"); }, false,
+    {"double 1, SetLong 1", [](Variant &v) { v.SetDouble(1); }, [](Variant &v) { v.SetLong(1); }, true, VT_LONG},
+    {"text abc, SetString abc", [](Variant &v) { v.SetString("abc"); }, [](Variant &v) { v.SetString("abc"); }, false,
      VT_STRING},
-    {"text abc, SetString abd", [](Variant& v) { v.SetString("abc"); }, [](Variant& v) { v.SetString("abd"); }, true,
+    {"text abc, SetString abd", [](Variant &v) { v.SetString("abc"); }, [](Variant &v) { v.SetString("abd"); }, true,
      VT_STRING},
-    {"text 5, SetLong 5", [](Variant& v) { v.SetString("5"); }, [](Variant& v) { v.SetLong(5); }, true, VT_LONG},
-    {"long 5, SetString 5", [](Variant& v) { v.SetLong(5); }, [](Variant& v) { v.SetString("5"); }, true, VT_STRING},
-    {"text T+2 blanks, SetBool true", [](Variant& v) { v.SetString("T  "); }, [](Variant& v) { v.SetBool(true); },
+    {"text 5, SetLong 5", [](Variant &v) { v.SetString("5"); }, [](Variant &v) { v.SetLong(5); }, true, VT_LONG},
+    {"long 5, SetString 5", [](Variant &v) { v.SetLong(5); }, [](Variant &v) { v.SetString("5"); }, true, VT_STRING},
+    {"text T+2 blanks, SetBool true", [](Variant &v) { v.SetString("T  "); }, [](Variant &v) { v.SetBool(true); },
      false, VT_STRING},
-    {"text T+2 blanks, SetString T", [](Variant& v) { v.SetString("T  "); }, [](Variant& v) { v.SetString("T"); }, true,
+    {"text T+2 blanks, SetString T", [](Variant &v) { v.SetString("T  "); }, [](Variant &v) { v.SetString("T"); }, true,
      VT_STRING},
-    {"text blank+T, SetBool true", [](Variant& v) { v.SetString(" T"); }, [](Variant& v) { v.SetBool(true); }, true,
+    {"text blank+T, SetBool true", [](Variant &v) { v.SetString(" T"); }, [](Variant &v) { v.SetBool(true); }, true,
      VT_STRING},
-    {"text F, SetBool false", [](Variant& v) { v.SetString("F"); }, [](Variant& v) { v.SetBool(false); }, false,
+    {"text F, SetBool false", [](Variant &v) { v.SetString("F"); }, [](Variant &v) { v.SetBool(false); }, false,
      VT_STRING},
-    {"text T, SetBool false", [](Variant& v) { v.SetString("T"); }, [](Variant& v) { v.SetBool(false); }, true,
+    {"text T, SetBool false", [](Variant &v) { v.SetString("T"); }, [](Variant &v) { v.SetBool(false); }, true,
      VT_STRING},
-    {"null, SetBool false", [](Variant& v) { v.SetNull(); }, [](Variant& v) { v.SetBool(false); }, true, VT_STRING},
-    {"null, SetNull", [](Variant& v) { v.SetNull(); }, [](Variant& v) { v.SetNull(); }, true, VT_NULL},
-    {"null, SetString empty", [](Variant& v) { v.SetNull(); }, [](Variant& v) { v.SetString(""); }, true, VT_STRING},
-    {"utf8 text, same wxString", [](Variant& v) { v.SetString("citt\xC3\xA0 \xE2\x82\xAC"); },
-     [](Variant& v) { v.SetString(wxString::FromUTF8("citt\xC3\xA0 \xE2\x82\xAC")); }, false, VT_STRING},
-    {"timestamp, same timestamp", [](Variant& v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); },
-     [](Variant& v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); }, false, VT_TIMESTAMP},
-    {"timestamp, one ten-thousandth later", [](Variant& v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); },
-     [](Variant& v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 2)); }, true, VT_TIMESTAMP},
-    {"blob, same bytes", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesA, 4); }, false,
+    {"null, SetBool false", [](Variant &v) { v.SetNull(); }, [](Variant &v) { v.SetBool(false); }, true, VT_STRING},
+    {"null, SetNull", [](Variant &v) { v.SetNull(); }, [](Variant &v) { v.SetNull(); }, true, VT_NULL},
+    {"null, SetString empty", [](Variant &v) { v.SetNull(); }, [](Variant &v) { v.SetString(""); }, true, VT_STRING},
+    {"utf8 text, same wxString", [](Variant &v) { v.SetString("citt\xC3\xA0 \xE2\x82\xAC"); },
+     [](Variant &v) { v.SetString(wxString::FromUTF8("citt\xC3\xA0 \xE2\x82\xAC")); }, false, VT_STRING},
+    {"timestamp, same timestamp", [](Variant &v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); },
+     [](Variant &v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); }, false, VT_TIMESTAMP},
+    {"timestamp, one ten-thousandth later", [](Variant &v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 1)); },
+     [](Variant &v) { v.SetTimestamp(Timestamp(2020, 2, 29, 10, 0, 0, 2)); }, true, VT_TIMESTAMP},
+    {"blob, same bytes", [](Variant &v) { v.SetBlob(BytesA, 4); }, [](Variant &v) { v.SetBlob(BytesA, 4); }, false,
      VT_BLOB},
-    {"blob, other bytes", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesB, 4); }, true,
+    {"blob, other bytes", [](Variant &v) { v.SetBlob(BytesA, 4); }, [](Variant &v) { v.SetBlob(BytesB, 4); }, true,
      VT_BLOB},
-    {"blob, shorter", [](Variant& v) { v.SetBlob(BytesA, 4); }, [](Variant& v) { v.SetBlob(BytesA, 3); }, true,
+    {"blob, shorter", [](Variant &v) { v.SetBlob(BytesA, 4); }, [](Variant &v) { v.SetBlob(BytesA, 3); }, true,
      VT_BLOB},
 };
 
 } // namespace
 
 TEST(VariantTracking, SettersCountChangesByKindAndValue) {
-    for (const TrackingCase& c : TrackingCases) {
+    for (const TrackingCase &c : TrackingCases) {
         SCOPED_TRACE(c.what);
         Variant v = Loaded(c.start);
         c.set(v);
@@ -111,7 +111,7 @@ TEST(VariantTracking, SettersCountChangesByKindAndValue) {
 }
 
 TEST(VariantTracking, SetBoolStoresExactlyTOrF) {
-    Variant v = Loaded([](Variant& x) { x.SetString("T  "); });
+    Variant v = Loaded([](Variant &x) { x.SetString("T  "); });
     v.SetBool(true);
     EXPECT_EQ("T", v.GetString());
     v.SetBool(false);
@@ -120,7 +120,7 @@ TEST(VariantTracking, SetBoolStoresExactlyTOrF) {
 }
 
 TEST(VariantTracking, SetBoolOverANonTextValueThrowsAndKeepsTheValue) {
-    Variant v = Loaded([](Variant& x) { x.SetLong(42); });
+    Variant v = Loaded([](Variant &x) { x.SetLong(42); });
     EXPECT_EQ(Incompatible, MessageOf([&] { v.SetBool(true); }));
     EXPECT_EQ(VT_LONG, v.GetType());
     EXPECT_EQ(42, v.GetLong());
@@ -128,7 +128,7 @@ TEST(VariantTracking, SetBoolOverANonTextValueThrowsAndKeepsTheValue) {
 }
 
 TEST(VariantTracking, SavedValueIsTheOneBeforeTheFirstChange) {
-    Variant v = Loaded([](Variant& x) { x.SetString("first"); });
+    Variant v = Loaded([](Variant &x) { x.SetString("first"); });
     v.SetString("second");
     v.SetLong(3);
     ASSERT_TRUE(v.IsModified());
@@ -139,7 +139,7 @@ TEST(VariantTracking, SavedValueIsTheOneBeforeTheFirstChange) {
 }
 
 TEST(VariantTracking, RestoreWithoutAChangeDoesNothing) {
-    Variant v = Loaded([](Variant& x) { x.SetString("kept"); });
+    Variant v = Loaded([](Variant &x) { x.SetString("kept"); });
     v.SetString("kept");
     v.RestoreSavedValue();
     EXPECT_EQ("kept", v.GetString());
@@ -168,14 +168,14 @@ TEST(VariantTracking, SettingTheTextItHoldsKeepsIt) {
 }
 
 TEST(VariantCopy, CopiesTheSavedValueOnlyOfAModifiedSource) {
-    Variant modified = Loaded([](Variant& x) { x.SetLong(1); });
+    Variant modified = Loaded([](Variant &x) { x.SetLong(1); });
     modified.SetLong(2);
     Variant copy(modified);
     EXPECT_TRUE(copy.IsModified());
     copy.RestoreSavedValue();
     EXPECT_EQ(1, copy.GetLong());
 
-    Variant clean = Loaded([](Variant& x) { x.SetLong(1); });
+    Variant clean = Loaded([](Variant &x) { x.SetLong(1); });
     clean.SetTrackChanges(false);
     clean.SetLong(5); // saved value stays 1, unseen while tracking is off
     clean.ClearModified();
@@ -195,7 +195,7 @@ TEST(VariantCopy, BlobBytesAreCopied) {
     source.SetBlob(bytes, 3);
     Variant copy = source;
     source.SetNull();
-    const void* data = nullptr;
+    const void *data = nullptr;
     unsigned length = 0;
     copy.GetBlob(data, length);
     ASSERT_EQ(3u, length);
@@ -213,45 +213,45 @@ TEST(VariantCopy, DefaultVariantCopiesWithItsEmptyDate) {
 
 TEST(VariantGetters, NullAndWrongKindMessages) {
     struct Case {
-        const char* what;
-        std::function<void(Variant&)> fill;
-        std::function<void(const Variant&)> get;
+        const char *what;
+        std::function<void(Variant &)> fill;
+        std::function<void(const Variant &)> get;
         std::string message;
     };
     const Case cases[] = {
-        {"GetShort of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetShort(); }, NullRead},
-        {"GetLong of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetLong(); }, NullRead},
-        {"GetLargeInt of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetLargeInt(); }, NullRead},
-        {"GetFloat of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetFloat(); }, NullRead},
-        {"GetDouble of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetDouble(); }, NullRead},
-        {"GetTimestamp of null", [](Variant& v) { v.SetNull(); }, [](const Variant& v) { v.GetTimestamp(); }, NullRead},
-        {"GetBlob of null", [](Variant& v) { v.SetNull(); },
-         [](const Variant& v) {
-             const void* d;
+        {"GetShort of null", [](Variant &v) { v.SetNull(); }, [](const Variant &v) { v.GetShort(); }, NullRead},
+        {"GetLong of null", [](Variant &v) { v.SetNull(); }, [](const Variant &v) { v.GetLong(); }, NullRead},
+        {"GetLargeInt of null", [](Variant &v) { v.SetNull(); }, [](const Variant &v) { v.GetLargeInt(); }, NullRead},
+        {"GetFloat of null", [](Variant &v) { v.SetNull(); }, [](const Variant &v) { v.GetFloat(); }, NullRead},
+        {"GetDouble of null", [](Variant &v) { v.SetNull(); }, [](const Variant &v) { v.GetDouble(); }, NullRead},
+        {"GetTimestamp of null", [](Variant &v) { v.SetNull(); }, [](const Variant &v) { v.GetTimestamp(); }, NullRead},
+        {"GetBlob of null", [](Variant &v) { v.SetNull(); },
+         [](const Variant &v) {
+             const void *d;
              unsigned n;
              v.GetBlob(d, n);
          },
          NullRead},
-        {"GetLong of text 5", [](Variant& v) { v.SetString("5"); }, [](const Variant& v) { v.GetLong(); },
+        {"GetLong of text 5", [](Variant &v) { v.SetString("5"); }, [](const Variant &v) { v.GetLong(); },
          Incompatible},
-        {"GetString of long", [](Variant& v) { v.SetLong(5); }, [](const Variant& v) { v.GetString(); }, Incompatible},
-        {"GetWxString of blob", [](Variant& v) { v.SetBlob("x", 1); }, [](const Variant& v) { v.GetWxString(); },
+        {"GetString of long", [](Variant &v) { v.SetLong(5); }, [](const Variant &v) { v.GetString(); }, Incompatible},
+        {"GetWxString of blob", [](Variant &v) { v.SetBlob("x", 1); }, [](const Variant &v) { v.GetWxString(); },
          Incompatible},
-        {"GetDouble of long", [](Variant& v) { v.SetLong(5); }, [](const Variant& v) { v.GetDouble(); }, Incompatible},
-        {"GetLong of double", [](Variant& v) { v.SetDouble(5); }, [](const Variant& v) { v.GetLong(); }, Incompatible},
-        {"GetTimestamp of text", [](Variant& v) { v.SetString("2020-01-01"); },
-         [](const Variant& v) { v.GetTimestamp(); }, Incompatible},
-        {"GetBlob of text", [](Variant& v) { v.SetString("x"); },
-         [](const Variant& v) {
-             const void* d;
+        {"GetDouble of long", [](Variant &v) { v.SetLong(5); }, [](const Variant &v) { v.GetDouble(); }, Incompatible},
+        {"GetLong of double", [](Variant &v) { v.SetDouble(5); }, [](const Variant &v) { v.GetLong(); }, Incompatible},
+        {"GetTimestamp of text", [](Variant &v) { v.SetString("2020-01-01"); },
+         [](const Variant &v) { v.GetTimestamp(); }, Incompatible},
+        {"GetBlob of text", [](Variant &v) { v.SetString("x"); },
+         [](const Variant &v) {
+             const void *d;
              unsigned n;
              v.GetBlob(d, n);
          },
          Incompatible},
-        {"GetTimestamp of an empty date", [](Variant& v) { v.SetTimestamp(Timestamp()); },
-         [](const Variant& v) { v.GetTimestamp(); }, "Date::SetDate - Out of range"},
+        {"GetTimestamp of an empty date", [](Variant &v) { v.SetTimestamp(Timestamp()); },
+         [](const Variant &v) { v.GetTimestamp(); }, "Date::SetDate - Out of range"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Variant v;
         c.fill(v);
@@ -317,7 +317,7 @@ TEST(VariantSetters, OperatorsPickTheMatchingSetter) {
 }
 
 TEST(VariantText, WxStringsTravelAsUtf8) {
-    const char* utf8 = "L'\xC3\xA0nfora \xE2\x82\xAC 5"; // accent and euro sign
+    const char *utf8 = "L'\xC3\xA0nfora \xE2\x82\xAC 5"; // accent and euro sign
     Variant v;
     v = wxString::FromUTF8(utf8);
     EXPECT_EQ(std::string(utf8), v.GetString());

@@ -8,41 +8,41 @@ namespace testsupport {
 
 namespace {
 
-const char* const kIsqlOptions[] = {"SQL DIALECT", "NAMES",    "AUTODDL", "ECHO",  "BAIL", "LIST",
+const char *const kIsqlOptions[] = {"SQL DIALECT", "NAMES",    "AUTODDL", "ECHO",  "BAIL", "LIST",
                                     "HEADING",     "WARNINGS", "COUNT",   "STATS", "PLAN", "TIME"};
 
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
+std::string Trim(const std::string &text) {
+    const char *blanks = " \t\r\n";
     const std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos) return std::string();
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 // The words of `text` upper-cased and joined by one blank.
-std::string Words(const std::string& text) {
+std::string Words(const std::string &text) {
     std::istringstream in(text);
     std::string word, joined;
     while (in >> word) {
-        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char &c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         joined += joined.empty() ? word : " " + word;
     }
     return joined;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
+bool StartsWith(const std::string &text, const std::string &prefix) {
     return text.compare(0, prefix.size(), prefix) == 0 && (text.size() == prefix.size() || text[prefix.size()] == ' ');
 }
 
-bool IsIsqlCommand(const std::string& words) {
+bool IsIsqlCommand(const std::string &words) {
     if (words == "COMMIT" || words == "COMMIT WORK" || words == "ROLLBACK" || words == "ROLLBACK WORK") return true;
-    for (const char* option : kIsqlOptions)
+    for (const char *option : kIsqlOptions)
         if (StartsWith(words, std::string("SET ") + option)) return true;
     return false;
 }
 
 } // namespace
 
-std::vector<std::string> SplitSqlScript(const std::string& script) {
+std::vector<std::string> SplitSqlScript(const std::string &script) {
     std::vector<std::string> statements;
     std::string terminator = ";";
     std::string current;

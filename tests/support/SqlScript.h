@@ -23,6 +23,6 @@ public:
 
 // The statements of `script`, in order, without their terminators and
 // without surrounding blanks; isql commands removed.
-std::vector<std::string> SplitSqlScript(const std::string& script);
+std::vector<std::string> SplitSqlScript(const std::string &script);
 
 } // namespace testsupport

@@ -21,12 +21,12 @@
 
 namespace testsupport {
 
-const char* const kTestUser = "NORVALE";
+const char *const kTestUser = "NORVALE";
 
 namespace {
 
 std::string MakePrivateFolder() {
-    const char* tmp = std::getenv("TMPDIR");
+    const char *tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nvdb-test-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -35,7 +35,7 @@ std::string MakePrivateFolder() {
     return buffer.data();
 }
 
-std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& statement, int column) {
+std::string ColumnText(NVDB::fb::Transaction &transaction, NVDB::fb::Statement &statement, int column) {
     using NVDB::fb::SqlType;
     if (statement.IsNull(column)) return "NULL";
     char buffer[64];
@@ -64,7 +64,7 @@ std::string ColumnText(NVDB::fb::Transaction& transaction, NVDB::fb::Statement& 
 
 } // namespace
 
-TestDatabase::TestDatabase(const std::string& fileName, const std::string& owner, const std::string& charset)
+TestDatabase::TestDatabase(const std::string &fileName, const std::string &owner, const std::string &charset)
     : folder_(MakePrivateFolder()), owner_(owner) {
     path_ = folder_ + "/" + fileName;
     try {
@@ -90,16 +90,16 @@ std::unique_ptr<NVDB::fb::Attachment> TestDatabase::Attach() const {
     return attachment;
 }
 
-void TestDatabase::RunScript(const std::string& script) {
+void TestDatabase::RunScript(const std::string &script) {
     const std::vector<std::string> statements = SplitSqlScript(script);
     auto attachment = Attach();
-    for (const std::string& sql : statements) {
+    for (const std::string &sql : statements) {
         NVDB::fb::Transaction transaction(*attachment);
         transaction.Start();
         NVDB::fb::Statement statement(transaction);
         try {
             statement.Execute(sql);
-        } catch (const NVDB::fb::SQLException& e) {
+        } catch (const NVDB::fb::SQLException &e) {
             throw NVDB::fb::SQLException(e.Origin() + " running: " + sql.substr(0, 200), e.ErrorMessage(),
                                          e.EngineCode(), e.SqlCode());
         }
@@ -109,7 +109,7 @@ void TestDatabase::RunScript(const std::string& script) {
     attachment->Disconnect();
 }
 
-TestDatabase::Rows TestDatabase::Query(const std::string& sql) const {
+TestDatabase::Rows TestDatabase::Query(const std::string &sql) const {
     auto attachment = Attach();
     NVDB::fb::Transaction transaction(*attachment);
     transaction.Start();
@@ -126,18 +126,18 @@ TestDatabase::Rows TestDatabase::Query(const std::string& sql) const {
     return rows;
 }
 
-void TestDatabase::RunInOneTransaction(const std::vector<std::string>& statements) const {
+void TestDatabase::RunInOneTransaction(const std::vector<std::string> &statements) const {
     auto attachment = Attach();
     NVDB::fb::Transaction transaction(*attachment);
     transaction.Start();
-    for (const std::string& sql : statements) {
+    for (const std::string &sql : statements) {
         NVDB::fb::Statement statement(transaction);
         statement.Execute(sql);
     }
     transaction.Commit();
 }
 
-void TestDatabase::RunScriptFile(const std::string& file) {
+void TestDatabase::RunScriptFile(const std::string &file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("Cannot read the script " + file);
     std::ostringstream text;
@@ -145,12 +145,12 @@ void TestDatabase::RunScriptFile(const std::string& file) {
     RunScript(text.str());
 }
 
-void TestDatabase::RunTessiroSchema(const std::string& folder) {
+void TestDatabase::RunTessiroSchema(const std::string &folder) {
     std::vector<std::filesystem::path> scripts;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().extension() == ".sql") scripts.push_back(entry.path());
     std::sort(scripts.begin(), scripts.end());
-    for (const auto& script : scripts) RunScriptFile(script.string());
+    for (const auto &script : scripts) RunScriptFile(script.string());
 }
 
 std::string TestDatabase::SchemaDir() { return TESSIRO_SCHEMA_DIR; }

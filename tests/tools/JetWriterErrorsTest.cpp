@@ -4,8 +4,8 @@
 #include "MdbExactReader.h"
 #include "TempFolder.h"
 
-#include "tools/jet/JetText.h"
 #include "tools/jet/JetFormat.h"
+#include "tools/jet/JetText.h"
 #include "tools/jet/MdbWriter.h"
 #include "tools/jet/PageFile.h"
 

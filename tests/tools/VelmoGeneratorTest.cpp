@@ -1,22 +1,22 @@
 // The Velmo archive generator: planned row counts and declared Jet types,
 // determinism, the data the exporter's queries and checks meet, and the
 // planting switches.
+#include "tools/velmo/VelmoGenerator.h"
 #include "tests/tools/MdbExactReader.h"
 #include "tests/tools/RunProgram.h"
 #include "tests/tools/TempFolder.h"
-#include "tools/velmo/VelmoGenerator.h"
 #include "tools/velmo/VelmoSchema.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
-#include <functional>
 #include <string>
 
 namespace {

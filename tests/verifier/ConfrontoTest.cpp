@@ -3,9 +3,9 @@
 // another order, keys of another kind on each side, keys that change under
 // the text rule) still pair up; a repeated key is reported; only the first
 // hundred differences are listed, all of them counted.
+#include "verifier/Confronto.h"
 #include "tests/exporter/FakeArchive.h"
 #include "tests/support/TestDatabase.h"
-#include "verifier/Confronto.h"
 
 #include <gtest/gtest.h>
 

@@ -41,11 +41,11 @@ protected:
     }
 
     // The expressions over one row made of `campi`.
-    std::vector<Risultato> Valuta(const std::vector<std::string>& espressioni, const std::vector<Campo>& campi) {
+    std::vector<Risultato> Valuta(const std::vector<std::string> &espressioni, const std::vector<Campo> &campi) {
         std::string riga, select;
         for (std::size_t i = 0; i < campi.size(); ++i)
             riga += (i ? ", ?" : "?") + std::to_string(i + 1) + " AS " + campi[i].nome;
-        for (const std::string& espressione : espressioni) select += (select.empty() ? "" : ", ") + espressione;
+        for (const std::string &espressione : espressioni) select += (select.empty() ? "" : ", ") + espressione;
         archive::SqliteStatement istruzione = archivio_.Prepare("SELECT " + select + " FROM (SELECT " + riga + ")");
         for (std::size_t i = 0; i < campi.size(); ++i) {
             const int n = static_cast<int>(i) + 1;
@@ -60,7 +60,7 @@ protected:
             Risultato r;
             r.nullo = sqlite3_column_type(istruzione.Get(), k) == SQLITE_NULL;
             r.numero = sqlite3_column_double(istruzione.Get(), k);
-            if (!r.nullo) r.testo = reinterpret_cast<const char*>(sqlite3_column_text(istruzione.Get(), k));
+            if (!r.nullo) r.testo = reinterpret_cast<const char *>(sqlite3_column_text(istruzione.Get(), k));
             risultati.push_back(r);
         }
         return risultati;
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(RegoleIncrociate, DiscountsAlike) {
-    for (const auto& caso : casi_regole::SCONTI) {
+    for (const auto &caso : casi_regole::SCONTI) {
         const std::string nome = std::string("\"") + caso.sconto + "\" \"" + caso.testo + '"';
         const ScontiRiga importati = DividiSconti(caso.sconto, caso.testo);
         EXPECT_EQ(importati.Sconto1, caso.uno) << nome;
@@ -86,7 +86,7 @@ TEST_F(RegoleIncrociate, DiscountsAlike) {
 }
 
 TEST_F(RegoleIncrociate, DepartmentsFromLocationsAlike) {
-    for (const auto& caso : casi_regole::REPARTI) {
+    for (const auto &caso : casi_regole::REPARTI) {
         const std::string nome = std::string("\"") + caso.collocazione + (caso.flag ? "\" T" : "\" F");
         EXPECT_EQ(RepartoDaCollocazione(caso.flag, caso.collocazione), caso.reparto) << nome;
 
@@ -99,16 +99,16 @@ TEST_F(RegoleIncrociate, DepartmentsFromLocationsAlike) {
 }
 
 TEST_F(RegoleIncrociate, CreditNotesOriginsAndDocumentTypesAlike) {
-    for (const auto& caso : casi_regole::NOTE_DI_CREDITO) {
+    for (const auto &caso : casi_regole::NOTE_DI_CREDITO) {
         EXPECT_EQ(DescrizioneDiNotaDiCredito(caso.descrizione), caso.nota) << caso.descrizione;
         const auto verificato =
             Valuta({verifica::SqlNotaDiCredito()}, {Campo{"Descrizione", std::nullopt, caso.descrizione}});
         EXPECT_EQ(!verificato[0].nullo && verificato[0].testo == "S", caso.nota) << caso.descrizione;
     }
 
-    for (const auto& caso : casi_regole::ORIGINI) {
+    for (const auto &caso : casi_regole::ORIGINI) {
         const std::string atteso = caso.colonna ? caso.colonna : "";
-        const char* importato = ColonnaDocumentoDiOrigine(caso.creatoDa);
+        const char *importato = ColonnaDocumentoDiOrigine(caso.creatoDa);
         EXPECT_EQ(importato ? importato : "", atteso) << '"' << caso.creatoDa << '"';
 
         // Document 1 is both an invoice and an accompanying invoice: the
@@ -121,7 +121,7 @@ TEST_F(RegoleIncrociate, CreditNotesOriginsAndDocumentTypesAlike) {
         EXPECT_FALSE(!verificati[0].nullo && !verificati[1].nullo) << '"' << caso.creatoDa << '"';
     }
 
-    for (const auto& caso : casi_regole::TIPI_DOCUMENTO) {
+    for (const auto &caso : casi_regole::TIPI_DOCUMENTO) {
         int importato = 0;
         if (!TipoDocumentoVelmo(caso.codice, importato)) importato = 0;
         EXPECT_EQ(importato, caso.tipo) << '"' << caso.codice << '"';

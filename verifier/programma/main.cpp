@@ -22,10 +22,10 @@
 #include "comune/RigheVerifica.h"
 #include "exporter/Messages.h"
 #include "exporter/VelmoSettings.h"
-#include "importer/tessiro/AperturaTessiro.h"
+#include "importer/impostazioni/Impostazioni.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
-#include "importer/impostazioni/Impostazioni.h"
+#include "importer/tessiro/AperturaTessiro.h"
 #include "nvdb/fb/Attachment.h"
 #include "verifier/ConfrontiTessiro.h"
 #include "verifier/Verifica.h"
@@ -141,9 +141,9 @@ std::string Adesso(const char *formato) { return OraLocale(std::time(nullptr), f
 int Esegui(const Opzioni &opzioni) {
     const std::string percorsoArchivio = ArchivioVelmo(opzioni.velmo);
     const std::string cartellaTessiro = CartellaTessiro(opzioni.tessiro);
-    const std::string percorsoDatabase =
-        opzioni.database.empty() ? PercorsoTessiro(cartellaTessiro) : opzioni.database;
-    if (!fs::is_regular_file(percorsoDatabase)) throw Interruzione{"Database da verificare non trovato: " + percorsoDatabase};
+    const std::string percorsoDatabase = opzioni.database.empty() ? PercorsoTessiro(cartellaTessiro) : opzioni.database;
+    if (!fs::is_regular_file(percorsoDatabase))
+        throw Interruzione{"Database da verificare non trovato: " + percorsoDatabase};
     const std::string percorsoResoconto =
         !opzioni.resoconto.empty()
             ? opzioni.resoconto

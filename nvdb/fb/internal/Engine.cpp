@@ -2,15 +2,15 @@
 #include "nvdb/fb/internal/Engine.h"
 
 #include "nvdb/fb/Exceptions.h"
-#include "nvdb/fb/internal/FileNames.h"
 #include "nvdb/fb/LockFolder.h"
+#include "nvdb/fb/internal/FileNames.h"
 
 namespace NVDB {
 namespace fb {
 namespace engine {
 
-Firebird::IMaster* Master() {
-    static Firebird::IMaster* master = [] {
+Firebird::IMaster *Master() {
+    static Firebird::IMaster *master = [] {
         PrepareLockFolder();
         PrepareUtf8FileNames();
         return Firebird::fb_get_master_interface();
@@ -18,10 +18,10 @@ Firebird::IMaster* Master() {
     return master;
 }
 
-Firebird::IUtil* Util() { return Master()->getUtilInterface(); }
+Firebird::IUtil *Util() { return Master()->getUtilInterface(); }
 
-Firebird::IProvider* Provider() {
-    static Firebird::IProvider* provider = Master()->getDispatcher();
+Firebird::IProvider *Provider() {
+    static Firebird::IProvider *provider = Master()->getDispatcher();
     return provider;
 }
 
@@ -30,14 +30,14 @@ Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
 Status::~Status() { status_->dispose(); }
 
 bool Status::Failed() const {
-    return (const_cast<Firebird::CheckStatusWrapper&>(wrapper_).getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+    return (const_cast<Firebird::CheckStatusWrapper &>(wrapper_).getState() & Firebird::IStatus::STATE_ERRORS) != 0;
 }
 
-void Status::Check(const char* origin) {
+void Status::Check(const char *origin) {
     if (!Failed()) return;
     char text[2048];
     Util()->formatStatus(text, sizeof text, &wrapper_);
-    const ISC_STATUS* errors = wrapper_.getErrors();
+    const ISC_STATUS *errors = wrapper_.getErrors();
     const int code = errors[0] == isc_arg_gds ? static_cast<int>(errors[1]) : 0;
     const int sqlCode = static_cast<int>(isc_sqlcode(errors));
     wrapper_.init();
@@ -70,15 +70,15 @@ void ParameterBlock::Byte(unsigned char tag, unsigned char value) {
     status.Check("ParameterBlock::Byte");
 }
 
-void ParameterBlock::String(unsigned char tag, const std::string& value) {
+void ParameterBlock::String(unsigned char tag, const std::string &value) {
     Status status;
     builder_->insertString(status.get(), tag, value.c_str());
     status.Check("ParameterBlock::String");
 }
 
-const unsigned char* ParameterBlock::Buffer() {
+const unsigned char *ParameterBlock::Buffer() {
     Status status;
-    const unsigned char* buffer = builder_->getBuffer(status.get());
+    const unsigned char *buffer = builder_->getBuffer(status.get());
     status.Check("ParameterBlock::Buffer");
     return buffer;
 }
@@ -90,7 +90,7 @@ unsigned ParameterBlock::Length() {
     return length;
 }
 
-long long InfoInteger(const unsigned char* bytes, std::size_t length) {
+long long InfoInteger(const unsigned char *bytes, std::size_t length) {
     unsigned long long value = 0;
     for (std::size_t i = length; i > 0; --i) value = (value << 8) | bytes[i - 1];
     if (length > 0 && length < sizeof value && (bytes[length - 1] & 0x80) != 0) value |= ~0ULL << (8 * length);

@@ -15,7 +15,7 @@ namespace fb {
 namespace {
 
 bool CharacterTypeIsUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
+    const char *codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
 }
 
@@ -26,7 +26,7 @@ void PrepareUtf8FileNames() {
 #ifndef _WIN32
     static const bool prepared = [] {
         if (CharacterTypeIsUtf8()) return true;
-        const char* current = std::setlocale(LC_CTYPE, nullptr);
+        const char *current = std::setlocale(LC_CTYPE, nullptr);
         const std::string previous = current != nullptr ? current : "C";
         if (std::setlocale(LC_CTYPE, "") != nullptr && CharacterTypeIsUtf8()) return true;
         if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && CharacterTypeIsUtf8()) return true;

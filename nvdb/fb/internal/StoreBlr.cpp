@@ -12,7 +12,7 @@ namespace fb {
 
 namespace {
 
-const char* const kOrigin = "LoopingStoreBlr";
+const char *const kOrigin = "LoopingStoreBlr";
 
 // How BLR describes a message value of an SQL type, and the alignment and
 // size the engine gives it in the message (a VARCHAR's value is its length
@@ -20,10 +20,10 @@ const char* const kOrigin = "LoopingStoreBlr";
 struct BlrType {
     unsigned sqlType;
     unsigned char blr;
-    bool hasScale;    // followed by the scale byte
-    bool hasCharSet;  // followed by the character set and the length
+    bool hasScale;   // followed by the scale byte
+    bool hasCharSet; // followed by the character set and the length
     unsigned alignment;
-    unsigned extra;   // bytes beyond the described length
+    unsigned extra; // bytes beyond the described length
 };
 
 const BlrType kTypes[] = {
@@ -43,21 +43,21 @@ const BlrType kTypes[] = {
     {SQL_BOOLEAN, blr_bool, false, false, 1, 0},
 };
 
-const BlrType& TypeOf(const MessageField& field) {
-    for (const BlrType& t : kTypes)
+const BlrType &TypeOf(const MessageField &field) {
+    for (const BlrType &t : kTypes)
         if (t.sqlType == field.type) return t;
     throw LogicException(kOrigin, "No BLR message descriptor for SQL type " + std::to_string(field.type));
 }
 
 unsigned Align(unsigned offset, unsigned alignment) { return (offset + alignment - 1) / alignment * alignment; }
 
-void PutWord(std::vector<unsigned char>& blr, unsigned value) {
+void PutWord(std::vector<unsigned char> &blr, unsigned value) {
     assert(value <= 0xFFFFu);
     blr.push_back(static_cast<unsigned char>(value & 0xFF));
     blr.push_back(static_cast<unsigned char>(value >> 8));
 }
 
-void PutName(std::vector<unsigned char>& blr, const std::string& name) {
+void PutName(std::vector<unsigned char> &blr, const std::string &name) {
     if (name.empty() || name.size() > 255) throw LogicException(kOrigin, "The name \"" + name + "\" does not fit BLR");
     blr.push_back(static_cast<unsigned char>(name.size()));
     blr.insert(blr.end(), name.begin(), name.end());
@@ -65,11 +65,11 @@ void PutName(std::vector<unsigned char>& blr, const std::string& name) {
 
 } // namespace
 
-unsigned BlrMessageLayout(const std::vector<MessageField>& fields, std::vector<MessagePlace>& places) {
+unsigned BlrMessageLayout(const std::vector<MessageField> &fields, std::vector<MessagePlace> &places) {
     places.assign(fields.size(), MessagePlace());
     unsigned offset = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const BlrType& type = TypeOf(fields[i]);
+        const BlrType &type = TypeOf(fields[i]);
         offset = Align(offset, type.alignment);
         places[i].offset = offset;
         offset += fields[i].length + type.extra;
@@ -80,15 +80,15 @@ unsigned BlrMessageLayout(const std::vector<MessageField>& fields, std::vector<M
     return offset;
 }
 
-std::vector<unsigned char> LoopingStoreBlr(const std::string& table, const std::vector<std::string>& columns,
-                                           const std::vector<MessageField>& fields) {
+std::vector<unsigned char> LoopingStoreBlr(const std::string &table, const std::vector<std::string> &columns,
+                                           const std::vector<MessageField> &fields) {
     if (columns.size() != fields.size()) throw LogicException(kOrigin, "One column a message field is needed");
     if (fields.empty() || fields.size() * 2 > 0xFFFFu)
         throw LogicException(kOrigin, "A message of " + std::to_string(fields.size()) + " fields cannot be stored");
     std::vector<unsigned char> blr = {blr_version5, blr_begin, blr_message, 0};
     PutWord(blr, static_cast<unsigned>(fields.size() * 2));
-    for (const MessageField& field : fields) {
-        const BlrType& type = TypeOf(field);
+    for (const MessageField &field : fields) {
+        const BlrType &type = TypeOf(field);
         blr.push_back(type.blr);
         if (type.hasScale) blr.push_back(static_cast<unsigned char>(static_cast<signed char>(field.scale)));
         if (type.hasCharSet) {

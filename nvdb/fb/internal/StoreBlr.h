@@ -35,13 +35,13 @@ struct MessagePlace {
 // The places of the fields' values and null flags in the BLR message, in
 // order, and the message's length. LogicException for a type BLR has no
 // message descriptor for.
-unsigned BlrMessageLayout(const std::vector<MessageField>& fields, std::vector<MessagePlace>& places);
+unsigned BlrMessageLayout(const std::vector<MessageField> &fields, std::vector<MessagePlace> &places);
 
 // The request's BLR. table and columns are the names as the engine stores
 // them (at most 255 bytes each); one column a field. LogicException for a
 // name too long or a type without a descriptor.
-std::vector<unsigned char> LoopingStoreBlr(const std::string& table, const std::vector<std::string>& columns,
-                                           const std::vector<MessageField>& fields);
+std::vector<unsigned char> LoopingStoreBlr(const std::string &table, const std::vector<std::string> &columns,
+                                           const std::vector<MessageField> &fields);
 
 } // namespace fb
 } // namespace NVDB

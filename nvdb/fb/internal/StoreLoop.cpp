@@ -3,10 +3,10 @@
 #include "nvdb/fb/internal/StoreLoop.h"
 
 #include "nvdb/fb/Attachment.h"
-#include "nvdb/fb/internal/Engine.h"
 #include "nvdb/fb/Exceptions.h"
-#include "nvdb/fb/internal/StoreBlr.h"
 #include "nvdb/fb/Transaction.h"
+#include "nvdb/fb/internal/Engine.h"
+#include "nvdb/fb/internal/StoreBlr.h"
 
 #include <ibase.h>
 
@@ -16,23 +16,23 @@ namespace fb {
 namespace {
 
 // The first codes of a failed conversion of a value to another type.
-const long kConversionErrors[] = {isc_arith_except,       isc_convert_error,       isc_transliteration_failed,
-                                  isc_malformed_string,   isc_date_range_exceeded, isc_string_truncation,
+const long kConversionErrors[] = {isc_arith_except,         isc_convert_error,       isc_transliteration_failed,
+                                  isc_malformed_string,     isc_date_range_exceeded, isc_string_truncation,
                                   isc_numeric_out_of_range, isc_invalid_date_val};
 
 } // namespace
 
-void StoreLoop::Release::operator()(Firebird::IRequest* request) const noexcept {
+void StoreLoop::Release::operator()(Firebird::IRequest *request) const noexcept {
     engine::Status status;
     request->free(status.get());
     if (status.Failed()) request->release();
 }
 
-StoreLoop::StoreLoop(Transaction& transaction, const std::string& table, const std::vector<std::string>& columns,
-                     Firebird::IMessageMetadata* message)
+StoreLoop::StoreLoop(Transaction &transaction, const std::string &table, const std::vector<std::string> &columns,
+                     Firebird::IMessageMetadata *message)
     : transaction_(transaction), message_(message) {
-    const char* origin = "StoreLoop::StoreLoop";
-    Firebird::IAttachment* attachment = transaction.GetAttachment().Handle(origin);
+    const char *origin = "StoreLoop::StoreLoop";
+    Firebird::IAttachment *attachment = transaction.GetAttachment().Handle(origin);
     engine::Status status;
     const unsigned count = message->getCount(status.get());
     status.Check(origin);
@@ -71,8 +71,8 @@ StoreLoop::~StoreLoop() {
     message_->release();
 }
 
-void StoreLoop::Send(const unsigned char* data, unsigned length) {
-    const char* origin = "StoreLoop::Send";
+void StoreLoop::Send(const unsigned char *data, unsigned length) {
+    const char *origin = "StoreLoop::Send";
     if (length != length_) throw LogicException(origin, "The message's length is not the request's");
     engine::Status status;
     if (!started_) {
@@ -85,7 +85,7 @@ void StoreLoop::Send(const unsigned char* data, unsigned length) {
     status.Check(origin);
 }
 
-bool StoreLoop::ValueNotConverted(const SQLException& error) {
+bool StoreLoop::ValueNotConverted(const SQLException &error) {
     for (const long code : kConversionErrors)
         if (error.EngineCode() == code) return true;
     return false;

@@ -41,32 +41,32 @@ public:
     // stores them). LogicException when the message's layout is not the one
     // the engine gives the request's message, SQLException when the engine
     // refuses the request (a table or column it does not have).
-    StoreLoop(Transaction& transaction, const std::string& table, const std::vector<std::string>& columns,
-              Firebird::IMessageMetadata* message);
+    StoreLoop(Transaction &transaction, const std::string &table, const std::vector<std::string> &columns,
+              Firebird::IMessageMetadata *message);
     ~StoreLoop();
-    StoreLoop(const StoreLoop&) = delete;
-    StoreLoop& operator=(const StoreLoop&) = delete;
+    StoreLoop(const StoreLoop &) = delete;
+    StoreLoop &operator=(const StoreLoop &) = delete;
 
     // Whether messages described by `message` are the ones it takes (the
     // description is kept referenced, so another one is never at its address).
-    bool Takes(const Firebird::IMessageMetadata* message) const { return message == message_; }
+    bool Takes(const Firebird::IMessageMetadata *message) const { return message == message_; }
     // Stores one row from `data`, a message of the described layout.
-    void Send(const unsigned char* data, unsigned length);
+    void Send(const unsigned char *data, unsigned length);
     // Unwinds the request (no more rows); safe to repeat.
     void Finish() noexcept;
 
     // Whether a refusal is of a value that does not convert to its column's
     // type (too long, out of range, not a number or a date, not in the
     // column's character set).
-    static bool ValueNotConverted(const SQLException& error);
+    static bool ValueNotConverted(const SQLException &error);
 
 private:
     struct Release {
-        void operator()(Firebird::IRequest* request) const noexcept;
+        void operator()(Firebird::IRequest *request) const noexcept;
     };
 
-    Transaction& transaction_;
-    Firebird::IMessageMetadata* message_;
+    Transaction &transaction_;
+    Firebird::IMessageMetadata *message_;
     unsigned length_ = 0;
     std::unique_ptr<Firebird::IRequest, Release> request_;
     bool started_ = false;

@@ -34,9 +34,7 @@ int ErroreX(Display *, XErrorEvent *errore) {
 
 using Orologio = std::chrono::steady_clock;
 
-double Millisecondi(Orologio::duration durata) {
-    return std::chrono::duration<double, std::milli>(durata).count();
-}
+double Millisecondi(Orologio::duration durata) { return std::chrono::duration<double, std::milli>(durata).count(); }
 
 } // namespace
 
