@@ -1,0 +1,176 @@
+// The reader following a file its writer is still adding to: the lines as
+// they come, the end only at the writer's good end with its file at the
+// final path, the writer's failure, a vanished or foreign file, the stop.
+#include "importer/interfaccia/Arresti.h"
+#include "importer/interscambio/LettoreInterscambio.h"
+#include "importer/interscambio/ScritturaInCorso.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A private folder, removed with what is in it.
+struct Cartella {
+    Cartella() {
+        std::string modello = (fs::temp_directory_path() / "seguito-XXXXXX").string();
+        percorso = ::mkdtemp(modello.data());
+    }
+    ~Cartella() { fs::remove_all(percorso); }
+    std::string percorso;
+};
+
+void Aggiungi(const std::string &percorso, const std::string &bytes) {
+    std::ofstream(percorso, std::ios::binary | std::ios::app) << bytes;
+}
+
+// The writer as the exporter works: a temporary file beside the final path,
+// filled in pieces (a line cut between two of them), then renamed.
+void ScriviAPezzi(const std::string &temporaneo, const std::string &finale) {
+    std::this_thread::sleep_for(30ms); // the reader starts before any file is there
+    for (const char *pezzo : {"3\r\nF\r\nprima ri", "ga\r\n", "seconda\r\nultima"}) {
+        Aggiungi(temporaneo, pezzo);
+        std::this_thread::sleep_for(20ms);
+    }
+    fs::rename(temporaneo, finale);
+}
+
+struct Esito {
+    std::vector<std::string> righe;
+    std::string errore; // the text of what LeggiRiga threw, empty when it ended
+    std::uintmax_t dimensione = 0;
+};
+
+// Reads the whole file while `scrivi` writes it on a thread of its own and
+// then says the writer's end through `fine`.
+Esito Segui(const std::function<void(const std::string &finale, ScritturaInCorso &scrittura)> &scrivi,
+            std::function<bool()> interruzione = {}) {
+    Cartella cartella;
+    const std::string finale = cartella.percorso + "/NV1.tmp";
+    auto scrittura =
+        std::make_shared<ScritturaInCorso>(finale, std::make_exception_ptr(std::runtime_error("nessun file")));
+    std::thread scrittore([&] { scrivi(finale, *scrittura); });
+    Esito esito;
+    try {
+        LettoreInterscambio lettore(scrittura, std::move(interruzione));
+        std::string riga;
+        while (lettore.LeggiRiga(riga)) esito.righe.push_back(riga);
+        esito.dimensione = lettore.Dimensione();
+    } catch (const std::exception &e) {
+        esito.errore = e.what();
+    }
+    scrittore.join();
+    return esito;
+}
+
+TEST(FileInScrittura, ReadsThePiecesAsTheyComeAndEndsAtTheWritersEnd) {
+    const std::vector<std::string> tutte{"3", "F", "prima riga", "seconda", "ultima"};
+    struct Caso {
+        const char *nome;
+        std::function<void(const std::string &, ScritturaInCorso &)> scrivi;
+    } casi[] = {
+        {"temporary file renamed at the end",
+         [](const std::string &finale, ScritturaInCorso &scrittura) {
+             ScriviAPezzi(fs::path(finale).parent_path() / ".NV1.tmp.a1B2c3", finale);
+             scrittura.Riuscita();
+         }},
+        {"written at the final path itself",
+         [](const std::string &finale, ScritturaInCorso &scrittura) {
+             ScriviAPezzi(finale, finale);
+             scrittura.Riuscita();
+         }},
+        {"the end said late: the reader waits for it",
+         [](const std::string &finale, ScritturaInCorso &scrittura) {
+             ScriviAPezzi(fs::path(finale).parent_path() / ".NV1.tmp.zzzzzz", finale);
+             std::this_thread::sleep_for(50ms);
+             scrittura.Riuscita();
+         }},
+    };
+    for (const Caso &caso : casi) {
+        const Esito esito = Segui(caso.scrivi);
+        EXPECT_EQ(esito.errore, "") << caso.nome;
+        EXPECT_EQ(esito.righe, tutte) << caso.nome;
+        EXPECT_EQ(esito.dimensione, 33u) << caso.nome << ": the size is known at the end";
+    }
+}
+
+TEST(FileInScrittura, AWriterThatFailsOrLeavesAnotherFileStopsTheReader) {
+    struct Caso {
+        const char *nome;
+        std::function<void(const std::string &, ScritturaInCorso &)> scrivi;
+        std::string errore;
+    } casi[] = {
+        {"the writer fails midway",
+         [](const std::string &finale, ScritturaInCorso &scrittura) {
+             const std::string temporaneo = fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7";
+             Aggiungi(temporaneo, "3\r\nF\r\n");
+             std::this_thread::sleep_for(30ms);
+             fs::remove(temporaneo);
+             scrittura.Fallita(std::make_exception_ptr(std::runtime_error("esportazione fallita")));
+         },
+         "esportazione fallita"},
+        {"the file vanishes, the writer says it ended well",
+         [](const std::string &finale, ScritturaInCorso &scrittura) {
+             const std::string temporaneo = fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7";
+             Aggiungi(temporaneo, "3\r\nF\r\n");
+             std::this_thread::sleep_for(30ms);
+             fs::remove(temporaneo);
+             scrittura.Riuscita();
+         },
+         "nessun file"},
+        {"another file at the final path",
+         [](const std::string &finale, ScritturaInCorso &scrittura) {
+             const std::string temporaneo = fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7";
+             Aggiungi(temporaneo, "3\r\nF\r\n");
+             std::this_thread::sleep_for(30ms);
+             Aggiungi(finale + ".altro", "3\r\nF\r\naltro\r\n");
+             fs::rename(finale + ".altro", finale);
+             scrittura.Riuscita();
+         },
+         "nessun file"},
+        {"the writer fails before any file",
+         [](const std::string &, ScritturaInCorso &scrittura) {
+             std::this_thread::sleep_for(20ms);
+             scrittura.Fallita(nullptr);
+         },
+         "nessun file"},
+        {"its held lines' file is not the file",
+         [](const std::string &finale, ScritturaInCorso &scrittura) {
+             Aggiungi(fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7.righe.a1b2c3", "3\r\n");
+             std::this_thread::sleep_for(30ms);
+             scrittura.Riuscita();
+         },
+         "nessun file"},
+    };
+    for (const Caso &caso : casi) EXPECT_EQ(Segui(caso.scrivi).errore, caso.errore) << caso.nome;
+}
+
+TEST(FileInScrittura, TheUsersStopIsTakenWhileWaiting) {
+    std::atomic<bool> fermo{false};
+    const Esito esito = Segui(
+        [&fermo](const std::string &finale, ScritturaInCorso &scrittura) {
+            Aggiungi(fs::path(finale).parent_path() / ".NV1.tmp.s7o6p5", "3\r\nF\r\n");
+            std::this_thread::sleep_for(30ms);
+            fermo = true;
+            std::this_thread::sleep_for(30ms);
+            scrittura.Fallita(nullptr); // the writer ends by the stop too
+        },
+        [&fermo] { return fermo.load(); });
+    EXPECT_EQ(esito.errore, RunInterrotta().what());
+    EXPECT_EQ(esito.righe, (std::vector<std::string>{"3", "F"})) << "the lines before the stop were handed out";
+}
+
+} // namespace
