@@ -65,11 +65,11 @@ bool FileInScrittura::Apri() {
 bool FileInScrittura::Completo() {
     if (!scrittura_->Finita()) return false;
     scrittura_->LanciaSeFallita();
-    struct stat letto {
-    }, finale{};
-    if (::fstat(fd_, &letto) != 0 || ::stat(scrittura_->Percorso().c_str(), &finale) != 0 ||
-        letto.st_dev != finale.st_dev || letto.st_ino != finale.st_ino)
-        scrittura_->LanciaSenzaFile();
+    struct stat finale = {};
+    if (::stat(scrittura_->Percorso().c_str(), &finale) != 0) scrittura_->LanciaSenzaFile();
+    struct stat letto = {};
+    if (::fstat(fd_, &letto) != 0 || letto.st_dev != finale.st_dev || letto.st_ino != finale.st_ino)
+        throw FileSostituito(scrittura_->Percorso());
     dimensione_ = static_cast<std::uintmax_t>(finale.st_size);
     return true;
 }

@@ -6,9 +6,9 @@
 // is read as far as it goes; at its end, while the writer runs, the source
 // waits and reads on. It ends only when the writer has ended well and the
 // final path names the very file read (same device and inode): the rest is
-// then read to the real end. A writer that failed, or a final path that is
-// not the file read, throws (ScritturaInCorso); so does the user's stop
-// (RunInterrotta), asked while waiting.
+// then read to the real end. A writer that failed, or a final path with
+// nothing at it, throws (ScritturaInCorso); another file there throws
+// FileSostituito; the user's stop, asked while waiting, RunInterrotta.
 #pragma once
 
 #include "importer/interscambio/ScritturaInCorso.h"

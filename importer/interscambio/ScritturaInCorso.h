@@ -13,12 +13,22 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <string>
+
+// The writer ended well, but another file than the one read stands at the
+// final path (something between the run and the writer rewrote it): the
+// bytes read were not the file's, which is to be read again from its start.
+class FileSostituito : public std::runtime_error {
+public:
+    explicit FileSostituito(const std::string &percorso)
+        : std::runtime_error("Il file da importare è stato sostituito mentre veniva letto: " + percorso) {}
+};
 
 class ScritturaInCorso {
 public:
     // `percorso`: the final path. `senzaFile`: what a reader throws when the
-    // writer ended well but the final path does not name the file it read.
+    // writer ended well but nothing stands at the final path.
     ScritturaInCorso(std::string percorso, std::exception_ptr senzaFile);
 
     // The writer's end, said once by the thread that waited for it.

@@ -111,7 +111,7 @@ TEST(FileInScrittura, AWriterThatFailsOrLeavesAnotherFileStopsTheReader) {
     struct Caso {
         const char *nome;
         std::function<void(const std::string &, ScritturaInCorso &)> scrivi;
-        std::string errore;
+        std::string errore; // the start of the text thrown
     } casi[] = {
         {"the writer fails midway",
          [](const std::string &finale, ScritturaInCorso &scrittura) {
@@ -140,7 +140,7 @@ TEST(FileInScrittura, AWriterThatFailsOrLeavesAnotherFileStopsTheReader) {
              fs::rename(finale + ".altro", finale);
              scrittura.Riuscita();
          },
-         "nessun file"},
+         FileSostituito("").what()},
         {"the writer fails before any file",
          [](const std::string &, ScritturaInCorso &scrittura) {
              std::this_thread::sleep_for(20ms);
@@ -155,7 +155,11 @@ TEST(FileInScrittura, AWriterThatFailsOrLeavesAnotherFileStopsTheReader) {
          },
          "nessun file"},
     };
-    for (const Caso &caso : casi) EXPECT_EQ(Segui(caso.scrivi).errore, caso.errore) << caso.nome;
+    for (const Caso &caso : casi) {
+        const std::string errore = Segui(caso.scrivi).errore;
+        EXPECT_EQ(errore.substr(0, caso.errore.size()), caso.errore) << caso.nome;
+        EXPECT_FALSE(errore.empty()) << caso.nome;
+    }
 }
 
 TEST(FileInScrittura, TheUsersStopIsTakenWhileWaiting) {
