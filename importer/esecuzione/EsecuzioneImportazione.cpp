@@ -7,6 +7,7 @@
 #include "importer/esecuzione/EsportazioneInCorso.h"
 #include "importer/esecuzione/RapportoMigrazione.h"
 #include "importer/interfaccia/Arresti.h"
+#include "importer/interscambio/FileInScrittura.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
 #include "importer/tessiro/ControlloInstallazione.h"
@@ -187,7 +188,8 @@ const Resoconto &EsecuzioneImportazione::Riepilogo() const {
 //     its promise: a failure ends the run after its message, nothing touched.
 //  2. The phases the run will go through, said to the program around it.
 //  3. The exporter starts writing the interchange file, on a thread of its
-//     own; when it cannot be started the run ends.
+//     own; when it cannot be started the run ends. The run goes on once the
+//     file is there or the exporter has ended.
 //  4. The moment that names the run's files, and with it the run report's
 //     name, is taken: from here on every outcome is written down.
 //  5. The way: the new Tessiro built beside the user's and swapped in
@@ -218,6 +220,15 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
     const std::unique_ptr<EsportazioneInCorso> esportazione =
         AvviaEstrazione(contesto_, cartellaScambio, risultati_.fileScambio);
     if (!esportazione) return Esito::Interrotta;
+    // Tessiro is held only once the exporter writes (in the window, once the
+    // user has confirmed its start), not while it waits for the user.
+    try {
+        AttendiFileInScrittura(*esportazione->Scrittura(), contesto_.interfaccia.InterruzioneRichiesta);
+    } catch (...) {
+        esportazione->Attendi();
+        RimuoviCartellaSeVuota(cartellaScambio);
+        throw;
+    }
 
     const LuoghiMigrazione luoghi{cartellaArchivi, risultati_.fileScambio,
                                   MarcaLibera(cartellaArchivi, trovato->file.cartella), esportazione->Scrittura()};

@@ -27,6 +27,19 @@ bool FileTemporaneoDi(const std::string &nome, const std::string &finale) {
            nome.find('.', inizio.size()) == std::string::npos;
 }
 
+// The writer's file as it stands now: the final path when it is there, else
+// the temporary file; empty before the writer has made either.
+std::string FileDelloScrittore(const std::string &finale) {
+    std::error_code errore;
+    if (std::filesystem::exists(finale, errore)) return finale;
+    const std::filesystem::path cartella = std::filesystem::path(finale).parent_path();
+    const std::string nome = std::filesystem::path(finale).filename().string();
+    for (std::filesystem::directory_iterator voce(cartella, errore), fine; !errore && voce != fine;
+         voce.increment(errore))
+        if (FileTemporaneoDi(voce->path().filename().string(), nome)) return voce->path().string();
+    return "";
+}
+
 int ApriInLettura(const std::string &percorso) { return ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC); }
 
 } // namespace
@@ -46,20 +59,18 @@ bool FileInScrittura::Apri() {
     // ended well has its file at the final path by then.
     const bool finita = scrittura_->Finita();
     if (finita) scrittura_->LanciaSeFallita();
-    fd_ = ApriInLettura(finale);
-    if (fd_ >= 0) return true;
-    if (finita) scrittura_->LanciaSenzaFile();
-    const std::filesystem::path cartella = std::filesystem::path(finale).parent_path();
-    const std::string nome = std::filesystem::path(finale).filename().string();
-    std::error_code errore;
-    for (std::filesystem::directory_iterator voce(cartella, errore), fine; !errore && voce != fine;
-         voce.increment(errore)) {
-        if (!FileTemporaneoDi(voce->path().filename().string(), nome)) continue;
-        // Renamed or removed since it was listed: it is looked for again.
-        fd_ = ApriInLettura(voce->path().string());
-        if (fd_ >= 0) return true;
+    const std::string trovato = FileDelloScrittore(finale);
+    if (trovato.empty() && finita) scrittura_->LanciaSenzaFile();
+    // Renamed or removed since it was found: it is looked for again.
+    if (!trovato.empty()) fd_ = ApriInLettura(trovato);
+    return fd_ >= 0;
+}
+
+void AttendiFileInScrittura(const ScritturaInCorso &scrittura, const std::function<bool()> &interruzione) {
+    while (!scrittura.Finita() && FileDelloScrittore(scrittura.Percorso()).empty()) {
+        if (interruzione && interruzione()) throw RunInterrotta();
+        scrittura.AttendiFine(PAUSA);
     }
-    return false;
 }
 
 bool FileInScrittura::Completo() {
@@ -72,6 +83,13 @@ bool FileInScrittura::Completo() {
         throw FileSostituito(scrittura_->Percorso());
     dimensione_ = static_cast<std::uintmax_t>(finale.st_size);
     return true;
+}
+
+std::uintmax_t FileInScrittura::Dimensione() const {
+    if (completo_) return dimensione_;
+    struct stat letto = {};
+    if (fd_ < 0 || !scrittura_->Finita() || ::fstat(fd_, &letto) != 0) return 0;
+    return static_cast<std::uintmax_t>(letto.st_size);
 }
 
 void FileInScrittura::Attendi() const {

@@ -18,6 +18,11 @@
 #include <functional>
 #include <memory>
 
+// Returns once the writer has made its file (the temporary one or the
+// final path) or has ended, whichever comes first; the user's stop, asked
+// while waiting, throws RunInterrotta.
+void AttendiFileInScrittura(const ScritturaInCorso &scrittura, const std::function<bool()> &interruzione);
+
 class FileInScrittura {
 public:
     FileInScrittura(std::shared_ptr<const ScritturaInCorso> scrittura, std::function<bool()> interruzione);
@@ -25,9 +30,9 @@ public:
     FileInScrittura(const FileInScrittura &) = delete;
     FileInScrittura &operator=(const FileInScrittura &) = delete;
 
-    // The whole file's size once the writer has ended and its file is known
-    // to be the one read; 0 before.
-    std::uintmax_t Dimensione() const { return dimensione_; }
+    // The whole file's size once the writer has ended (the file read no
+    // longer grows); 0 before.
+    std::uintmax_t Dimensione() const;
 
     // Puts into `dove` what the file holds past the bytes read so far, at
     // most `quanti`, waiting for the writer when it holds nothing yet;

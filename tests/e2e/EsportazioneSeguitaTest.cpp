@@ -73,11 +73,19 @@ velmo::Options ArchivioPiccolo() {
 
 const std::vector<std::string> IMPORTA{"--batch", "--reparto", "no", "--cartella"};
 
-TEST(EsportazioneSeguita, AFileWrittenInPiecesIsMigratedWhole) {
-    Installazione inst(ArchivioPiccolo());
-    inst.SostituisciTravaso(Travaso(8, "break"));
+// An installation whose Tessiro holds a VAT rate of its own, the stand-in
+// exporter in place; the importer's arguments for it.
+std::vector<std::string> Prepara(Installazione &inst, const std::string &travaso) {
+    inst.Tessiro().RunScript("INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE, ALIQUOTA) VALUES (77, 'Prima', 22);\n");
+    inst.SostituisciTravaso(travaso);
     std::vector<std::string> argomenti = IMPORTA;
     argomenti.push_back(inst.CartellaArchivi());
+    return argomenti;
+}
+
+TEST(EsportazioneSeguita, AFileWrittenInPiecesIsMigratedWhole) {
+    Installazione inst(ArchivioPiccolo());
+    std::vector<std::string> argomenti = Prepara(inst, Travaso(8, "break"));
     argomenti.push_back("--verifica");
     const auto esito = inst.Importa(argomenti);
     ASSERT_EQ(esito.codice, 0) << esito.uscita << esito.errori;
@@ -87,11 +95,7 @@ TEST(EsportazioneSeguita, AFileWrittenInPiecesIsMigratedWhole) {
 
 TEST(EsportazioneSeguita, AnExporterThatFailsMidwayEndsTheRunWithNothingLeft) {
     Installazione inst(ArchivioPiccolo());
-    inst.Tessiro().RunScript("INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE, ALIQUOTA) VALUES (77, 'Prima', 22);\n");
-    inst.SostituisciTravaso(Travaso(4, "rm -f \"$t\" \"$f.intero\"; exit 1"));
-    std::vector<std::string> argomenti = IMPORTA;
-    argomenti.push_back(inst.CartellaArchivi());
-    const auto esito = inst.Importa(argomenti);
+    const auto esito = inst.Importa(Prepara(inst, Travaso(4, "rm -f \"$t\" \"$f.intero\"; exit 1")));
     EXPECT_EQ(esito.codice, 3);
     EXPECT_TRUE(Contiene(esito.errori, NESSUN_RISULTATO)) << esito.errori;
     EXPECT_EQ(Conta(inst, "TAB_IVA"), 1);
@@ -100,11 +104,7 @@ TEST(EsportazioneSeguita, AnExporterThatFailsMidwayEndsTheRunWithNothingLeft) {
 
 TEST(EsportazioneSeguita, CtrlCDuringTheExportStopsTheRunTessiroAsItWas) {
     Installazione inst(ArchivioPiccolo());
-    inst.Tessiro().RunScript("INSERT INTO TAB_IVA (ID_TAB_IVA, DESCRIZIONE, ALIQUOTA) VALUES (77, 'Prima', 22);\n");
-    inst.SostituisciTravaso(Travaso(8, "break"));
-    std::vector<std::string> argomenti = IMPORTA;
-    argomenti.push_back(inst.CartellaArchivi());
-    const pid_t pid = inst.AvviaImporta(argomenti);
+    const pid_t pid = inst.AvviaImporta(Prepara(inst, Travaso(8, "break")));
     const std::string iniziati = inst.CartellaProgramma() + "/pezzi-iniziati";
     for (int attese = 0; attese < 600 && !std::filesystem::exists(iniziati); ++attese)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,6 +1,7 @@
 // The reader following a file its writer is still adding to: the lines as
 // they come, the end only at the writer's good end with its file at the
 // final path, the writer's failure, a vanished or foreign file, the stop.
+#include "importer/interscambio/FileInScrittura.h"
 #include "importer/interfaccia/Arresti.h"
 #include "importer/interscambio/LettoreInterscambio.h"
 #include "importer/interscambio/ScritturaInCorso.h"
@@ -46,6 +47,15 @@ void ScriviAPezzi(const std::string &temporaneo, const std::string &finale) {
         std::this_thread::sleep_for(20ms);
     }
     fs::rename(temporaneo, finale);
+}
+
+// The writer's first lines in its temporary file, the reader given the time
+// to read them: the temporary file's path.
+std::string InizioScritto(const std::string &finale) {
+    const std::string temporaneo = fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7";
+    Aggiungi(temporaneo, "3\r\nF\r\n");
+    std::this_thread::sleep_for(30ms);
+    return temporaneo;
 }
 
 struct Esito {
@@ -115,27 +125,19 @@ TEST(FileInScrittura, AWriterThatFailsOrLeavesAnotherFileStopsTheReader) {
     } casi[] = {
         {"the writer fails midway",
          [](const std::string &finale, ScritturaInCorso &scrittura) {
-             const std::string temporaneo = fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7";
-             Aggiungi(temporaneo, "3\r\nF\r\n");
-             std::this_thread::sleep_for(30ms);
-             fs::remove(temporaneo);
+             fs::remove(InizioScritto(finale));
              scrittura.Fallita(std::make_exception_ptr(std::runtime_error("esportazione fallita")));
          },
          "esportazione fallita"},
         {"the file vanishes, the writer says it ended well",
          [](const std::string &finale, ScritturaInCorso &scrittura) {
-             const std::string temporaneo = fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7";
-             Aggiungi(temporaneo, "3\r\nF\r\n");
-             std::this_thread::sleep_for(30ms);
-             fs::remove(temporaneo);
+             fs::remove(InizioScritto(finale));
              scrittura.Riuscita();
          },
          "nessun file"},
         {"another file at the final path",
          [](const std::string &finale, ScritturaInCorso &scrittura) {
-             const std::string temporaneo = fs::path(finale).parent_path() / ".NV1.tmp.q9w8e7";
-             Aggiungi(temporaneo, "3\r\nF\r\n");
-             std::this_thread::sleep_for(30ms);
+             InizioScritto(finale);
              Aggiungi(finale + ".altro", "3\r\nF\r\naltro\r\n");
              fs::rename(finale + ".altro", finale);
              scrittura.Riuscita();
@@ -175,6 +177,37 @@ TEST(FileInScrittura, TheUsersStopIsTakenWhileWaiting) {
         [&fermo] { return fermo.load(); });
     EXPECT_EQ(esito.errore, RunInterrotta().what());
     EXPECT_EQ(esito.righe, (std::vector<std::string>{"3", "F"})) << "the lines before the stop were handed out";
+}
+
+// The run waits for the writer's first file (not for its end), or for its
+// end when it makes none, and takes the user's stop meanwhile.
+TEST(FileInScrittura, TheWaitForTheWritersFileEndsAtItsFileOrItsEnd) {
+    Cartella cartella;
+    const std::string finale = cartella.percorso + "/NV1.tmp";
+    const std::string temporaneo = cartella.percorso + "/.NV1.tmp.k4j3h2";
+    auto scrittura = std::make_shared<ScritturaInCorso>(finale, nullptr);
+    std::thread scrittore([&] {
+        std::this_thread::sleep_for(30ms);
+        Aggiungi(cartella.percorso + "/.NV1.tmp.k4j3h2.righe.a1b2c3", "");
+        std::this_thread::sleep_for(30ms);
+        Aggiungi(temporaneo, "");
+    });
+    AttendiFileInScrittura(*scrittura, {});
+    EXPECT_TRUE(fs::exists(temporaneo));
+    EXPECT_FALSE(scrittura->Finita());
+    scrittore.join();
+    fs::remove(temporaneo);
+
+    std::atomic<bool> fermo{false};
+    std::thread fermaPoiFinisce([&] {
+        std::this_thread::sleep_for(30ms);
+        fermo = true;
+    });
+    EXPECT_THROW(AttendiFileInScrittura(*scrittura, [&fermo] { return fermo.load(); }), RunInterrotta);
+    fermaPoiFinisce.join();
+
+    scrittura->Fallita(std::make_exception_ptr(std::runtime_error("fallita")));
+    AttendiFileInScrittura(*scrittura, {}); // ended without a file: the reader will say why
 }
 
 } // namespace
