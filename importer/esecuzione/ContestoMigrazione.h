@@ -6,6 +6,7 @@
 
 #include "importer/esecuzione/FasiEsecuzione.h"
 #include "importer/interfaccia/InterfacciaEsecuzione.h"
+#include "importer/interscambio/ScritturaInCorso.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/tessiro/AperturaTessiro.h"
 
@@ -42,9 +43,11 @@ struct ContestoMigrazione {
     OpzioniEsecuzione opzioni;
 };
 
-// Where one run works, known once the exporter has written its file.
+// Where one run works, known once the exporter has started.
 struct LuoghiMigrazione {
     std::string cartellaArchivi; // Tessiro's archive folder, as the settings or the user name it
     std::string fileScambio;     // the interchange file
     std::string marca;           // the moment that names the run's files (the new one, the copy, the report)
+    // The exporter writing the interchange file: the check pass follows it.
+    std::shared_ptr<const ScritturaInCorso> scrittura;
 };

@@ -186,8 +186,9 @@ void Sostituisci(const ContestoMigrazione &contesto, PresaTessiro &presa, const 
 //  1. Tessiro is held: from here to the swap no one else may attach. What
 //     was checked before the export is checked again; a refusal ends the
 //     run, nothing touched.
-//  2. The check pass on the interchange file; a fault of the file stops the
-//     run, declined anomalies end it, nothing touched.
+//  2. The check pass on the interchange file, following it while the
+//     exporter writes it; a fault of the file or the exporter's failure
+//     stops the run, declined anomalies end it, nothing touched.
 //  3. The room for the new file beside Tessiro; without it the run ends.
 //  4. The new file, written in the journal before it exists (whatever way
 //     the run leaves before the swap, the journal's end removes it), is
@@ -210,7 +211,7 @@ FineVia MigraAccanto(const ContestoMigrazione &contesto, const LuoghiMigrazione 
     const std::string rifiuto = RiesaminaSottoPresa(contesto, presa, file);
     if (!rifiuto.empty()) return FermaConMessaggio(contesto, traccia.ConStato(rifiuto));
 
-    risultati.controllo = Controlla(contesto, presa.Database(), luoghi.fileScambio);
+    risultati.controllo = Controlla(contesto, presa.Database(), luoghi.scrittura);
     if (risultati.controllo.AnomalieRifiutate()) return {EsitoMigrazione::Interrotta, risultati.controllo.rifiuto};
     ControllaInterruzione(contesto.interfaccia);
 

@@ -4,8 +4,10 @@
 #include "comune/Durata.h"
 #include "importer/esecuzione/EsecuzioneAccanto.h"
 #include "importer/esecuzione/EsecuzioneSulPosto.h"
+#include "importer/esecuzione/EsportazioneInCorso.h"
 #include "importer/esecuzione/RapportoMigrazione.h"
 #include "importer/interfaccia/Arresti.h"
+#include "importer/interscambio/FileInScrittura.h"
 #include "importer/sistema/Piattaforma.h"
 #include "importer/sistema/TestoEccezione.h"
 #include "importer/tessiro/ControlloInstallazione.h"
@@ -20,6 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -122,32 +125,20 @@ std::optional<TessiroTrovato> TrovaTessiro(const ContestoMigrazione &contesto, c
 }
 
 // The exporter writes the interchange file into a folder of the run that
-// only this user can reach; until it runs, no file exists there. Without a
-// file the folder is removed again and the run ends after its message
-// (false).
-bool Estrai(const ContestoMigrazione &contesto, const std::string &cartellaScambio, const std::string &fileScambio) {
+// only this user can reach; until it runs, no file exists there. It is
+// started on a thread of its own (none when it is not there to run: the
+// folder is removed again and the run ends after its message).
+std::unique_ptr<EsportazioneInCorso> AvviaEstrazione(const ContestoMigrazione &contesto,
+                                                     const std::string &cartellaScambio,
+                                                     const std::string &fileScambio) {
     const std::string esportatore = UnisciPercorso(contesto.cartellaProgramma, NomeEseguibile("Travaso"));
     contesto.Fase(FaseEsecuzione::Estrazione);
-    bool avviato = false;
-    try {
-        avviato =
-            ProgrammaEseguibile(esportatore) && contesto.interfaccia.EseguiEsportatore(esportatore, {fileScambio});
-    } catch (...) {
+    if (!ProgrammaEseguibile(esportatore)) {
         RimuoviCartellaSeVuota(cartellaScambio);
-        throw;
+        contesto.Errore(MESSAGGIO_ESPORTATORE_NON_AVVIATO);
+        return nullptr;
     }
-    if (!avviato) {
-        RimuoviCartellaSeVuota(cartellaScambio);
-        contesto.Errore("Impossibile eseguire il programma di estrazione dei dati dall'archivio di Velmo");
-        return false;
-    }
-    if (!EsisteFile(fileScambio)) {
-        RimuoviCartellaSeVuota(cartellaScambio);
-        contesto.Errore("Impossibile trovare il risultato della prima parte: non sono stati trovati "
-                        "i dati estratti da Velmo");
-        return false;
-    }
-    return true;
+    return std::make_unique<EsportazioneInCorso>(contesto.interfaccia, esportatore, fileScambio);
 }
 
 // In the handler of a stop of the way: the report says how the run ended
@@ -196,16 +187,21 @@ const Resoconto &EsecuzioneImportazione::Riepilogo() const {
 //     short finished or undone first), and whatever would keep the swap from
 //     its promise: a failure ends the run after its message, nothing touched.
 //  2. The phases the run will go through, said to the program around it.
-//  3. The exporter writes the interchange file; without it the run ends.
+//  3. The exporter starts writing the interchange file, on a thread of its
+//     own; when it cannot be started the run ends. The run goes on once the
+//     file is there or the exporter has ended.
 //  4. The moment that names the run's files, and with it the run report's
 //     name, is taken: from here on every outcome is written down.
 //  5. The way: the new Tessiro built beside the user's and swapped in
 //     (MigraAccanto) or, for a server on another computer, Tessiro changed
-//     in place after a backup (MigraSulPosto).
+//     in place after a backup (MigraSulPosto); its check pass follows the
+//     file while the exporter writes it.
 //  6. The report written, a completed migration's notice in it (a
 //     rehearsal's is its own), and the notice shown.
-// A stop in 5 is written in the report, its message closed with Tessiro's
-// state, and leaves by its exception.
+// An export that gave no file ends the run in 5 as before the report: its
+// message shown, the report's empty file removed, nothing touched. Any other
+// stop in 5 is written in the report, its message closed with Tessiro's
+// state, and leaves by its exception. Every way out waits for the exporter.
 EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &cartellaArchivi) {
     RapportoMigrazione rapporto;
     rapporto.inizio = std::time(nullptr);
@@ -221,10 +217,21 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
 
     const std::string cartellaScambio = CreaCartellaTemporaneaPrivata("importa_quarvo-");
     risultati_.fileScambio = UnisciPercorso(cartellaScambio, NomeFileScambio());
-    if (!Estrai(contesto_, cartellaScambio, risultati_.fileScambio)) return Esito::Interrotta;
+    const std::unique_ptr<EsportazioneInCorso> esportazione =
+        AvviaEstrazione(contesto_, cartellaScambio, risultati_.fileScambio);
+    if (!esportazione) return Esito::Interrotta;
+    // Tessiro is held only once the exporter writes (in the window, once the
+    // user has confirmed its start), not while it waits for the user.
+    try {
+        AttendiFileInScrittura(*esportazione->Scrittura(), contesto_.interfaccia.InterruzioneRichiesta);
+    } catch (...) {
+        esportazione->Attendi();
+        RimuoviCartellaSeVuota(cartellaScambio);
+        throw;
+    }
 
     const LuoghiMigrazione luoghi{cartellaArchivi, risultati_.fileScambio,
-                                  MarcaLibera(cartellaArchivi, trovato->file.cartella)};
+                                  MarcaLibera(cartellaArchivi, trovato->file.cartella), esportazione->Scrittura()};
     const std::string percorsoRapporto = UnisciPercorso(cartellaArchivi, NomeRapportoMigrazione(luoghi.marca));
     rapporto.avviso = trovato->scelta.avviso;
     rapporto.tessiro = trovato->percorsoDatabase;
@@ -240,7 +247,16 @@ EsecuzioneImportazione::Esito EsecuzioneImportazione::Esegui(const std::string &
         ScriviRapporto(rapporto, percorsoRapporto, cartellaArchivi, accanto);
         if (riuscita) contesto_.interfaccia.MigrazioneRiuscita(Riuscita(rapporto.esito, cartellaArchivi));
         return fine.esito;
+    } catch (const EsportazioneFallita &fallita) {
+        esportazione->Attendi();
+        std::remove(percorsoRapporto.c_str()); // taken empty by MarcaLibera, nothing written in it
+        RimuoviCartellaSeVuota(cartellaScambio);
+        contesto_.Errore(fallita.what());
+        return Esito::Interrotta;
     } catch (...) {
+        esportazione->Attendi();
+        // A stop during the export leaves nothing of it behind.
+        RimuoviCartellaSeVuota(cartellaScambio);
         ArrestoNelRapporto(traccia_, rapporto,
                            [&] { ScriviRapporto(rapporto, percorsoRapporto, cartellaArchivi, accanto); });
     }

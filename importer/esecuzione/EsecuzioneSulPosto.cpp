@@ -20,10 +20,10 @@ namespace {
 
 // The check pass through an attachment of its own, closed again before the copy.
 ControlloFatto ControllaSulPosto(const ContestoMigrazione &contesto, const std::string &percorsoDatabase,
-                                 const std::string &fileScambio) {
+                                 const std::shared_ptr<const ScritturaInCorso> &scrittura) {
     boost::shared_ptr<NVDB::DatabaseBase> catalogo = CreaDatabaseTessiro(contesto.impostazioni, percorsoDatabase);
     catalogo->Connect();
-    ControlloFatto controllo = Controlla(contesto, *catalogo, fileScambio);
+    ControlloFatto controllo = Controlla(contesto, *catalogo, scrittura);
     catalogo->Disconnect();
     return controllo;
 }
@@ -65,7 +65,7 @@ std::string FaiCopiaSicurezza(NVDB::DatabaseBase &database, const std::string &p
 FineVia MigraSulPosto(const ContestoMigrazione &contesto, const LuoghiMigrazione &luoghi,
                       const std::string &percorsoDatabase, const std::string &percorsoCopia, TracciaTessiro &traccia,
                       RisultatiMigrazione &risultati) {
-    risultati.controllo = ControllaSulPosto(contesto, percorsoDatabase, luoghi.fileScambio);
+    risultati.controllo = ControllaSulPosto(contesto, percorsoDatabase, luoghi.scrittura);
     if (risultati.controllo.AnomalieRifiutate()) return {EsitoMigrazione::Interrotta, risultati.controllo.rifiuto};
     LettoreInterscambio file(luoghi.fileScambio);
     Importatore importatore(contesto.interfaccia);

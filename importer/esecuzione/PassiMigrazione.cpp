@@ -40,16 +40,36 @@ std::string GiudicaControllo(const ContestoMigrazione &contesto, const EsitoCont
 } // namespace
 
 ControlloFatto Controlla(const ContestoMigrazione &contesto, NVDB::DatabaseBase &catalogo,
-                         const std::string &fileScambio) {
+                         const std::shared_ptr<const ScritturaInCorso> &scrittura) {
     // The check pass: nothing in Tessiro is touched until the whole file has
-    // been read and every value found storable.
-    contesto.Fase(FaseEsecuzione::Controllo);
+    // been read and every value found storable. While the exporter writes,
+    // its progress is the one shown: the check's phase begins, and shows
+    // its own, once the exporter has ended.
+    bool iniziata = false;
+    const auto inizia = [&contesto, &iniziata] {
+        if (!iniziata) contesto.Fase(FaseEsecuzione::Controllo);
+        iniziata = true;
+    };
+    InterfacciaEsecuzione delControllo = contesto.interfaccia;
+    delControllo.AvanzamentoFase = [&contesto, &scrittura, &inizia](long long fatti, long long totale) {
+        if (!scrittura->Finita()) return;
+        inizia();
+        contesto.interfaccia.AvanzamentoFase(fatti, totale);
+    };
     EsitoControllo controllo;
     {
         const CatalogoTessiro colonne = CatalogoTessiro::Leggi(catalogo);
-        LettoreInterscambio controllato(fileScambio);
-        controllo = ControllaInterscambio(controllato, &colonne, contesto.interfaccia);
+        try {
+            LettoreInterscambio controllato(scrittura, contesto.interfaccia.InterruzioneRichiesta);
+            controllo = ControllaInterscambio(controllato, &colonne, delControllo);
+        } catch (const FileSostituito &) {
+            // Rewritten after the exporter's end: the file at the path now
+            // is the one imported, so it is the one checked, whole.
+            LettoreInterscambio controllato(scrittura->Percorso());
+            controllo = ControllaInterscambio(controllato, &colonne, delControllo);
+        }
     }
+    inizia();
     std::string rifiuto = GiudicaControllo(contesto, controllo);
     return {std::move(controllo), std::move(rifiuto)};
 }

@@ -17,11 +17,13 @@ class DatabaseBase;
 }
 
 // The check pass on the interchange file with Tessiro's columns (read from
-// `catalogo`), then what its findings allow: a fault of the file (its
-// structure, a value Tessiro cannot store) stops the run
-// (ArrestoImportazione); anomalies are asked about (AccettaAnomalie).
+// `catalogo`), following the file while the exporter writes it, then what
+// its findings allow: a fault of the file (its structure, a value Tessiro
+// cannot store) stops the run (ArrestoImportazione); anomalies are asked
+// about (AccettaAnomalie). The exporter's failure and the user's stop come
+// out of it as the file's reader throws them.
 ControlloFatto Controlla(const ContestoMigrazione &contesto, NVDB::DatabaseBase &catalogo,
-                         const std::string &fileScambio);
+                         const std::shared_ptr<const ScritturaInCorso> &scrittura);
 
 // The import's reader and progress range, from the file's header and the
 // records the check pass counted.

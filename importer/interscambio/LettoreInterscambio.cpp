@@ -1,6 +1,8 @@
 // The interchange file reader: block reading, decoding to UTF-8, line splitting.
 #include "importer/interscambio/LettoreInterscambio.h"
 
+#include "importer/interscambio/FileInScrittura.h"
+
 #include <filesystem>
 
 #include <cstdint>
@@ -88,6 +90,18 @@ LettoreInterscambio::LettoreInterscambio(std::unique_ptr<std::istream> sorgente)
     if (!sorgente_) throw std::invalid_argument("LettoreInterscambio: no stream given");
 }
 
+LettoreInterscambio::LettoreInterscambio(std::shared_ptr<const ScritturaInCorso> scrittura,
+                                         std::function<bool()> interruzione)
+    : inScrittura_(std::make_unique<FileInScrittura>(scrittura, std::move(interruzione))) {
+    nomeSorgente_ = scrittura->Percorso();
+}
+
+LettoreInterscambio::~LettoreInterscambio() = default;
+
+std::uintmax_t LettoreInterscambio::Dimensione() const {
+    return inScrittura_ ? inScrittura_->Dimensione() : dimensione_;
+}
+
 bool LettoreInterscambio::LeggiRiga(std::string &riga) {
     riga.clear();
     if (saltaLF_) {
@@ -136,12 +150,19 @@ bool LettoreInterscambio::Riempi() {
 
     const std::size_t prima = grezzi_.size();
     grezzi_.resize(prima + DIMENSIONE_BLOCCO);
-    sorgente_->read(reinterpret_cast<char *>(grezzi_.data() + prima), DIMENSIONE_BLOCCO);
-    const std::size_t letti = static_cast<std::size_t>(sorgente_->gcount());
+    std::size_t letti = 0;
+    if (inScrittura_) {
+        // What the writer has added so far: its end is the file's.
+        letti = inScrittura_->Leggi(grezzi_.data() + prima, DIMENSIONE_BLOCCO);
+        fineSorgente_ = letti == 0;
+    } else {
+        sorgente_->read(reinterpret_cast<char *>(grezzi_.data() + prima), DIMENSIONE_BLOCCO);
+        letti = static_cast<std::size_t>(sorgente_->gcount());
+        if (sorgente_->bad()) throw std::runtime_error("Errore di lettura del file da importare: " + nomeSorgente_);
+        fineSorgente_ = letti < DIMENSIONE_BLOCCO;
+    }
     grezzi_.resize(prima + letti);
     byteLetti_ += letti;
-    if (sorgente_->bad()) throw std::runtime_error("Errore di lettura del file da importare: " + nomeSorgente_);
-    if (letti < DIMENSIONE_BLOCCO) fineSorgente_ = true;
 
     if (!codificaNota_) RiconosciCodifica();
     const std::size_t lunghezzaPrima = testo_.size();

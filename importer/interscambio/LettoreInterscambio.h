@@ -18,10 +18,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
 #include <vector>
+
+class FileInScrittura;
+class ScritturaInCorso;
 
 enum class CodificaInterscambio { Windows1252, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
@@ -33,6 +37,13 @@ public:
 
     // Reads from an already open stream (the tests use string streams).
     explicit LettoreInterscambio(std::unique_ptr<std::istream> sorgente);
+
+    // Follows the file while its writer is still at work (FileInScrittura):
+    // a line is handed out as soon as it is whole, and the file ends when
+    // the writer has ended well. The writer's failure and the user's stop,
+    // asked through `interruzione` while waiting, come out of LeggiRiga.
+    LettoreInterscambio(std::shared_ptr<const ScritturaInCorso> scrittura, std::function<bool()> interruzione);
+    ~LettoreInterscambio();
 
     LettoreInterscambio(const LettoreInterscambio &) = delete;
     LettoreInterscambio &operator=(const LettoreInterscambio &) = delete;
@@ -50,9 +61,10 @@ public:
     long RigheLette() const { return righeLette_; }
 
     // The bytes read from the file so far (a block ahead of the lines handed
-    // out), and its size when it was opened by its path (0 for a stream).
+    // out), and its size when it was opened by its path (0 for a stream; for
+    // a file being written, 0 until its writer has ended).
     std::uintmax_t ByteLetti() const { return byteLetti_; }
-    std::uintmax_t Dimensione() const { return dimensione_; }
+    std::uintmax_t Dimensione() const;
 
 private:
     bool Riempi();
@@ -60,6 +72,7 @@ private:
     void Decodifica(const unsigned char *dati, std::size_t quanti, bool ultimo);
 
     std::unique_ptr<std::istream> sorgente_;
+    std::unique_ptr<FileInScrittura> inScrittura_; // instead of sorgente_, when following a writer
     std::string nomeSorgente_;
     CodificaInterscambio codifica_ = CodificaInterscambio::Windows1252;
     bool codificaNota_ = false;

@@ -22,6 +22,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace provaimportazione;
@@ -48,11 +50,32 @@ std::string ComponiFileScambio(const std::vector<std::pair<std::string, std::str
     return Frammento(righe);
 }
 
+// Whether this process holds `percorso` open (the run reading it).
+bool ApertoDalProcesso(const std::string &percorso) {
+    for (const auto &voce : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code errore;
+        if (std::filesystem::read_symlink(voce.path(), errore) == percorso) return true;
+    }
+    return false;
+}
+
+// How the exporter ends when it writes its file in pieces.
+enum class FineEsportatore { Riuscita, Fallita, Fermata };
+
 // The window as the run sees it: messages recorded, the exporter played by
 // writing a prepared file (or nothing).
 struct InterfacciaDiProva {
     std::vector<std::string> Errori, Informazioni;
     std::optional<std::string> ContenutoDaScrivere; // what the exporter writes; none: no file
+    // More than 0: the exporter writes as the real one does, into a
+    // temporary file beside the path, in so many pieces, and at half of them
+    // waits until the run reads that file; then it ends as `Fine` says
+    // (failed: the file removed; stopped: the user's stop asked, the file
+    // removed and RunInterrotta thrown, as the batch mode's exporter does).
+    int Pezzi = 0;
+    FineEsportatore Fine = FineEsportatore::Riuscita;
+    bool LettoMentreScriveva = false;
+    std::shared_ptr<std::atomic<bool>> Fermo = std::make_shared<std::atomic<bool>>(false);
     bool EsportatoreAvviabile = true;
     int AvviiEsportatore = 0;
     int Range = -1;
@@ -76,7 +99,33 @@ struct InterfacciaDiProva {
             return AccettaLeAnomalie;
         };
         interfaccia.IniziaAttesa = [this] { Attesa = true; };
+        interfaccia.InterruzioneRichiesta = [fermo = Fermo] { return fermo->load(); };
         return interfaccia;
+    }
+
+    void ScriviAPezzi(const std::string &percorso) {
+        const std::filesystem::path finale(percorso);
+        std::string modello = (finale.parent_path() / ("." + finale.filename().string() + ".XXXXXX")).string();
+        const int fd = ::mkstemp(modello.data());
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        const std::string &contenuto = *ContenutoDaScrivere;
+        for (int pezzo = 0; pezzo < Pezzi; ++pezzo) {
+            const std::size_t da = contenuto.size() * pezzo / Pezzi, a = contenuto.size() * (pezzo + 1) / Pezzi;
+            std::ofstream(modello, std::ios::binary | std::ios::app) << contenuto.substr(da, a - da);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (pezzo != Pezzi / 2) continue;
+            for (int attese = 0; attese < 500 && !LettoMentreScriveva; ++attese) {
+                LettoMentreScriveva = ApertoDalProcesso(modello);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (Fine == FineEsportatore::Riuscita) continue;
+            if (Fine == FineEsportatore::Fermata) *Fermo = true;
+            std::filesystem::remove(modello);
+            if (Fine == FineEsportatore::Fermata) throw RunInterrotta();
+            return;
+        }
+        std::filesystem::rename(modello, percorso);
     }
 
     bool EseguiEsportatore(const std::string &programma, const std::vector<std::string> &argomenti) {
@@ -88,7 +137,10 @@ struct InterfacciaDiProva {
                   std::filesystem::perms::owner_all);
         EXPECT_FALSE(std::filesystem::exists(argomenti.at(0))) << "the file must not exist before the exporter";
         if (!EsportatoreAvviabile) return false;
-        if (ContenutoDaScrivere) std::ofstream(argomenti.at(0), std::ios::binary) << *ContenutoDaScrivere;
+        if (ContenutoDaScrivere && Pezzi > 0)
+            ScriviAPezzi(argomenti.at(0));
+        else if (ContenutoDaScrivere)
+            std::ofstream(argomenti.at(0), std::ios::binary) << *ContenutoDaScrivere;
         return true;
     }
 };
@@ -507,6 +559,56 @@ TEST_F(EsecuzioneImportazioneTest, UserStopLeavesTessiroAsItWas) {
         for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
             EXPECT_TRUE(voce.path().extension() != ".fdb" || voce.path().filename() == "Tessiro.fdb") << voce.path();
     }
+}
+
+// The check pass reads the file while the exporter writes it; the exporter's
+// end decides: a good end imports the whole file, a failure midway ends the
+// run as an export without a file does (its message, no report, nothing
+// left), a stop asked during the export stops the run, Tessiro as it was.
+TEST_F(EsecuzioneImportazioneTest, TheCheckFollowsTheExportAndTheExportersEndDecides) {
+    provaimportazione::Esegui(Archivi, {"INSERT INTO TAB_ASPETTO_BENI (ID_RECORD, DESCRIZIONE) VALUES (9, 'Prima')"});
+    std::vector<std::pair<std::string, std::string>> aspetti;
+    for (int i = 1; i <= 3000; ++i) aspetti.emplace_back(std::to_string(i), "Aspetto " + std::to_string(i));
+    Interfaccia.ContenutoDaScrivere = ComponiFileScambio(aspetti);
+    Interfaccia.Pezzi = 40;
+    const Righe prima = TuttoTessiro(Archivi);
+    auto nomiArchivi = [this] {
+        std::vector<std::string> nomi;
+        for (const auto &voce : std::filesystem::directory_iterator(Archivi.Folder()))
+            nomi.push_back(voce.path().filename().string());
+        std::sort(nomi.begin(), nomi.end());
+        return nomi;
+    };
+    const std::vector<std::string> archiviPrima = nomiArchivi();
+
+    for (const FineEsportatore fine : {FineEsportatore::Fallita, FineEsportatore::Fermata}) {
+        SCOPED_TRACE(fine == FineEsportatore::Fallita ? "failed midway" : "stopped midway");
+        Interfaccia.Fine = fine;
+        Interfaccia.LettoMentreScriveva = false;
+        *Interfaccia.Fermo = false;
+        Interfaccia.Errori.clear();
+        if (fine == FineEsportatore::Fallita) {
+            EXPECT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Interrotta);
+            EXPECT_EQ(Interfaccia.Errori, (std::vector<std::string>{"Impossibile trovare il risultato della prima "
+                                                                    "parte: non sono stati trovati i dati estratti "
+                                                                    "da Velmo"}));
+            EXPECT_EQ(nomiArchivi(), archiviPrima) << "no report before there is a file, no new file";
+        } else {
+            EXPECT_THROW(Esegui(Archivi.Folder()), RunInterrotta);
+        }
+        EXPECT_TRUE(Interfaccia.LettoMentreScriveva) << "the check pass reads the file being written";
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(FileScambio).parent_path()))
+            << "nothing of the export is left";
+        EXPECT_EQ(TuttoTessiro(Archivi), prima);
+    }
+
+    Interfaccia.Fine = FineEsportatore::Riuscita;
+    Interfaccia.LettoMentreScriveva = false;
+    *Interfaccia.Fermo = false;
+    ASSERT_EQ(Esegui(Archivi.Folder()), EsecuzioneImportazione::Esito::Completata);
+    EXPECT_TRUE(Interfaccia.LettoMentreScriveva);
+    EXPECT_EQ(Leggi(Archivi, "SELECT COUNT(*), MIN(DESCRIZIONE), MAX(ID_RECORD) FROM TAB_ASPETTO_BENI"),
+              (Righe{{"3000", "Aspetto 1", "3000"}}));
 }
 
 // The window's close question, open while the run reaches the swap: the run
