@@ -408,11 +408,3 @@ constexpr const SezioneTracciato &SezioneDelTracciato(const char *nome) {
         if (tracciato::StessoNome(sezione.Nome, nome)) return sezione;
     throw std::out_of_range(std::string("No section ") + nome + " in the interchange file");
 }
-
-// The position of the value `nome` in `sezione`, from 0; the number of its
-// values when it has none of that name.
-constexpr std::size_t PosizioneNelTracciato(const SezioneTracciato &sezione, const char *nome) {
-    for (std::size_t i = 0; i < sezione.Numero; ++i)
-        if (tracciato::StessoNome(sezione.Valori[i].Nome, nome)) return i;
-    return sezione.Numero;
-}

@@ -1,21 +1,6 @@
 // The sentences of Tessiro's state.
 #include "importer/interfaccia/StatoTessiro.h"
 
-bool FermabileSenzaModifiche(StatoTessiro stato) {
-    switch (stato) {
-    case StatoTessiro::Intatto:
-    case StatoTessiro::Tenuto:
-    case StatoTessiro::InCostruzione:
-    case StatoTessiro::CopiaFatta:
-        return true;
-    case StatoTessiro::ScambioIniziato:
-    case StatoTessiro::Sostituito:
-    case StatoTessiro::ScrittoSulPosto:
-        break;
-    }
-    return false;
-}
-
 std::string FraseStatoTessiro(StatoTessiro stato, const std::string &copia) {
     switch (stato) {
     case StatoTessiro::Intatto:

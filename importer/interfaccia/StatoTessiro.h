@@ -16,9 +16,6 @@ enum class StatoTessiro {
     ScrittoSulPosto, // in place: the clean-up and the import write Tessiro itself
 };
 
-// Whether a stop asked now leaves Tessiro as it was.
-bool FermabileSenzaModifiche(StatoTessiro stato);
-
 // The last sentence of a message that ends a run in this state; `copia` is
 // the safety copy where there is one (in place, the lines that tell how to
 // go back to it follow the sentence).

@@ -36,7 +36,6 @@ public:
     // Tells the position as it is, between steps that are not records (a
     // query over the imported rows).
     void RiportaProgresso();
-    int TotaleRecord() const { return totaleRecord_; }
 
     // The run's callbacks, for the steps that are not records (the clean-up,
     // the index statistics).
